@@ -1,0 +1,226 @@
+#include "engine/app/BaseApp.h"
+
+#include "engine/app/GlExtensions.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const double degToRad = 3.14159265358979323846 / 180.0;
+
+enum WindowFailure { NoFailure, InitFailed, VideoModeFailed };
+
+void writeWindowError(WindowFailure failure) {
+    FILE* file = std::fopen("BaseApp_ERROR.txt", "wt");
+    if (!file) return;
+    if (failure == InitFailed)
+        std::fprintf(file, "SDL baslatiminda hata! %s\n", SDL_GetError());
+    else
+        std::fprintf(file, "SDL pencereyi acamadi!\n");
+    std::fclose(file);
+}
+
+} // namespace
+
+BaseApp::BaseApp() { std::strcpy(caption, "torva window"); }
+
+void BaseApp::setSize(int newWidth, int newHeight) {
+    width = newWidth;
+    height = newHeight;
+}
+
+void BaseApp::setBitsPerPixel(int bpp) { bitsPerPixel = bpp; }
+void BaseApp::setShowFps(bool on) { showFps = on; }
+void BaseApp::setCameraSpeed(float step) { cameraSpeed = step; }
+void BaseApp::setCameraEnabled(bool on) { cameraEnabled = on; }
+void BaseApp::addVideoFlags(uint32_t flags) { videoFlags |= flags; }
+
+void BaseApp::setFullscreen(bool on) {
+    if (on)
+        videoFlags |= SDL_FULLSCREEN;
+    else
+        videoFlags &= ~uint32_t(SDL_FULLSCREEN);
+}
+
+void BaseApp::setCaption(const char* text) {
+    std::snprintf(caption, sizeof caption, "%s", text ? text : " ");
+    if (windowOpen) SDL_WM_SetCaption(caption, nullptr);
+}
+
+void BaseApp::setPerspective(float newFovY, float newNear, float newFar) {
+    fovY = newFovY;
+    zNear = newNear;
+    zFar = newFar;
+    onResize(width, height);
+}
+
+void BaseApp::setOrtho(float left, float right, float bottom, float top) {
+    orthoLeft = left;
+    orthoRight = right;
+    orthoBottom = bottom;
+    orthoTop = top;
+    onResize(width, height);
+}
+
+void BaseApp::setProjectionMode(int mode) {
+    projectionMode = mode;
+    onResize(width, height);
+}
+
+void BaseApp::run() {
+    openWindow();
+    torva::initTorva(true);
+    applyGlDefaults();
+    onInit();
+    mainLoop();
+}
+
+void BaseApp::requestQuit() {
+    onShutdown();
+    quitRequested = true;
+}
+
+void BaseApp::openWindow() {
+    WindowFailure failure = NoFailure;
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) failure = InitFailed;
+    onPreVideo();
+    if (!SDL_SetVideoMode(width, height, bitsPerPixel, videoFlags)) failure = VideoModeFailed;
+    SDL_WM_SetCaption(caption, nullptr);
+    if (failure != NoFailure) writeWindowError(failure);
+    windowOpen = true;
+}
+
+void BaseApp::applyGlDefaults() {
+    glDepthFunc(GL_LESS);
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glClearColor(0, 0, 0, 0);
+    glDisable(GL_TEXTURE_2D);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+    onResize(width, height);
+}
+
+// Before the window exists there is no context: the values are only stored, and
+// applyGlDefaults applies them once it does.
+void BaseApp::onResize(int newWidth, int newHeight) {
+    if (newHeight == 0) newHeight = 1;
+    width = newWidth;
+    height = newHeight;
+    if (!windowOpen) return;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (projectionMode == Perspective)
+        gluPerspective(fovY, double(float(width) / float(height)), zNear, zFar);
+    else if (projectionMode == Orthographic)
+        gluOrtho2D(orthoLeft, orthoRight, orthoBottom, orthoTop);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void BaseApp::mainLoop() {
+    lastFpsTick = SDL_GetTicks();
+    while (!quitRequested) {
+        if (cameraEnabled) moveCamera();
+        onFrame();
+        SDL_GL_SwapBuffers();
+        countFrame();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) dispatchEvent(event);
+    }
+    SDL_Quit();
+}
+
+void BaseApp::countFrame() {
+    framesThisSecond += 1;
+    uint32_t now = SDL_GetTicks();
+    if (now - lastFpsTick < 1000) return;
+    lastFpsTick = now;
+    fps = framesThisSecond;
+    framesThisSecond = 0;
+    if (showFps) {
+        char text[32];
+        std::snprintf(text, sizeof text, "FPS: %d", fps);
+        setCaption(text);
+    }
+}
+
+void BaseApp::dispatchEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        onKeyDown(event.key.keysym);
+        if (cameraEnabled) trackCameraKey(event.key.keysym.sym, true);
+        break;
+    case SDL_KEYUP:
+        onKeyUp(event.key.keysym);
+        if (cameraEnabled) trackCameraKey(event.key.keysym.sym, false);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        onMouseDown(event.button.button, event.button.x, event.button.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        onMouseUp(event.button.button, event.button.x, event.button.y);
+        break;
+    case SDL_QUIT:
+        requestQuit();
+        break;
+    case SDL_VIDEORESIZE:
+        onResize(event.resize.w, event.resize.h);
+        break;
+    default:
+        onEvent(event);
+        break;
+    }
+}
+
+void BaseApp::trackCameraKey(SDLKey key, bool pressed) {
+    struct Binding {
+        SDLKey key;
+        CameraKey state, partner;
+    };
+    static const Binding bindings[] = {
+        {SDLK_UP, Forward, Back},         {SDLK_DOWN, Back, Forward},
+        {SDLK_LEFT, TurnLeft, TurnRight}, {SDLK_RIGHT, TurnRight, TurnLeft},
+        {SDLK_PAGEUP, Rise, Sink},        {SDLK_PAGEDOWN, Sink, Rise},
+        {SDLK_w, PitchMinus, PitchPlus},  {SDLK_s, PitchPlus, PitchMinus},
+    };
+    for (const Binding& b : bindings) {
+        if (b.key != key) continue;
+        cameraKeys[b.state] = pressed;
+        if (pressed) cameraKeys[b.partner] = false;
+        return;
+    }
+}
+
+void BaseApp::moveCamera() {
+    const float s = cameraSpeed;
+    const double yaw = camera.yaw * degToRad;
+    if (cameraKeys[Forward]) {
+        camera.x -= float(std::sin(yaw) * s);
+        camera.z -= float(std::cos(yaw) * s);
+    } else if (cameraKeys[Back]) {
+        camera.x += float(std::sin(yaw) * s);
+        camera.z += float(std::cos(yaw) * s);
+    }
+    if (cameraKeys[TurnLeft])
+        camera.yaw += s;
+    else if (cameraKeys[TurnRight])
+        camera.yaw -= s;
+    if (cameraKeys[Rise])
+        camera.y += s;
+    else if (cameraKeys[Sink])
+        camera.y -= s;
+    if (cameraKeys[PitchMinus])
+        camera.pitch -= s;
+    else if (cameraKeys[PitchPlus])
+        camera.pitch += s;
+}

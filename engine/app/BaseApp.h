@@ -1,0 +1,85 @@
+#pragma once
+// The application shell: owns the window, the GL context settings, the projection, the frame
+// counter, a free-look camera and the main loop. An application derives from it, overrides the
+// hooks, is configured through the setters and calls run(), which returns when it quits.
+#include "engine/app/Camera.h"
+
+#include <SDL.h>
+#include <cstdint>
+
+enum ProjectionMode { Orthographic = 0, Perspective = 1 };
+
+class BaseApp {
+public:
+    BaseApp();
+    virtual ~BaseApp() = default;
+
+    void setSize(int width, int height);           // only matters before run()
+    void setBitsPerPixel(int bpp);                 // only matters before run()
+    void setShowFps(bool on);                      // "FPS: %d" in the caption once per second
+    void setCameraSpeed(float step);               // world units (or degrees) per frame
+    void setCameraEnabled(bool on);
+    void addVideoFlags(uint32_t flags);
+    void setFullscreen(bool on);
+    void setCaption(const char* text);             // null stores " "; cut at 255 characters
+    void setPerspective(float fovY, float zNear, float zFar);
+    void setOrtho(float left, float right, float bottom, float top);
+    void setProjectionMode(int mode);              // ProjectionMode; others leave the identity
+
+    // Opens the window, checks the GL extensions (exits on failure), applies the GL defaults,
+    // calls onInit, then loops until a quit is requested. Calls SDL_Quit before returning.
+    void run();
+    // onShutdown, then the loop ends after the current pass's event drain.
+    void requestQuit();
+
+    const Camera& getCamera() const { return camera; }
+    const char* getCaption() const { return caption; }
+    int getFps() const { return fps; }
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    uint32_t getVideoFlags() const { return videoFlags; }
+    bool isQuitRequested() const { return quitRequested; }
+
+protected:
+    virtual void onPreVideo() {}                     // after SDL_Init, before the video mode
+    virtual void onInit() {}                         // once, after all GL set-up
+    virtual void onShutdown() {}                     // on a quit request, before the flag is set
+    virtual void onKeyDown(const SDL_keysym& key) { (void)key; }
+    virtual void onKeyUp(const SDL_keysym& key) { (void)key; }
+    virtual void onMouseDown(uint8_t button, uint16_t x, uint16_t y) { (void)button, (void)x, (void)y; }
+    virtual void onMouseUp(uint8_t button, uint16_t x, uint16_t y) { (void)button, (void)x, (void)y; }
+    virtual void onResize(int newWidth, int newHeight); // viewport and projection
+    virtual void onEvent(const SDL_Event& event) { (void)event; } // every event no other hook takes
+    virtual void onFrame() = 0;
+
+    // Pieces of run(), callable on their own so the loop can be driven by tests.
+    void openWindow();
+    void applyGlDefaults();
+    void mainLoop();
+    void dispatchEvent(const SDL_Event& event);
+    void countFrame();
+    void trackCameraKey(SDLKey key, bool pressed);
+    void moveCamera();
+
+    Camera camera;
+    bool quitRequested = false;
+    int width = 640, height = 480;
+    int bitsPerPixel = 32;
+    bool windowOpen = false;
+    bool showFps = false;
+    uint32_t videoFlags = SDL_OPENGL;
+    float fovY = 45.0f, zNear = 0.1f, zFar = 10000.0f;
+    float orthoLeft = 0.0f, orthoRight = 1.0f, orthoTop = 1.0f, orthoBottom = 0.0f;
+    int projectionMode = Perspective;
+    char caption[256];
+    float cameraSpeed = 1.0f;
+    bool cameraEnabled = false;
+
+    // Held-key flags of the camera; a pair's press clears its partner.
+    enum CameraKey { Forward, Back, TurnLeft, TurnRight, Rise, Sink, PitchMinus, PitchPlus, CameraKeyCount };
+    bool cameraKeys[CameraKeyCount] = {};
+
+    int framesThisSecond = 0;
+    int fps = 0;
+    uint32_t lastFpsTick = 0; // SDL_GetTicks of the last frame-rate update, ms
+};

@@ -1,0 +1,25 @@
+#pragma once
+// OpenGL extension entry points that the system library does not export; fetched at run time
+// once a context exists. They live in a namespace so they do not clash with the prototypes
+// some GL headers declare under the same names.
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace torva {
+
+extern PFNGLACTIVETEXTUREARBPROC glActiveTextureARB;             // required
+extern PFNGLMULTITEXCOORD2FARBPROC glMultiTexCoord2fARB;         // required
+extern PFNGLFOGCOORDFEXTPROC glFogCoordfEXT;                     // required, never called
+extern PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB; // optional, never called
+
+using ProcLookup = void* (*)(const char* name);
+
+// Fills every entry point still empty. Returns only when the required ones are present;
+// otherwise prints one of two messages on stderr and exits with code -1.
+// Both lookup flags use SDL_GL_GetProcAddress here (there is no wgl on this platform).
+void initTorva(bool useWglLookup);
+
+// As initTorva, with the lookup given; lets tests stand in for a driver that lacks an extension.
+void initTorvaWith(ProcLookup lookup);
+
+} // namespace torva

@@ -1,0 +1,30 @@
+#pragma once
+// A key-and-value text file read once, at construction, into a table of strings.
+// One pair per line: the first two tokens split on blanks, tabs and '=' (runs count as one).
+// Empty lines and lines starting with '/' or '#' are skipped; a line with a key but no value
+// stops the reading with MalformedLine. The first occurrence of a key wins.
+#include <cstdio>
+#include <map>
+#include <string>
+
+enum PropertyStatus { PropertyOk = 0, PropertyCannotOpen = 1, PropertyMalformedLine = 2 };
+
+class PropertyFile {
+public:
+    static const int valueSize = 256; // getString's buffer size; keys and values are cut to 255
+
+    explicit PropertyFile(const char* path);
+
+    // Returns the status of the read (PropertyStatus) and resets it to PropertyOk.
+    int takeStatus();
+    // Copies the value into out (valueSize bytes, zero-filled after it); "" when the key is missing.
+    void getString(const char* key, char* out) const;
+    int getInt(const char* key) const;      // as atoi; 0 when missing
+    double getFloat(const char* key) const; // as atof; 0.0 when missing
+
+private:
+    void readLines(FILE* file);
+
+    int status = PropertyOk;
+    std::map<std::string, std::string> entries;
+};

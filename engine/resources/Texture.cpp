@@ -1,0 +1,213 @@
+#include "engine/resources/Texture.h"
+
+#include "engine/app/GlExtensions.h"
+#include "engine/render/ShaderStage.h"
+#include "engine/resources/FileLookup.h"
+#include "engine/resources/TextureManager.h"
+
+#include <GL/glu.h>
+#include <SDL_image.h>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const GLuint failedId = GLuint(-1);
+
+// Stages beyond the GL's texture units are ignored.
+int unitsForStages(int stages) {
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    return stages < units ? stages : units;
+}
+
+// The text after the first dot, or "" when there is none.
+const char* afterFirstDot(const char* path) {
+    const char* dot = std::strchr(path, '.');
+    return dot ? dot + 1 : "";
+}
+
+bool isByteOrderRgb(const SDL_PixelFormat* f) {
+    const uint32_t r = 0x000000FF, g = 0x0000FF00, b = 0x00FF0000;
+    const bool littleEndian = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    if (f->BytesPerPixel == 3)
+        return littleEndian ? f->Rmask == r && f->Gmask == g && f->Bmask == b
+                            : f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+    if (f->BytesPerPixel == 4)
+        return littleEndian ? f->Rmask == r && f->Gmask == g && f->Bmask == b
+                            : f->Rmask == 0xFF000000 && f->Gmask == 0xFF0000 && f->Bmask == 0xFF00;
+    return false;
+}
+
+// GL reads the bytes as R, G, B(, A). Palette, 16-bit and blue-first images are converted
+// so that every format shows its true colours.
+SDL_Surface* toByteOrderRgb(SDL_Surface* image) {
+    const bool alpha = image->format->Amask != 0 || (image->flags & SDL_SRCCOLORKEY);
+    const bool littleEndian = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    SDL_PixelFormat format = {};
+    format.BitsPerPixel = alpha ? 32 : 24;
+    format.BytesPerPixel = alpha ? 4 : 3;
+    if (littleEndian) {
+        format.Rmask = 0x000000FF, format.Gmask = 0x0000FF00, format.Bmask = 0x00FF0000;
+        format.Amask = alpha ? 0xFF000000 : 0;
+        format.Rshift = 0, format.Gshift = 8, format.Bshift = 16, format.Ashift = 24;
+    } else {
+        const int top = alpha ? 24 : 16;
+        format.Rmask = 0xFFu << top, format.Gmask = 0xFFu << (top - 8), format.Bmask = 0xFFu << (top - 16);
+        format.Amask = alpha ? 0xFF : 0;
+        format.Rshift = uint8_t(top), format.Gshift = uint8_t(top - 8), format.Bshift = uint8_t(top - 16);
+        format.Ashift = 0;
+    }
+    format.alpha = 255;
+    SDL_Surface* converted = SDL_ConvertSurface(image, &format, SDL_SWSURFACE);
+    SDL_FreeSurface(image);
+    return converted;
+}
+
+void flipRows(SDL_Surface* image, std::vector<uint8_t>& row) {
+    uint8_t* pixels = static_cast<uint8_t*>(image->pixels);
+    const size_t pitch = image->pitch;
+    for (int i = 0; i < image->h / 2; ++i) {
+        uint8_t* top = pixels + i * pitch;
+        uint8_t* bottom = pixels + (image->h - 1 - i) * pitch;
+        std::memcpy(row.data(), top, pitch);
+        std::memcpy(top, bottom, pitch);
+        std::memcpy(bottom, row.data(), pitch);
+    }
+}
+
+// TGA files hold blue first; GL is given red first.
+void swapRedBlue(SDL_Surface* image) {
+    uint8_t* pixels = static_cast<uint8_t*>(image->pixels);
+    const int step = image->format->BytesPerPixel;
+    for (int y = 0; y < image->h; ++y) {
+        uint8_t* p = pixels + y * image->pitch;
+        for (int x = 0; x < image->w; ++x, p += step) std::swap(p[0], p[2]);
+    }
+}
+
+} // namespace
+
+Texture::Texture(const char* path) {
+    pathTooLong = std::strlen(path) >= size_t(pathSize);
+    std::snprintf(sourcePath, sizeof sourcePath, "%s", path);
+    std::snprintf(upperPath, sizeof upperPath, "%s", path);
+    for (char* c = upperPath; *c; ++c) *c = char(std::toupper(static_cast<unsigned char>(*c)));
+    shader = std::strcmp(afterFirstDot(upperPath), "SHADER") == 0;
+}
+
+Texture::~Texture() = default;
+
+void Texture::setMipmaps(bool on) { mipmaps = on; }
+void Texture::setWrapS(GLenum mode) { wrapS = mode; }
+void Texture::setWrapT(GLenum mode) { wrapT = mode; }
+
+bool Texture::upload() {
+    if (shader) {
+        stageArray.reset(loadShaderStages(sourcePath, &stages));
+        usedStages = unitsForStages(stages);
+        return true;
+    }
+    textureId = GLuint(TextureManager::instance().get(upperPath));
+    if (textureId != failedId) return true;
+    SDL_Surface* image = loadImage();
+    if (!image) return false;
+    uploadSurface(image);
+    SDL_FreeSurface(image);
+    TextureManager::instance().add(upperPath, int32_t(textureId));
+    return true;
+}
+
+// Reads the file into a surface whose first row is the bottom of the picture and whose bytes
+// are red first; prints why and returns null when the file cannot be read.
+SDL_Surface* Texture::loadImage() const {
+    char openPath[pathSize];
+    SDL_Surface* image = nullptr;
+    if (pathTooLong)
+        SDL_SetError("path longer than %d characters", pathSize - 1);
+    else if (!findFileIgnoringCase(sourcePath, openPath, sizeof openPath))
+        SDL_SetError("Couldn't open %s", sourcePath);
+    else
+        image = IMG_Load(openPath);
+    const bool tga = std::strcmp(afterFirstDot(upperPath), "TGA") == 0;
+    if (image && !tga && !isByteOrderRgb(image->format)) image = toByteOrderRgb(image);
+    if (!image) {
+        std::fprintf(stderr, "Unable to load %s: %s\n", upperPath, SDL_GetError());
+        return nullptr;
+    }
+    std::vector<uint8_t> row(image->pitch);
+    flipRows(image, row);
+    if (tga) swapRedBlue(image);
+    return image;
+}
+
+void Texture::uploadSurface(SDL_Surface* image) {
+    glGenTextures(1, &textureId);
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
+    const GLenum format = image->format->BytesPerPixel == 3 ? GL_RGB : GL_RGBA;
+    if (mipmaps) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, format, image->w, image->h, format, GL_UNSIGNED_BYTE, image->pixels);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, image->format->BytesPerPixel, image->w, image->h, 0, format,
+                     GL_UNSIGNED_BYTE, image->pixels);
+    }
+}
+
+void Texture::begin() {
+    glPushAttrib(GL_TEXTURE_BIT);
+    const float dt = float(clock.elapsedMs()) * 0.001f;
+    torva::glActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    for (int j = 0; j < usedStages; ++j) stageArray[j].setup(dt, j);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void Texture::texCoord(float s, float t) {
+    if (!shader) {
+        glTexCoord2f(s, t);
+        return;
+    }
+    for (int i = 0; i < usedStages; ++i) torva::glMultiTexCoord2fARB(GL_TEXTURE0_ARB + i, s, t);
+}
+
+void Texture::end() {
+    if (shader) {
+        for (int i = 0; i < usedStages; ++i) {
+            torva::glActiveTextureARB(GL_TEXTURE0_ARB + i);
+            glDisable(GL_TEXTURE_2D);
+        }
+        clock.reset();
+    }
+    torva::glActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glPopAttrib();
+}
+
+void Texture::drawQuad() {
+    begin();
+    glBegin(GL_QUADS);
+    texCoord(1, 0);
+    glVertex3f(-0.5f, -0.5f, 0);
+    texCoord(0, 0);
+    glVertex3f(0.5f, -0.5f, 0);
+    texCoord(0, 1);
+    glVertex3f(0.5f, 0.5f, 0);
+    texCoord(1, 1);
+    glVertex3f(-0.5f, 0.5f, 0);
+    glEnd();
+    end();
+}
+
+void Texture::resetAnimation() {
+    for (int j = 0; j < stages; ++j) stageArray[j].resetAnimation();
+}

@@ -1,0 +1,94 @@
+#include "engine/resources/PropertyFile.h"
+
+#include "support/CaseName.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct LineCase {
+    const char* name;
+    const char* text;     // the whole file
+    int status;
+    const char* key;      // looked up after reading
+    const char* expected; // its value, "" when absent
+};
+
+const LineCase lineCases[] = {
+    {"empty file", "", PropertyOk, "a", ""},
+    {"equals without blanks", "scrw=800\n", PropertyOk, "scrw", "800"},
+    {"blanks around equals", "scrw = 800\n", PropertyOk, "scrw", "800"},
+    {"tab alone", "scrw\t800\n", PropertyOk, "scrw", "800"},
+    {"several equals signs", "scrw == 800\n", PropertyOk, "scrw", "800"},
+    {"leading delimiters skipped", "  = scrw 800\n", PropertyOk, "scrw", "800"},
+    {"crlf line ends", "a = 1\r\nb = 2\r\n", PropertyOk, "b", "2"},
+    {"empty line skipped", "\na = 1\n\n", PropertyOk, "a", "1"},
+    {"hash comment", "#a = 1\n", PropertyOk, "a", ""},
+    {"single slash comment", "/a 1\nb 2\n", PropertyOk, "b", "2"},
+    {"blank then hash is a key", " # word\n", PropertyOk, "#", "word"},
+    {"value is its first word only", "name = two words\n", PropertyOk, "name", "two"},
+    {"first key wins", "a = 1\na = 2\n", PropertyOk, "a", "1"},
+    {"keys are case-sensitive", "Key = 1\n", PropertyOk, "key", ""},
+    {"last line without line end", "a = 1\nlast = value", PropertyOk, "last", "value"},
+    {"blank-only line stops reading", "a = 1\n   \nb = 2\n", PropertyMalformedLine, "b", ""},
+    {"entries above a malformed line stay", "a = 1\nkeyonly\nb = 2\n", PropertyMalformedLine, "a", "1"},
+    {"key alone stops reading", "a = 1\nkeyonly\nb = 2\n", PropertyMalformedLine, "b", ""},
+};
+
+class PropertyFileLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(PropertyFileLines, ReadsAsTheLineRulesSay) {
+    const LineCase& c = GetParam();
+    TempDir dir;
+    PropertyFile file(dir.write("test.txt", c.text).c_str());
+    EXPECT_EQ(file.takeStatus(), c.status) << "status after reading: " << c.name;
+    char value[PropertyFile::valueSize];
+    file.getString(c.key, value);
+    EXPECT_STREQ(value, c.expected) << "value of '" << c.key << "': " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PropertyFileLines, ::testing::ValuesIn(lineCases), CaseName());
+
+TEST(PropertyFile, MissingFileGivesCannotOpenOnceAndEmptyLookups) {
+    PropertyFile file("/nonexistent/zapra/file.ini");
+    EXPECT_EQ(file.takeStatus(), PropertyCannotOpen) << "the first takeStatus reports the failed open";
+    EXPECT_EQ(file.takeStatus(), PropertyOk) << "takeStatus resets the status";
+    char value[PropertyFile::valueSize] = "junk";
+    file.getString("a", value);
+    EXPECT_STREQ(value, "");
+    EXPECT_EQ(file.getInt("a"), 0);
+    EXPECT_EQ(file.getFloat("a"), 0.0);
+}
+
+TEST(PropertyFile, NumbersConvertAsAtoiAndAtof) {
+    TempDir dir;
+    PropertyFile file(dir.write("n.txt", "i = 12.7\nletter = x12\nneg = -3\nsci = 1e2\nf = 0.5f\n").c_str());
+    EXPECT_EQ(file.getInt("i"), 12) << "12.7 as an integer";
+    EXPECT_EQ(file.getInt("letter"), 0) << "a value starting with a letter";
+    EXPECT_EQ(file.getInt("neg"), -3);
+    EXPECT_DOUBLE_EQ(file.getFloat("sci"), 100.0);
+    EXPECT_DOUBLE_EQ(file.getFloat("f"), 0.5);
+}
+
+TEST(PropertyFile, LongTokensAreCutTo255Characters) {
+    TempDir dir;
+    const std::string longKey(300, 'k'), longValue(200, 'v');
+    PropertyFile file(dir.write("long.txt", longKey + " " + longValue + "\n").c_str());
+    EXPECT_EQ(file.takeStatus(), PropertyOk);
+    char value[PropertyFile::valueSize];
+    file.getString(longKey.substr(0, 255).c_str(), value);
+    EXPECT_EQ(std::string(value), longValue) << "a 300-character key is found by its first 255";
+}
+
+TEST(PropertyFile, OverlongLineIsReadInPieces) {
+    TempDir dir;
+    // 511 characters fill one read; the rest of the line is read as a line of its own.
+    const std::string line = "a " + std::string(509, 'x') + "b 2\n";
+    PropertyFile file(dir.write("pieces.txt", line).c_str());
+    EXPECT_EQ(file.takeStatus(), PropertyOk);
+    EXPECT_EQ(file.getInt("b"), 2) << "the second piece becomes its own entry";
+}
+
+} // namespace
