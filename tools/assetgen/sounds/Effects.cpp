@@ -35,14 +35,14 @@ void finish(Signal& s, float peak) {
 Signal makeLaunchWhoosh() {
     Rng rng(0xF17E);
     Signal s(size_t(samplesFor(0.9)));
-    StateVariableFilter hiss(400.0, 1.4), rumble(180.0, 0.8);
+    StateVariableFilter hiss(400.0, 2.2), rumble(180.0, 0.8);
     Oscillator pop;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
         const double centre = 350.0 + 3200.0 * rise(t, 0.07) * decay(t, 0.55);
-        hiss.set(centre, 1.4);
+        hiss.set(centre, 2.2);
         const float noise = float(rng.range(-1.0, 1.0));
-        const double whoosh = hiss.process(noise).band * rise(t, 0.02) * decay(t, 0.3);
+        const double whoosh = hiss.process(noise).band * 1.3 * rise(t, 0.02) * decay(t, 0.3);
         const double thrust = rumble.process(noise).low * 1.6 * rise(t, 0.01) * decay(t, 0.18);
         const double popHz = 55.0 + 90.0 * decay(t, 0.03);
         const double tube = pop.sine(popHz) * 0.5 * decay(t, 0.045);
@@ -57,7 +57,7 @@ Signal makeLaunchWhoosh() {
 Signal makeBang() {
     Rng rng(0xB0B);
     Signal s(size_t(samplesFor(1.1)));
-    StateVariableFilter body(8000.0, 0.8), crackle(3000.0, 2.0);
+    StateVariableFilter body(8000.0, 0.8), crackle(2500.0, 3.0);
     Oscillator thump;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
@@ -66,8 +66,8 @@ Signal makeBang() {
         body.set(140.0 + 7000.0 * decay(t, 0.09), 0.8);
         const double blast = body.process(float(noise)).low * 1.6 * rise(t, 0.002) * decay(t, 0.33);
         const double boom = thump.sine(32.0 + 75.0 * decay(t, 0.25)) * decay(t, 0.3);
-        const double debrisChance = 0.004 * decay(t, 0.25) * (t > 0.04 ? 1.0 : 0.0);
-        const double grit = rng.unit() < debrisChance ? rng.range(-1.0, 1.0) * 3.0 : 0.0;
+        const double debrisChance = 0.02 * decay(t, 0.2) * (t > 0.04 ? 1.0 : 0.0);
+        const double grit = rng.unit() < debrisChance ? rng.range(-1.0, 1.0) : 0.0;
         const double debris = crackle.process(float(grit)).band;
         s[i] = softClip(float(1.6 * (crack + blast + 0.9 * boom + debris)));
     }
@@ -84,7 +84,7 @@ Signal makeSpring() {
     StateVariableFilter resonance(600.0, 4.0);
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
-        const double wobble = 1.0 + 0.22 * decay(t, 0.14) * std::sin(2.0 * kPi * 17.0 * t);
+        const double wobble = 1.0 + 0.3 * decay(t, 0.17) * std::sin(2.0 * kPi * 15.0 * t);
         const double pitch = (170.0 + 230.0 * rise(t, 0.1)) * wobble;
         resonance.set(pitch * 3.2, 4.0);
         const double voiced = resonance.process(tone.saw(pitch)).low * 0.5 + body.sine(pitch);
@@ -221,7 +221,7 @@ namespace {
 // One impact of the clip: a tick of noise and a handful of inharmonic ringing modes.
 void addImpact(Signal& s, Rng& rng, double atSeconds, double strength) {
     const double modeHz[] = {2350.0, 3890.0, 5270.0, 6810.0, 8420.0};
-    const double modeTau[] = {0.16, 0.11, 0.075, 0.05, 0.035};
+    const double modeTau[] = {0.09, 0.065, 0.045, 0.03, 0.02};
     double modeGain[5];
     Oscillator modes[5];
     for (int m = 0; m < 5; ++m) modeGain[m] = rng.range(0.3, 1.0) / (1.0 + 0.4 * m);

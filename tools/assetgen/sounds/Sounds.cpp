@@ -2,6 +2,7 @@
 #include "generators.h"
 #include "sounds/AudioFiles.h"
 #include "sounds/Effects.h"
+#include "sounds/Music.h"
 
 namespace {
 
@@ -22,4 +23,6 @@ void generateSounds(const GenContext& ctx) {
     const std::string folder = ctx.dataDir + "/sound";
     makeDirs(folder);
     for (const Effect& e : kEffects) writeBytes(folder + "/" + e.file, encodeWav16(e.make()));
+    // Fixed serial number: the stream's identity would otherwise be random, and the bytes with it.
+    writeBytes(folder + "/met3.ogg", encodeOggVorbis(makeMusic(), 0.3f, 0x5A415052, "Topcu Marsi"));
 }
