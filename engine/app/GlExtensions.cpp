@@ -13,8 +13,12 @@ PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB = nullptr;
 
 namespace {
 
-// Stands in for the platform's own lookup (wgl on Windows).
-void* platformLookup(const char* name) { return SDL_GL_GetProcAddress(name); }
+// Stands in for the platform's own lookup (wgl on Windows). Without a window there is no
+// context, and SDL's lookup must not be asked then: every entry point is simply missing.
+void* platformLookup(const char* name) {
+    if (!SDL_GetVideoSurface()) return nullptr;
+    return SDL_GL_GetProcAddress(name);
+}
 
 template <typename Proc> void fetch(Proc& entry, const char* name, ProcLookup lookup) {
     if (!entry) entry = reinterpret_cast<Proc>(lookup(name));

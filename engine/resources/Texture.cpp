@@ -208,6 +208,8 @@ void Texture::drawQuad() {
     end();
 }
 
+ShaderStage& Texture::stage(int index) { return stageArray[index]; }
+
 void Texture::resetAnimation() {
     for (int j = 0; j < stages; ++j) stageArray[j].resetAnimation();
 }

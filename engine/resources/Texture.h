@@ -31,7 +31,7 @@ public:
     const char* path() const { return upperPath; } // upper-cased: the cache key
     bool isShader() const { return shader; }
     int stageCount() const { return stages; }
-    ShaderStage& stage(int index) { return stageArray[index]; }
+    ShaderStage& stage(int index); // 0 <= index < stageCount()
 
     void begin();
     void texCoord(float s, float t);

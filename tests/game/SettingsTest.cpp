@@ -16,6 +16,8 @@ struct SettingsCase {
     int recvPort, sendPort;
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+
 const SettingsCase settingsCases[] = {
     {"full file", "scrw = 1024\nscrh = 768\nfullscreen = 0\nhost = example\nrecv_port = 5001\nsend_port = 5002\n",
      1024, 768, false, "example", 5001, 5002},

@@ -16,6 +16,8 @@ struct LineCase {
     const char* expected; // its value, "" when absent
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 const LineCase lineCases[] = {
     {"empty file", "", PropertyOk, "a", ""},
     {"equals without blanks", "scrw=800\n", PropertyOk, "scrw", "800"},
