@@ -10,8 +10,6 @@
 
 namespace {
 
-double timeOf(size_t i) { return double(i) / kSampleRate; }
-
 // Adds a wet room to s (the tail grows s by tailSeconds).
 void addRoom(Signal& s, double roomSize, double damping, float wet, double tailSeconds) {
     Reverb room(roomSize, damping);

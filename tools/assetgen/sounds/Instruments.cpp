@@ -8,8 +8,6 @@
 
 namespace {
 
-double timeOf(size_t i) { return double(i) / kSampleRate; }
-
 // Attack-sustain-release level: linear-ish rise, held while the gate is open, then a fall.
 double gateLevel(double t, double attack, double gate, double release) {
     return rise(t, attack) * (t < gate ? 1.0 : decay(t - gate, release));
@@ -51,7 +49,7 @@ Signal playBell(double hz, float velocity) {
     return s;
 }
 
-// A saw with a plucked low-pass and a sine an octave below for weight.
+// A saw with a plucked low-pass over a sine at the same pitch for weight.
 Signal playBass(double hz, double gate, float velocity) {
     const double release = 0.03;
     Signal s = sized(gate, release);
@@ -60,7 +58,7 @@ Signal playBass(double hz, double gate, float velocity) {
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
         tone.set(220.0 + 1100.0 * velocity * decay(t, 0.07), 1.1);
-        const double body = tone.process(saw.saw(hz)).low + 0.6 * sub.sine(hz * 0.5);
+        const double body = tone.process(saw.saw(hz)).low + 0.6 * sub.sine(hz);
         s[i] = float(body * gateLevel(t, 0.004, gate, release) * velocity);
     }
     return s;

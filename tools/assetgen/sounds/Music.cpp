@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -19,21 +20,21 @@ struct Placement {
     float send;
 };
 
-const Placement kLead{0.30f, 0.0f, 0.22f};
+const Placement kLead{0.40f, 0.0f, 0.22f};
 const Placement kHarmony{0.17f, -0.35f, 0.25f};
 const Placement kBells{0.07f, 0.4f, 0.4f};
-const Placement kBass{0.42f, 0.0f, 0.0f};
+const Placement kBass{0.34f, 0.0f, 0.0f};
 const Placement kStabs{0.16f, 0.3f, 0.2f};
 const Placement kPad{0.10f, -0.2f, 0.45f};
-const Placement kKick{0.55f, 0.0f, 0.0f};
+const Placement kKick{0.48f, 0.0f, 0.0f};
 const Placement kSnare{0.32f, 0.05f, 0.18f};
 const Placement kHiHat{0.10f, 0.35f, 0.05f};
 const Placement kCrash{0.16f, -0.3f, 0.2f};
-const Placement kTimpani{0.45f, -0.15f, 0.3f};
+const Placement kTimpani{0.40f, -0.15f, 0.3f};
 
 class Mixer {
 public:
-    Mixer(size_t length, double beatsPerMinute) : secondsPerBeat(60.0 / beatsPerMinute) {
+    Mixer(size_t length, double beatSeconds) : secondsPerBeat(beatSeconds) {
         out.left.assign(length, 0.0f);
         out.right.assign(length, 0.0f);
         send.assign(length, 0.0f);
@@ -124,6 +125,26 @@ void compress(StereoSignal& m, float threshold, float ratio) {
     }
 }
 
+// A look-ahead limiter: no sample ends above ceiling. The gain ramps down over 2 ms before a
+// peak (so drum hits are not cut into) and recovers over about 80 ms.
+void limit(StereoSignal& m, float ceiling) {
+    const size_t n = m.left.size();
+    const float attackStep = 1.0f / float(samplesFor(0.002));
+    const float release = float(std::exp(-1.0 / (0.08 * kSampleRate)));
+    std::vector<float> gain(n);
+    for (size_t i = n; i-- > 0;) {
+        const float peak = std::max(std::fabs(m.left[i]), std::fabs(m.right[i]));
+        const float needed = peak > ceiling ? ceiling / peak : 1.0f;
+        gain[i] = i + 1 < n ? std::min(needed, gain[i + 1] + attackStep) : needed;
+    }
+    float current = 1.0f;
+    for (size_t i = 0; i < n; ++i) {
+        current = std::min(gain[i], 1.0f - (1.0f - current) * release);
+        m.left[i] *= current;
+        m.right[i] *= current;
+    }
+}
+
 // Adds what rings past the end onto the start, then cuts the file to whole bars.
 void foldTail(Signal& s, size_t length) {
     for (size_t i = length; i < s.size(); ++i) s[i - length] += s[i];
@@ -145,9 +166,9 @@ void normalizeStereo(StereoSignal& m, float peak) {
 
 StereoSignal makeMusic() {
     const Score score = composeMarch();
-    Mixer mix(0, score.beatsPerMinute);
-    const size_t length = size_t(samplesFor(mix.seconds(score.totalBeats)));
-    mix = Mixer(length + size_t(samplesFor(kTailSeconds)), score.beatsPerMinute);
+    const double secondsPerBeat = 60.0 / score.beatsPerMinute;
+    const size_t length = size_t(samplesFor(score.totalBeats * secondsPerBeat));
+    Mixer mix(length + size_t(samplesFor(kTailSeconds)), secondsPerBeat);
 
     placeNotes(mix, score.lead, kLead, brightBrass);
     placeNotes(mix, score.harmony, kHarmony, darkBrass);
@@ -158,7 +179,9 @@ StereoSignal makeMusic() {
     placeDrums(mix, score.drums);
 
     StereoSignal music = mix.finish();
-    compress(music, 0.35f, 2.5f);
+    compress(music, 0.3f, 3.0f);
+    normalizeStereo(music, 1.0f);
+    limit(music, 0.6f); // only the loudest drum hits reach it
     foldTail(music.left, length);
     foldTail(music.right, length);
     normalizeStereo(music, 0.84f);

@@ -5,6 +5,8 @@
 
 int samplesFor(double seconds) { return int(std::lround(seconds * kSampleRate)); }
 
+double timeOf(size_t sample) { return double(sample) / kSampleRate; }
+
 double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
 double decay(double t, double tau) { return std::exp(-t / tau); }

@@ -14,6 +14,7 @@ struct StereoSignal {
 };
 
 int samplesFor(double seconds);       // whole samples in a duration (seconds >= 0)
+double timeOf(size_t sample);         // seconds from the start to a sample index
 double midiToHz(double note);         // MIDI note number (69 = A4 = 440 Hz) to Hz
 double decay(double t, double tau);   // exp(-t / tau): 1 at t = 0, for t >= 0
 double rise(double t, double tau);    // 1 - exp(-t / tau): 0 at t = 0, towards 1
