@@ -77,35 +77,35 @@ Signal makeBang() {
 // A bright tone whose pitch climbs while a fast, dying wobble makes it "boing", through a
 // resonant low-pass that follows the pitch, with a metallic twang at the start.
 Signal makeSpring() {
-    Signal s(size_t(samplesFor(0.5)));
+    Signal s(size_t(samplesFor(0.45)));
     Oscillator tone, body, twangLow, twangHigh;
     StateVariableFilter resonance(600.0, 4.0);
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
-        const double wobble = 1.0 + 0.3 * decay(t, 0.17) * std::sin(2.0 * kPi * 15.0 * t);
+        const double wobble = 1.0 + 0.3 * decay(t, 0.25) * std::sin(2.0 * kPi * 15.0 * t);
         const double pitch = (170.0 + 230.0 * rise(t, 0.1)) * wobble;
         resonance.set(pitch * 3.2, 4.0);
         const double voiced = resonance.process(tone.saw(pitch)).low * 0.5 + body.sine(pitch);
         const double twang =
             (twangLow.sine(1250.0) + 0.6 * twangHigh.sine(2710.0)) * 0.3 * decay(t, 0.025);
-        s[i] = float((voiced * decay(t, 0.16) + twang) * rise(t, 0.003));
+        s[i] = float((voiced * decay(t, 0.12) + twang) * rise(t, 0.003));
     }
     finish(s, 0.7f);
     return s;
 }
 
-// A man's "ugh": a low glottal voice, pitch falling and getting rough, vowel closing from
-// "uh" towards "oo", a breathy onset and tail.
+// A man's "ugh": a rough glottal voice pushed out hard, pitch dropping fast, vowel closing
+// from "uh" towards "oo", a breathy onset and tail.
 Signal makeGrunt() {
-    Signal s(size_t(samplesFor(0.5)));
-    Voice voice(0.03, 0x6AA7);
+    Signal s(size_t(samplesFor(0.42)));
+    Voice voice(0.05, 0.35, 0x6AA7);
     const Vowel uh{640.0, 1190.0, 2390.0}, oo{420.0, 900.0, 2300.0};
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
-        const double pitch = 88.0 + 70.0 * decay(t, 0.15);
-        const Vowel vowel = mixVowels(uh, oo, rise(t, 0.2));
-        const double breath = 0.12 + 0.5 * decay(t, 0.02) + 0.4 * rise(std::max(0.0, t - 0.25), 0.1);
-        const double level = rise(t, 0.012) * (t < 0.22 ? 1.0 : decay(t - 0.22, 0.08));
+        const double pitch = 80.0 + 100.0 * decay(t, 0.09);
+        const Vowel vowel = mixVowels(uh, oo, rise(t, 0.15));
+        const double breath = 0.12 + 0.5 * decay(t, 0.02) + 0.4 * rise(std::max(0.0, t - 0.2), 0.08);
+        const double level = rise(t, 0.01) * (t < 0.16 ? 1.0 : decay(t - 0.16, 0.07));
         s[i] = float(voice.next(pitch, vowel, breath) * level);
     }
     finish(s, 0.85f);
@@ -128,7 +128,7 @@ void addCrowdVoice(Signal& s, Rng& rng, uint64_t seed) {
     const double gain = rng.range(0.4, 1.0);
     const double vibratoHz = rng.range(4.5, 6.5);
     const double glide = rng.range(0.08, 0.25);
-    Voice voice(0.015, seed);
+    Voice voice(0.015, 0.1, seed);
     const size_t count = size_t(samplesFor(length + 0.35));
     for (size_t i = 0; i < count && start + i < s.size(); ++i) {
         const double t = timeOf(i);
@@ -153,7 +153,7 @@ void addApplause(Signal& s, Rng& rng) {
             clapTone.set(rng.range(900.0, 2400.0), 1.2);
         }
         const double burst = rng.range(-1.0, 1.0) * clapGain * decay(clapAge, 0.006);
-        s[i] += 1.6f * clapTone.process(float(burst)).band;
+        s[i] += 2.4f * clapTone.process(float(burst)).band;
         clapAge += 1.0 / kSampleRate;
     }
 }
@@ -167,7 +167,7 @@ void addWhistle(Signal& s, double startSeconds, double pitchHz) {
         const double t = timeOf(i);
         const double bend = 1.0 + 0.35 * std::sin(kPi * std::min(t / 0.9, 1.0)) - 0.1 * rise(t, 0.05);
         const double level = rise(t, 0.03) * (t < 0.75 ? 1.0 : decay(t - 0.75, 0.04));
-        s[start + i] += float(0.12 * whistle.sine(pitchHz * bend) * level);
+        s[start + i] += float(0.06 * whistle.sine(pitchHz * bend) * level);
     }
 }
 

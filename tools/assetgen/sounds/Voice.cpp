@@ -17,8 +17,8 @@ Vowel mixVowels(const Vowel& a, const Vowel& b, double amount) {
             a.f3 + (b.f3 - a.f3) * amount};
 }
 
-Voice::Voice(double jitterAmount, uint64_t seed)
-    : rng(seed), jitter(jitterAmount),
+Voice::Voice(double jitterAmount, double shimmerAmount, uint64_t seed)
+    : rng(seed), jitter(jitterAmount), shimmer(shimmerAmount),
       formants{{500.0, kFormantQ[0]}, {1500.0, kFormantQ[1]}, {2500.0, kFormantQ[2]}} {}
 
 double Voice::glottalFlow(double p) const {
@@ -32,9 +32,10 @@ float Voice::next(double pitchHz, const Vowel& vowel, double breath) {
     if (phase >= 1.0) {
         phase -= 1.0;
         periodScale = 1.0 + jitter * rng.range(-1.0, 1.0);
+        periodGain = 1.0 + shimmer * rng.range(-1.0, 1.0);
     }
     const double flow = glottalFlow(phase);
-    const double radiated = (flow - lastFlow) * kSampleRate / (pitchHz * 6.0);
+    const double radiated = (flow - lastFlow) * kSampleRate / (pitchHz * 6.0) * periodGain;
     lastFlow = flow;
     const double noise = rng.range(-1.0, 1.0) * (0.3 + flow);
     const float source = float(radiated * (1.0 - breath) + noise * breath);

@@ -14,8 +14,9 @@ Vowel mixVowels(const Vowel& a, const Vowel& b, double amount); // amount 0 give
 
 class Voice {
 public:
-    // jitter: random change of each glottal period (0.01 = 1 %); seed keeps it deterministic.
-    Voice(double jitter, uint64_t seed);
+    // jitter and shimmer: random change of each glottal period's length and strength
+    // (0.01 = 1 %), which make a voice rough; seed keeps it deterministic.
+    Voice(double jitter, double shimmer, uint64_t seed);
 
     // One sample: pitch in Hz, formants, breath 0..1 (share of noise in the source).
     float next(double pitchHz, const Vowel& vowel, double breath);
@@ -25,8 +26,10 @@ private:
 
     Rng rng;
     double jitter;
+    double shimmer;
     double phase = 0.0;
     double periodScale = 1.0;
+    double periodGain = 1.0;
     double lastFlow = 0.0;
     StateVariableFilter formants[3];
 };
