@@ -7,13 +7,14 @@
 #include "visuals/ContactSheet.h"
 #include "visuals/FontFace.h"
 #include "visuals/Palette.h"
+#include "visuals/Pictures.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
 using namespace palette;
+
+namespace {
 
 const float pi = 3.14159265f;
 
@@ -37,6 +38,8 @@ float segmentDistance(float x, float y, int k) {
 }
 
 float barFrameDistance(float x, float y) { return sdBox(x, y, barW / 2.0f, barH / 2.0f, 60, 46.5f, 10); }
+
+} // namespace
 
 Image emptyLifebar() {
     Image img(barW, barH);
@@ -186,7 +189,7 @@ Image logo() {
 }
 
 // Bonuses are drawn unblended on a 0.4 x 0.4 square: a full opaque crate tile.
-Image crate(Color face, Color faceDark, const std::function<void(Image&)>& emblem) {
+static Image crate(Color face, Color faceDark, const std::function<void(Image&)>& emblem) {
     const int w = 64, h = 48;
     Image img(w, h, toRgba(ink));
     paintShape(
@@ -296,7 +299,7 @@ Image smoke() {
     return img;
 }
 
-// A hot spark for the hit burst: a white core, a four-pointed glint and a soft halo.
+// A hot ember for the hit burst: a white core, a faint four-pointed glint and a soft halo.
 Image spark() {
     const int size = 64;
     Image img(size, size);
@@ -304,17 +307,16 @@ Image spark() {
         float dx = x - size / 2.0f, dy = y - size / 2.0f;
         float r = std::hypot(dx, dy) / (size / 2.0f);
         float halo = std::pow(clamp01(1 - r), 2.5f);
-        float glint = std::max(std::exp(-std::fabs(dx) * 0.45f), std::exp(-std::fabs(dy) * 0.45f)) * clamp01(1 - r);
-        float core = std::exp(-r * r * 60);
-        float a = clamp01(halo * 0.8f + glint * 0.8f + core);
-        return mix(rgb(0xFFD27A, a), withAlpha(white, a), core + glint * 0.5f);
+        float glint = std::max(std::exp(-std::fabs(dx) * 0.6f), std::exp(-std::fabs(dy) * 0.6f)) * clamp01(1 - r * 1.6f);
+        float core = std::exp(-r * r * 14);
+        float a = clamp01(halo * 0.9f + glint * 0.35f + core);
+        return mix(rgb(0xFFD27A, a), withAlpha(white, a), core + glint * 0.3f);
     });
     return img;
 }
 
-} // namespace
-
 void generateImages(const GenContext& ctx) {
+    using namespace palette;
     ContactSheet sheet;
     savePicture(ctx.dataDir, "blue_lifebar.png", filledLifebar(blueLight, blue, blueDark), Alpha::Premultiplied, sheet);
     savePicture(ctx.dataDir, "red_lifebar.png", filledLifebar(redLight, red, redDark), Alpha::Premultiplied, sheet);
