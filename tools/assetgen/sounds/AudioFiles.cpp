@@ -24,7 +24,8 @@ std::vector<uint8_t> encodeWav16(const Signal& mono) {
     putU16(out, 16);              // bits per sample
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     putU32(out, dataBytes);
-    for (float v : mono) putI16(out, int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
+    for (float v : mono)
+        putI16(out, int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
     return out;
 }
 
@@ -45,7 +46,8 @@ void drainEncoder(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& 
         vorbis_bitrate_addblock(&block);
         while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
             ogg_stream_packetin(&stream, &packet);
-            while (ogg_stream_pageout(&stream, &page)) appendPage(out, page);
+            while (ogg_stream_pageout(&stream, &page))
+                appendPage(out, page);
         }
     }
 }
@@ -76,7 +78,8 @@ std::vector<uint8_t> encodeOggVorbis(const StereoSignal& music, float quality, i
     ogg_stream_packetin(&stream, &commentPacket);
     ogg_stream_packetin(&stream, &codebooks);
     ogg_page page;
-    while (ogg_stream_flush(&stream, &page)) appendPage(out, page);
+    while (ogg_stream_flush(&stream, &page))
+        appendPage(out, page);
 
     const size_t chunk = 4096;
     for (size_t at = 0; at < music.left.size(); at += chunk) {
@@ -89,7 +92,8 @@ std::vector<uint8_t> encodeOggVorbis(const StereoSignal& music, float quality, i
     }
     vorbis_analysis_wrote(&dsp, 0); // end of stream
     drainEncoder(dsp, block, stream, out);
-    while (ogg_stream_flush(&stream, &page)) appendPage(out, page);
+    while (ogg_stream_flush(&stream, &page))
+        appendPage(out, page);
 
     ogg_stream_clear(&stream);
     vorbis_block_clear(&block);

@@ -10,5 +10,4 @@ std::vector<uint8_t> encodeWav16(const Signal& mono);
 
 // An Ogg Vorbis file (VBR quality -0.1..1), stereo at 44100 Hz, with a fixed stream serial number
 // so that the pages do not depend on a random choice. Both sides must be equally long.
-std::vector<uint8_t> encodeOggVorbis(const StereoSignal& music, float quality, int serial,
-                                     const char* title);
+std::vector<uint8_t> encodeOggVorbis(const StereoSignal& music, float quality, int serial, const char* title);

@@ -86,8 +86,7 @@ Signal makeSpring() {
         const double pitch = (170.0 + 230.0 * rise(t, 0.1)) * wobble;
         resonance.set(pitch * 3.2, 4.0);
         const double voiced = resonance.process(tone.saw(pitch)).low * 0.5 + body.sine(pitch);
-        const double twang =
-            (twangLow.sine(1250.0) + 0.6 * twangHigh.sine(2710.0)) * 0.3 * decay(t, 0.025);
+        const double twang = (twangLow.sine(1250.0) + 0.6 * twangHigh.sine(2710.0)) * 0.3 * decay(t, 0.025);
         s[i] = float((voiced * decay(t, 0.12) + twang) * rise(t, 0.003));
     }
     finish(s, 0.7f);
@@ -177,7 +176,8 @@ void addWhistle(Signal& s, double startSeconds, double pitchHz) {
 Signal makeCheer() {
     Rng rng(0xC4EE5);
     Signal s(size_t(samplesFor(2.45)));
-    for (int v = 0; v < 34; ++v) addCrowdVoice(s, rng, 0x1000u + uint64_t(v));
+    for (int v = 0; v < 34; ++v)
+        addCrowdVoice(s, rng, 0x1000u + uint64_t(v));
     Signal roar(s.size());
     StateVariableFilter roarTone(900.0, 0.6);
     for (size_t i = 0; i < roar.size(); ++i) {
@@ -222,7 +222,8 @@ void addImpact(Signal& s, Rng& rng, double atSeconds, double strength) {
     const double modeTau[] = {0.09, 0.065, 0.045, 0.03, 0.02};
     double modeGain[5];
     Oscillator modes[5];
-    for (int m = 0; m < 5; ++m) modeGain[m] = rng.range(0.3, 1.0) / (1.0 + 0.4 * m);
+    for (int m = 0; m < 5; ++m)
+        modeGain[m] = rng.range(0.3, 1.0) / (1.0 + 0.4 * m);
     const double detune = rng.range(0.985, 1.015);
     StateVariableFilter tick(6000.0, 0.7);
     const size_t start = size_t(samplesFor(atSeconds));

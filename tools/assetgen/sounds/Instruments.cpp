@@ -13,7 +13,9 @@ double gateLevel(double t, double attack, double gate, double release) {
     return rise(t, attack) * (t < gate ? 1.0 : decay(t - gate, release));
 }
 
-Signal sized(double gate, double release) { return Signal(size_t(samplesFor(gate + 6.0 * release))); }
+Signal sized(double gate, double release) {
+    return Signal(size_t(samplesFor(gate + 6.0 * release)));
+}
 
 } // namespace
 
@@ -26,7 +28,8 @@ Signal playBrass(double hz, double gate, float velocity, double brightness) {
     StateVariableFilter tone(hz * 3.0, 0.9);
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
-        const double vibrato = 1.0 + 0.006 * std::sin(2.0 * kPi * 5.5 * t) * rise(std::max(0.0, t - 0.25), 0.15);
+        const double vibrato =
+            1.0 + 0.006 * std::sin(2.0 * kPi * 5.5 * t) * rise(std::max(0.0, t - 0.25), 0.15);
         const double pitch = hz * (1.0 - 0.015 * decay(t, 0.03)) * vibrato;
         const double opening = rise(t, 0.025) * (0.6 + 0.4 * decay(t, 0.2));
         tone.set(hz * (1.5 + (2.0 + 5.0 * brightness) * velocity * opening), 0.9);
@@ -73,7 +76,8 @@ Signal playStab(const std::vector<int>& pitches, double gate, float velocity) {
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
         double sum = 0.0;
-        for (size_t v = 0; v < pitches.size(); ++v) sum += voices[v].square(midiToHz(pitches[v]));
+        for (size_t v = 0; v < pitches.size(); ++v)
+            sum += voices[v].square(midiToHz(pitches[v]));
         tone.set(900.0 + 2600.0 * decay(t, 0.05), 0.8);
         s[i] = float(tone.process(float(sum / pitches.size())).low * gateLevel(t, 0.003, gate, release) *
                      decay(t, 0.25) * velocity);
@@ -86,7 +90,8 @@ Signal playPad(const std::vector<int>& pitches, double gate, float velocity) {
     const double release = 0.25;
     Signal s = sized(gate, release);
     std::vector<Oscillator> voices(pitches.size() * 2);
-    for (size_t v = 0; v < voices.size(); ++v) voices[v] = Oscillator(0.13 * double(v));
+    for (size_t v = 0; v < voices.size(); ++v)
+        voices[v] = Oscillator(0.13 * double(v));
     StateVariableFilter tone(1000.0, 0.7);
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
@@ -154,7 +159,8 @@ Signal playCrash() {
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
         double clang = 0.0;
-        for (int p = 0; p < 6; ++p) clang += metal[p].square(partials[p]);
+        for (int p = 0; p < 6; ++p)
+            clang += metal[p].square(partials[p]);
         const double source = rng.range(-1.0, 1.0) + 0.15 * clang;
         s[i] = float(brightness.process(float(source)).high * rise(t, 0.001) * decay(t, 0.55));
     }
@@ -170,7 +176,8 @@ Signal playTimpani(double hz) {
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
         const double pitch = hz * (1.0 + 0.06 * decay(t, 0.04));
-        const double tone = fundamental.sine(pitch) * decay(t, 0.45) + 0.4 * overtone.sine(pitch * 1.5) * decay(t, 0.2);
+        const double tone =
+            fundamental.sine(pitch) * decay(t, 0.45) + 0.4 * overtone.sine(pitch * 1.5) * decay(t, 0.2);
         const double strike = mallet.process(float(rng.range(-1.0, 1.0))).low * decay(t, 0.012);
         s[i] = float((tone + 1.5 * strike) * rise(t, 0.0015));
     }

@@ -79,13 +79,20 @@ void placeNotes(Mixer& mix, const std::vector<ScoreNote>& notes, const Placement
         mix.place(render(midiToHz(n.pitch), mix.seconds(n.beats), n.velocity), n.beat, p);
 }
 
-Signal brightBrass(double hz, double gate, float velocity) { return playBrass(hz, gate * 0.92, velocity, 0.8); }
-Signal darkBrass(double hz, double gate, float velocity) { return playBrass(hz, gate * 0.92, velocity, 0.3); }
-Signal bell(double hz, double, float velocity) { return playBell(hz, velocity); }
+Signal brightBrass(double hz, double gate, float velocity) {
+    return playBrass(hz, gate * 0.92, velocity, 0.8);
+}
+Signal darkBrass(double hz, double gate, float velocity) {
+    return playBrass(hz, gate * 0.92, velocity, 0.3);
+}
+Signal bell(double hz, double, float velocity) {
+    return playBell(hz, velocity);
+}
 
 void placeChords(Mixer& mix, const std::vector<ScoreChord>& chords, const Placement& p,
                  Signal (*render)(const std::vector<int>&, double, float)) {
-    for (const ScoreChord& c : chords) mix.place(render(c.pitches, mix.seconds(c.beats), c.velocity), c.beat, p);
+    for (const ScoreChord& c : chords)
+        mix.place(render(c.pitches, mix.seconds(c.beats), c.velocity), c.beat, p);
 }
 
 // Drum sounds are rendered once (snares and hats in a few strokes, timpani per pitch) and reused.
@@ -98,10 +105,18 @@ void placeDrums(Mixer& mix, const std::vector<DrumHit>& hits) {
     for (const DrumHit& h : hits) {
         ++stroke;
         switch (h.drum) {
-        case Drum::Kick: mix.place(kick, h.beat, kKick, h.velocity); break;
-        case Drum::Snare: mix.place(snares[stroke % 4], h.beat, kSnare, h.velocity); break;
-        case Drum::HiHat: mix.place(hats[stroke % 4], h.beat, kHiHat, h.velocity); break;
-        case Drum::Crash: mix.place(crash, h.beat, kCrash, h.velocity); break;
+        case Drum::Kick:
+            mix.place(kick, h.beat, kKick, h.velocity);
+            break;
+        case Drum::Snare:
+            mix.place(snares[stroke % 4], h.beat, kSnare, h.velocity);
+            break;
+        case Drum::HiHat:
+            mix.place(hats[stroke % 4], h.beat, kHiHat, h.velocity);
+            break;
+        case Drum::Crash:
+            mix.place(crash, h.beat, kCrash, h.velocity);
+            break;
         case Drum::Timpani:
             if (!timpani.count(h.pitch)) timpani[h.pitch] = playTimpani(midiToHz(h.pitch));
             mix.place(timpani[h.pitch], h.beat, kTimpani, h.velocity);
@@ -147,7 +162,8 @@ void limit(StereoSignal& m, float ceiling) {
 
 // Adds what rings past the end onto the start, then cuts the file to whole bars.
 void foldTail(Signal& s, size_t length) {
-    for (size_t i = length; i < s.size(); ++i) s[i - length] += s[i];
+    for (size_t i = length; i < s.size(); ++i)
+        s[i - length] += s[i];
     s.resize(length);
 }
 

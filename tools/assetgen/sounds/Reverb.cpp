@@ -46,8 +46,10 @@ void Reverb::process(float input, float& left, float& right) {
     const float scaled = input * 0.045f; // brings the eight summed combs near the input level
     for (int side = 0; side < 2; ++side) {
         float sum = 0.0f;
-        for (Comb& c : combs[side]) sum += runComb(c, scaled);
-        for (AllPass& a : allPasses[side]) sum = runAllPass(a, sum);
+        for (Comb& c : combs[side])
+            sum += runComb(c, scaled);
+        for (AllPass& a : allPasses[side])
+            sum = runAllPass(a, sum);
         out[side] = sum;
     }
     left = out[0];

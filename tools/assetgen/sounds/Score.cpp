@@ -12,7 +12,8 @@ namespace {
 
 const double kBeatsPerBar = 4.0;
 
-// Layers a section plays, besides the lead when it has a tune.
+// Layers a section plays, besides the lead when it has a tune. Crash: a crash cymbal and a
+// timpani stroke mark the section's first beat.
 enum Layer { Bass = 1, Stabs = 2, Pad = 4, Harmony = 8, Bells = 16, Crash = 32 };
 
 enum class Groove { Call, March, Drive, HalfTime };
@@ -44,8 +45,8 @@ const Section kSections[] = {
     {"Dm | Gm A", nullptr, Groove::March, Bass | Stabs | Crash, Fill::Snare},
     {"Dm | Bb | C | A | Dm | Bb | Gm A | Dm", kTheme, Groove::March, Bass | Stabs | Crash, Fill::Snare},
     {"F | C | Dm | Bb | F | C | Bb | A", kTrio, Groove::Drive, Bass | Pad | Crash, Fill::Snare},
-    {"Dm | Bb | C | A | Dm | Bb | Gm A | Dm", kTheme, Groove::Drive,
-     Bass | Stabs | Harmony | Bells | Crash, Fill::Snare},
+    {"Dm | Bb | C | A | Dm | Bb | Gm A | Dm", kTheme, Groove::Drive, Bass | Stabs | Harmony | Bells | Crash,
+     Fill::Snare},
     {"Bb | C | Dm | A", kBridge, Groove::HalfTime, Bass | Pad | Crash, Fill::Roll},
     {"Gm | A | Dm | A", kCoda, Groove::Drive, Bass | Stabs | Harmony | Crash, Fill::Toms},
 };
@@ -60,10 +61,14 @@ struct DrumPattern {
 
 DrumPattern patternFor(Groove g) {
     switch (g) {
-    case Groove::Call: return {"X.......X.......", "X..xX..xX.xxX..x", "................", "X.......X...X..."};
-    case Groove::March: return {"X.......X.......", "....X..x....X.x.", "x.x.x.x.x.x.x.x.", "................"};
-    case Groove::Drive: return {"X.....x.X.....x.", "....X..x.x..X..x", "xxxxxxxxxxxxxxxx", "................"};
-    case Groove::HalfTime: return {"X..........x....", "........X.......", "x...x...x...x...", "X.......x......."};
+    case Groove::Call:
+        return {"X.......X.......", "X..xX..xX.xxX..x", "................", "X.......X...X..."};
+    case Groove::March:
+        return {"X.......X.......", "....X..x....X.x.", "x.x.x.x.x.x.x.x.", "................"};
+    case Groove::Drive:
+        return {"X.....x.X.....x.", "....X..x.x..X..x", "xxxxxxxxxxxxxxxx", "................"};
+    case Groove::HalfTime:
+        return {"X..........x....", "........X.......", "x...x...x...x...", "X.......x......."};
     }
     return {"", "", "", ""};
 }
@@ -72,14 +77,16 @@ std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string part;
     std::istringstream in(text);
-    while (std::getline(in, part, separator)) parts.push_back(part);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
     return parts;
 }
 
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::string w; in >> w;)
+        out.push_back(w);
     return out;
 }
 
@@ -88,17 +95,17 @@ int pitchClass(const std::string& text, size_t& pos) {
     static const int natural[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     if (pos >= text.size() || text[pos] < 'A' || text[pos] > 'G') fail("bad note name: " + text);
     int pc = natural[text[pos++] - 'A'];
-    if (pos < text.size() && text[pos] == '#') ++pc, ++pos;
-    else if (pos < text.size() && text[pos] == 'b') --pc, ++pos;
+    if (pos < text.size() && text[pos] == '#')
+        ++pc, ++pos;
+    else if (pos < text.size() && text[pos] == 'b')
+        --pc, ++pos;
     return (pc + 12) % 12;
 }
 
 struct Chord {
     int root; // pitch class
     bool minor;
-    std::vector<int> pitchClasses() const {
-        return {root, (root + (minor ? 3 : 4)) % 12, (root + 7) % 12};
-    }
+    std::vector<int> pitchClasses() const { return {root, (root + (minor ? 3 : 4)) % 12, (root + 7) % 12}; }
 };
 
 Chord parseChord(const std::string& name) {
@@ -107,26 +114,36 @@ Chord parseChord(const std::string& name) {
     return {root, pos < name.size() && name[pos] == 'm'};
 }
 
-// The chords of each bar, as (start beat in bar, chord) pairs.
-std::vector<std::vector<std::pair<double, Chord>>> parseChords(const char* text) {
-    std::vector<std::vector<std::pair<double, Chord>>> bars;
+struct TimedChord {
+    double beatInBar;
+    Chord chord;
+};
+
+using Bar = std::vector<TimedChord>; // one or two chords
+
+std::vector<Bar> parseChords(const char* text) {
+    std::vector<Bar> bars;
     for (const std::string& bar : split(text, '|')) {
         const std::vector<std::string> names = words(bar);
         if (names.empty() || names.size() > 2) fail("a bar needs one or two chords: " + bar);
-        std::vector<std::pair<double, Chord>> chords;
+        Bar chords;
         const double each = kBeatsPerBar / double(names.size());
-        for (size_t i = 0; i < names.size(); ++i) chords.push_back({each * double(i), parseChord(names[i])});
+        for (size_t i = 0; i < names.size(); ++i)
+            chords.push_back({each * double(i), parseChord(names[i])});
         bars.push_back(chords);
     }
     return bars;
 }
 
 // The lowest pitch of a pitch class at or above floor.
-int placeAbove(int pc, int floor) { return floor + ((pc - floor) % 12 + 12) % 12; }
+int placeAbove(int pc, int floor) {
+    return floor + ((pc - floor) % 12 + 12) % 12;
+}
 
 std::vector<int> voice(const Chord& c, int floor) {
     std::vector<int> pitches;
-    for (int pc : c.pitchClasses()) pitches.push_back(placeAbove(pc, floor));
+    for (int pc : c.pitchClasses())
+        pitches.push_back(placeAbove(pc, floor));
     std::sort(pitches.begin(), pitches.end());
     return pitches;
 }
@@ -138,7 +155,8 @@ public:
     Score compose() {
         score.beatsPerMinute = 128.0;
         double beat = 0.0;
-        for (const Section& s : kSections) beat = addSection(s, beat);
+        for (const Section& s : kSections)
+            beat = addSection(s, beat);
         score.totalBeats = beat;
         return score;
     }
@@ -149,22 +167,21 @@ private:
         if (s.tune) addTune(s, start, bars);
         for (size_t b = 0; b < bars.size(); ++b) {
             const double barStart = start + kBeatsPerBar * double(b);
-            for (size_t c = 0; c < bars[b].size(); ++c) {
-                const double beats = kBeatsPerBar / double(bars[b].size());
-                addAccompaniment(s, barStart + bars[b][c].first, beats, bars[b][c].second);
-            }
+            const double beats = kBeatsPerBar / double(bars[b].size());
+            for (const TimedChord& c : bars[b])
+                addAccompaniment(s, barStart + c.beatInBar, beats, c.chord);
             const bool last = b + 1 == bars.size();
-            addDrums(s.groove, barStart, last ? 12 : 16, bars[b][0].second);
+            addDrums(s.groove, barStart, last ? 12 : 16, bars[b][0].chord);
             if (last) addFill(s.fill, barStart);
         }
         if (s.layers & Crash) {
             hit(start, Drum::Crash, 1.0f);
-            hit(start, Drum::Timpani, 0.9f, placeAbove(bars[0][0].second.root, 33));
+            hit(start, Drum::Timpani, 0.9f, placeAbove(bars[0][0].chord.root, 33));
         }
         return start + kBeatsPerBar * double(bars.size());
     }
 
-    void addTune(const Section& s, double start, const std::vector<std::vector<std::pair<double, Chord>>>& chords) {
+    void addTune(const Section& s, double start, const std::vector<Bar>& chords) {
         const std::vector<std::string> bars = split(s.tune, '|');
         if (bars.size() != chords.size()) fail("tune and chords differ in bars");
         for (size_t b = 0; b < bars.size(); ++b) {
@@ -174,11 +191,12 @@ private:
                 if (colon == std::string::npos) fail("note without length: " + w);
                 const double beats = std::stod(w.substr(colon + 1));
                 const double beat = start + kBeatsPerBar * double(b) + at;
-                if (w[0] != 'r') addMelodyNote(s, beat, beats, parsePitch(w.substr(0, colon)),
-                                               chordAt(chords[b], at));
+                if (w[0] != 'r')
+                    addMelodyNote(s, beat, beats, parsePitch(w.substr(0, colon)), chordAt(chords[b], at));
                 at += beats;
             }
-            if (std::fabs(at - kBeatsPerBar) > 1e-9) fail("a bar of the tune does not fill 4 beats: " + bars[b]);
+            if (std::fabs(at - kBeatsPerBar) > 1e-9)
+                fail("a bar of the tune does not fill 4 beats: " + bars[b]);
         }
     }
 
@@ -190,10 +208,10 @@ private:
         return 12 * (octave + 1) + pc;
     }
 
-    static const Chord& chordAt(const std::vector<std::pair<double, Chord>>& bar, double beatInBar) {
-        const Chord* c = &bar[0].second;
-        for (const auto& [at, chord] : bar)
-            if (beatInBar >= at) c = &chord;
+    static const Chord& chordAt(const Bar& bar, double beatInBar) {
+        const Chord* c = &bar[0].chord;
+        for (const TimedChord& t : bar)
+            if (beatInBar >= t.beatInBar) c = &t.chord;
         return *c;
     }
 
@@ -215,7 +233,8 @@ private:
     void addAccompaniment(const Section& s, double beat, double beats, const Chord& chord) {
         if (s.layers & Bass) addBass(s.groove, beat, beats, chord);
         if (s.layers & Stabs)
-            for (double b = 1.0; b < beats; b += 2.0) score.stabs.push_back({beat + b, 0.4, voice(chord, 57), 0.8f});
+            for (double b = 1.0; b < beats; b += 2.0)
+                score.stabs.push_back({beat + b, 0.4, voice(chord, 57), 0.8f});
         if (s.layers & Pad) score.pads.push_back({beat, beats, voice(chord, 53), 0.7f});
     }
 
@@ -252,16 +271,20 @@ private:
     void addFill(Fill f, double barStart) {
         const double beat = barStart + 3.0;
         if (f == Fill::Roll) {
-            for (int i = 0; i < 8; ++i) hit(beat + 0.125 * i, Drum::Snare, 0.3f + 0.09f * i);
+            for (int i = 0; i < 8; ++i)
+                hit(beat + 0.125 * i, Drum::Snare, 0.3f + 0.09f * i);
         } else if (f == Fill::Snare) {
-            for (int i = 0; i < 4; ++i) hit(beat + 0.25 * i, Drum::Snare, 0.55f + 0.15f * i);
+            for (int i = 0; i < 4; ++i)
+                hit(beat + 0.25 * i, Drum::Snare, 0.55f + 0.15f * i);
         } else {
             const int falling[] = {50, 45, 43, 38};
-            for (int i = 0; i < 4; ++i) hit(beat + 0.25 * i, Drum::Timpani, 0.7f + 0.1f * i, falling[i]);
+            for (int i = 0; i < 4; ++i)
+                hit(beat + 0.25 * i, Drum::Timpani, 0.7f + 0.1f * i, falling[i]);
         }
         hit(beat, Drum::Kick, 0.8f);
     }
 
+    // pitch matters to the timpani only.
     void hit(double beat, Drum drum, float velocity, int pitch = 38) {
         score.drums.push_back({beat, drum, float(velocity * rng.range(0.93, 1.0)), pitch});
     }
@@ -272,4 +295,6 @@ private:
 
 } // namespace
 
-Score composeMarch() { return Composer().compose(); }
+Score composeMarch() {
+    return Composer().compose();
+}

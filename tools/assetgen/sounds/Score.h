@@ -33,8 +33,8 @@ struct Score {
     std::vector<ScoreNote> harmony; // a second voice under the tune, in its restatement
     std::vector<ScoreNote> bells;   // the tune an octave up, in its restatement
     std::vector<ScoreNote> bass;
-    std::vector<ScoreChord> stabs;  // short off-beat chords: the "pah" of the march
-    std::vector<ScoreChord> pads;   // held chords in the quieter sections
+    std::vector<ScoreChord> stabs; // short off-beat chords: the "pah" of the march
+    std::vector<ScoreChord> pads;  // held chords in the quieter sections
     std::vector<DrumHit> drums;
 };
 

@@ -22,7 +22,8 @@ const Effect kEffects[] = {
 void generateSounds(const GenContext& ctx) {
     const std::string folder = ctx.dataDir + "/sound";
     makeDirs(folder);
-    for (const Effect& e : kEffects) writeBytes(folder + "/" + e.file, encodeWav16(e.make()));
+    for (const Effect& e : kEffects)
+        writeBytes(folder + "/" + e.file, encodeWav16(e.make()));
     // Fixed serial number: the stream's identity would otherwise be random, and the bytes with it.
     writeBytes(folder + "/met3.ogg", encodeOggVorbis(makeMusic(), 0.3f, 0x5A415052, "Topcu Marsi"));
 }

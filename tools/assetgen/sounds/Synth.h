@@ -13,12 +13,12 @@ struct StereoSignal {
     Signal right;
 };
 
-int samplesFor(double seconds);       // whole samples in a duration (seconds >= 0)
-double timeOf(size_t sample);         // seconds from the start to a sample index
-double midiToHz(double note);         // MIDI note number (69 = A4 = 440 Hz) to Hz
-double decay(double t, double tau);   // exp(-t / tau): 1 at t = 0, for t >= 0
-double rise(double t, double tau);    // 1 - exp(-t / tau): 0 at t = 0, towards 1
-float softClip(float x);              // tanh: smooth saturation, |result| < 1
+int samplesFor(double seconds);     // whole samples in a duration (seconds >= 0)
+double timeOf(size_t sample);       // seconds from the start to a sample index
+double midiToHz(double note);       // MIDI note number (69 = A4 = 440 Hz) to Hz
+double decay(double t, double tau); // exp(-t / tau): 1 at t = 0, for t >= 0
+double rise(double t, double tau);  // 1 - exp(-t / tau): 0 at t = 0, towards 1
+float softClip(float x);            // tanh: smooth saturation, |result| < 1
 
 // Adds src * gain into dst from sample offset on; dst grows when src runs past its end.
 void mixInto(Signal& dst, const Signal& src, size_t offset, float gain);

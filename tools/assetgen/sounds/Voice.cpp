@@ -13,13 +13,13 @@ const double kCloseShare = 0.16; // share in which it closes (fast: the bright p
 } // namespace
 
 Vowel mixVowels(const Vowel& a, const Vowel& b, double amount) {
-    return {a.f1 + (b.f1 - a.f1) * amount, a.f2 + (b.f2 - a.f2) * amount,
-            a.f3 + (b.f3 - a.f3) * amount};
+    return {a.f1 + (b.f1 - a.f1) * amount, a.f2 + (b.f2 - a.f2) * amount, a.f3 + (b.f3 - a.f3) * amount};
 }
 
 Voice::Voice(double jitterAmount, double shimmerAmount, uint64_t seed)
-    : rng(seed), jitter(jitterAmount), shimmer(shimmerAmount),
-      formants{{500.0, kFormantQ[0]}, {1500.0, kFormantQ[1]}, {2500.0, kFormantQ[2]}} {}
+    : rng(seed), jitter(jitterAmount),
+      shimmer(shimmerAmount), formants{
+                                  {500.0, kFormantQ[0]}, {1500.0, kFormantQ[1]}, {2500.0, kFormantQ[2]}} {}
 
 double Voice::glottalFlow(double p) const {
     if (p < kOpenShare) return 0.5 * (1.0 - std::cos(kPi * p / kOpenShare));
