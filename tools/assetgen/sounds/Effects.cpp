@@ -6,6 +6,7 @@
 #include "sounds/StateVariableFilter.h"
 #include "sounds/Voice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

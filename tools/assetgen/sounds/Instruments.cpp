@@ -4,6 +4,7 @@
 #include "sounds/Oscillator.h"
 #include "sounds/StateVariableFilter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -125,13 +126,13 @@ Signal playSnare(uint64_t seed) {
     Signal s(size_t(samplesFor(0.35)));
     Rng rng(seed);
     Oscillator head, overtone;
-    StateVariableFilter wires(5000.0, 0.6);
+    StateVariableFilter wires(4500.0, 0.5);
     const double tightness = rng.range(0.9, 1.1);
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
         const double tone = (head.sine(185.0) + 0.5 * overtone.sine(330.0)) * decay(t, 0.045);
         const StateVariableFilter::Output n = wires.process(float(rng.range(-1.0, 1.0)));
-        const double rattle = (n.high + 0.5 * n.band) * decay(t, 0.085 * tightness);
+        const double rattle = (1.2 * n.band + 0.3 * n.high) * decay(t, 0.085 * tightness);
         s[i] = float((0.7 * tone + rattle) * rise(t, 0.0008));
     }
     return s;

@@ -19,7 +19,6 @@ public:
         const double naive = p < 0.5 ? 1.0 : -1.0;
         return float(naive + blep(p, dt) - blep(std::fmod(p + 0.5, 1.0), dt));
     }
-    double currentPhase() const { return phase; } // 0..1
 
 private:
     // Returns the phase for this sample and advances it by one sample at hz.
