@@ -1,0 +1,7 @@
+#include "engine/models/MeshPart.h"
+
+#include <cstdio>
+
+void MeshPart::setName(const char* text) {
+    std::snprintf(name, sizeof name, "%s", text);
+}

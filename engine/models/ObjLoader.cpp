@@ -1,0 +1,169 @@
+#include "engine/models/ObjLoader.h"
+
+#include "engine/models/ReadFile.h"
+#include "engine/resources/FileLookup.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const int lineSize = 255; // one read takes at most 254 characters
+const int wordSize = 256;
+
+// Hands out a text the way fgets with a 255-byte buffer reads a file: at most 254 characters
+// at a time (a longer line comes in pieces, each a line of its own), skipping lines that are
+// a line end alone and lines that begin with '#'.
+class LineReader {
+public:
+    explicit LineReader(const std::string& text) : text(text) {}
+
+    // The next line that is not skipped, or false at the end of the text.
+    bool next(char (&line)[lineSize]) {
+        while (position < text.size()) {
+            size_t length = 0;
+            while (length < lineSize - 1 && position < text.size()) {
+                line[length++] = text[position++];
+                if (line[length - 1] == '\n') break;
+            }
+            line[length] = '\0';
+            if (line[0] != '\n' && line[0] != '#') return true;
+        }
+        return false;
+    }
+
+private:
+    const std::string& text;
+    size_t position = 0;
+};
+
+// The keyword is the text before the first space; a line without a space has none.
+bool hasKeyword(const char* line, const char* keyword) {
+    const char* space = std::strchr(line, ' ');
+    const size_t length = std::strlen(keyword);
+    return space && size_t(space - line) == length && std::strncmp(line, keyword, length) == 0;
+}
+
+// Text mode on the system these files were written for reads "\r\n" as a line end.
+std::string withUnixLineEnds(std::string text) {
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[kept++] = text[i];
+    text.resize(kept);
+    return text;
+}
+
+// Sets texturePath from the first "map_Kd" line of the library named on an "mtllib" line; an
+// unreadable library, or one without "map_Kd", leaves it as it was.
+void readMaterialLibrary(const char* mtllibLine, char (&texturePath)[wordSize]) {
+    char libraryPath[wordSize], openPath[wordSize];
+    std::string library;
+    if (std::sscanf(mtllibLine, "mtllib %255s", libraryPath) != 1 ||
+        !findFileIgnoringCase(libraryPath, openPath, sizeof openPath) || !readFile(openPath, library))
+        return;
+    const std::string text = withUnixLineEnds(library);
+    LineReader lines(text);
+    char line[lineSize];
+    while (lines.next(line)) {
+        if (!hasKeyword(line, "map_Kd")) continue;
+        char found[wordSize];
+        if (std::sscanf(line, "map_Kd %255s", found) == 1) std::memcpy(texturePath, found, sizeof found);
+        return;
+    }
+}
+
+// Reads the block of consecutive lines with the keyword, starting at line, through read(line);
+// leaves line at the first line after the block. Returns false when the text ended.
+template <typename ReadLine>
+bool readBlock(LineReader& lines, char (&line)[lineSize], bool more, const char* keyword, ReadLine read) {
+    while (more && hasKeyword(line, keyword)) {
+        read(line);
+        more = lines.next(line);
+    }
+    return more;
+}
+
+MeshPart::Vector3 vectorOf(const char* line, const char* format) {
+    MeshPart::Vector3 v = {0, 0, 0};
+    std::sscanf(line, format, &v.x, &v.y, &v.z);
+    return v;
+}
+
+// The 1-based file index as a 0-based list index; false when it lies outside a list of count.
+bool toListIndex(int fileIndex, size_t count, int32_t& index) {
+    if (fileIndex < 1 || size_t(fileIndex) > count) return false;
+    index = fileIndex - 1;
+    return true;
+}
+
+// The face line as a triangle record (vertices, normals, texture coordinates); false when it
+// lacks an index or one points outside the lists.
+bool faceOf(const char* line, const MeshPart& part, MeshPart::Triangle& triangle) {
+    int v[3], t[3], n[3];
+    if (std::sscanf(line, "f %d/%d/%d %d/%d/%d %d/%d/%d", &v[0], &t[0], &n[0], &v[1], &t[1], &n[1], &v[2],
+                    &t[2], &n[2]) != 9)
+        return false;
+    for (int corner = 0; corner < 3; ++corner)
+        if (!toListIndex(v[corner], part.vertices.size(), triangle.vertex[corner]) ||
+            !toListIndex(n[corner], part.normals.size(), triangle.normal[corner]) ||
+            !toListIndex(t[corner], part.texCoords->size(), triangle.texCoord[corner]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+ObjLoader& ObjLoader::instance() {
+    static ObjLoader loader;
+    return loader;
+}
+
+std::unique_ptr<ObjMesh> ObjLoader::load(const char* path) const {
+    std::string text;
+    if (!readFile(path, text)) return nullptr;
+    return loadFromText(withUnixLineEnds(std::move(text)));
+}
+
+std::unique_ptr<ObjMesh> ObjLoader::loadFromText(const std::string& text) const {
+    LineReader lines(text);
+    char line[lineSize];
+    char texturePath[wordSize] = {};
+    bool more = lines.next(line);
+    for (; more && !hasKeyword(line, "v"); more = lines.next(line))
+        if (hasKeyword(line, "mtllib")) readMaterialLibrary(line, texturePath);
+
+    MeshPart part;
+    part.setName("obj_mesh");
+    MeshPart::TexCoords texCoords;
+    more = readBlock(lines, line, more, "v",
+                     [&](const char* l) { part.vertices.push_back(vectorOf(l, "v %f %f %f")); });
+    more = readBlock(lines, line, more, "vt", [&](const char* l) {
+        MeshPart::TexCoord st = {0, 0};
+        std::sscanf(l, "vt %f %f", &st.s, &st.t);
+        texCoords.push_back(st);
+    });
+    part.texCoords = std::make_shared<const MeshPart::TexCoords>(std::move(texCoords));
+    more = readBlock(lines, line, more, "vn",
+                     [&](const char* l) { part.normals.push_back(vectorOf(l, "vn %f %f %f")); });
+    while (more && !hasKeyword(line, "f"))
+        more = lines.next(line);
+
+    MeshPart::Triangles triangles;
+    readBlock(lines, line, more, "f", [&](const char* l) {
+        MeshPart::Triangle triangle;
+        if (faceOf(l, part, triangle)) triangles.push_back(triangle);
+    });
+    part.triangles = std::make_shared<const MeshPart::Triangles>(std::move(triangles));
+
+    auto mesh = std::make_unique<ObjMesh>();
+    if (texturePath[0]) {
+        std::vector<Material> materials(1);
+        materials[0].texture = std::make_unique<Texture>(texturePath);
+        mesh->setMaterials(std::move(materials));
+        part.materialIndex = 0;
+    }
+    std::vector<MeshPart> parts;
+    parts.push_back(std::move(part));
+    mesh->setParts(std::move(parts));
+    return mesh;
+}

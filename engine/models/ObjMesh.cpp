@@ -1,0 +1,48 @@
+#include "engine/models/ObjMesh.h"
+
+#include <GL/gl.h>
+#include <cstdio>
+
+void ObjMesh::loadTextures() {
+    for (Material& material : materials)
+        if (material.texture && !material.texture->upload()) material.texture.reset();
+}
+
+void ObjMesh::draw() {
+    for (const MeshPart& meshPart : parts) {
+        Texture* texture = textureOf(meshPart);
+        if (texture) texture->begin();
+        glBegin(GL_TRIANGLES);
+        for (const MeshPart::Triangle& triangle : *meshPart.triangles) {
+            for (int corner = 0; corner < 3; ++corner) {
+                const MeshPart::Vector3& normal = meshPart.normals[size_t(triangle.normal[corner])];
+                glNormal3f(normal.x, normal.y, normal.z);
+                if (texture) {
+                    const MeshPart::TexCoord& st = (*meshPart.texCoords)[size_t(triangle.texCoord[corner])];
+                    texture->texCoord(st.s, st.t);
+                }
+                const MeshPart::Vector3& vertex = meshPart.vertices[size_t(triangle.vertex[corner])];
+                glVertex3f(vertex.x, vertex.y, vertex.z);
+            }
+        }
+        glEnd();
+        if (texture) texture->end();
+    }
+}
+
+void ObjMesh::setParts(std::vector<MeshPart> newParts) {
+    parts = std::move(newParts);
+}
+
+void ObjMesh::setMaterials(std::vector<Material> newMaterials) {
+    materials = std::move(newMaterials);
+}
+
+void ObjMesh::setName(const char* text) {
+    std::snprintf(meshName, sizeof meshName, "%s", text);
+}
+
+Texture* ObjMesh::textureOf(const MeshPart& meshPart) const {
+    if (meshPart.materialIndex < 0 || meshPart.materialIndex >= materialCount()) return nullptr;
+    return materials[size_t(meshPart.materialIndex)].texture.get();
+}
