@@ -1,0 +1,259 @@
+#include "engine/render/ParticleSystem.h"
+
+#include "engine/resources/FileLookup.h"
+#include "engine/resources/PropertyFile.h"
+#include "engine/resources/Texture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A fraction from 0 to 0.9999 in steps of 0.0001.
+float randomFraction() { return float(std::rand() % 10000) * 0.0001f; }
+
+float between(float low, float high, float u) { return low + u * (high - low); }
+
+// The keys name.x, name.y and name.z.
+Float3 readFloat3(const PropertyFile& file, const char* name) {
+    float xyz[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        char key[64];
+        std::snprintf(key, sizeof key, "%s.%c", name, "xyz"[axis]);
+        xyz[axis] = float(file.getFloat(key));
+    }
+    return {xyz[0], xyz[1], xyz[2]};
+}
+
+// Names are compared exactly; anything else is GL_ONE.
+GLenum blendNamed(const char* name, const char* const* accepted, const GLenum* values, int count) {
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(name, accepted[i]) == 0) return values[i];
+    return GL_ONE;
+}
+
+GLenum sourceBlendNamed(const char* name) {
+    static const char* const names[] = {"GL_SRC_ALPHA",           "GL_ONE_MINUS_SRC_ALPHA", "GL_DST_ALPHA",
+                                        "GL_ONE_MINUS_DST_ALPHA", "GL_DST_COLOR",           "GL_ONE_MINUS_DST_COLOR"};
+    static const GLenum values[] = {GL_SRC_ALPHA,           GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA,
+                                    GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,           GL_ONE_MINUS_DST_COLOR};
+    return blendNamed(name, names, values, 6);
+}
+
+GLenum destinationBlendNamed(const char* name) {
+    static const char* const names[] = {"GL_SRC_COLOR", "GL_ONE_MINUS_SRC_COLOR", "GL_SRC_ALPHA",
+                                        "GL_ONE_MINUS_SRC_ALPHA", "GL_DST_ALPHA", "GL_ONE_MINUS_DST_ALPHA"};
+    static const GLenum values[] = {GL_SRC_COLOR,           GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
+                                    GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA,           GL_ONE_MINUS_DST_ALPHA};
+    return blendNamed(name, names, values, 6);
+}
+
+// The file's count is a float truncated toward zero, kept within 0..maxParticles.
+int particleCountFrom(double value) {
+    if (!(value > 0)) return 0;
+    return value >= ParticleSystem::maxParticles ? ParticleSystem::maxParticles : int(value);
+}
+
+Float3 normalised(float x, float y, float z) {
+    const float length = std::sqrt(x * x + y * y + z * z);
+    return {x / length, y / length, z / length};
+}
+
+// p + s * (a * right + b * up)
+void vertexAt(const Float3& p, float s, const Float3& right, float a, const Float3& up, float b) {
+    glVertex3f(p.x + s * (a * right.x + b * up.x), p.y + s * (a * right.y + b * up.y),
+               p.z + s * (a * right.z + b * up.z));
+}
+
+} // namespace
+
+ParticleSystem::ParticleSystem(int particleCount) : particles(size_t(particleCount > 0 ? particleCount : 0)) {
+    gravity = {0, -0.001f, 0};
+}
+
+ParticleSystem::ParticleSystem(const char* partPath) {
+    char texturePath[PropertyFile::valueSize];
+    if (!readPartFile(partPath, texturePath)) return;
+    loadedTexture = std::make_shared<Texture>(texturePath);
+    loadedTexture->upload();
+    texture = loadedTexture.get();
+}
+
+ParticleSystem::~ParticleSystem() = default;
+
+// Fills every parameter and the dead particles from the file; false when it cannot be read.
+bool ParticleSystem::readPartFile(const char* path, char* texturePath) {
+    char found[Texture::pathSize] = {};
+    findFileIgnoringCase(path, found, sizeof found);
+    PropertyFile file(found);
+    if (file.takeStatus() != PropertyOk) return false;
+    range.center = readFloat3(file, "center");
+    range.maxAcc = readFloat3(file, "maxAcc");
+    range.minAcc = readFloat3(file, "minAcc");
+    range.maxVel = readFloat3(file, "maxVel");
+    range.minVel = readFloat3(file, "minVel");
+    range.maxRadius = float(file.getFloat("maxRadius"));
+    size = float(file.getFloat("size"));
+    scalePower = float(file.getFloat("scale_power"));
+    lifeScale = float(file.getFloat("life_scale"));
+    colorScaleR = float(file.getFloat("color_scale_r"));
+    colorScaleG = float(file.getFloat("color_scale_g"));
+    colorScaleB = float(file.getFloat("color_scale_b"));
+    alphaScale = float(file.getFloat("alpha_scale"));
+    gravity = readFloat3(file, "gravity");
+    isFountain = file.getInt("isFountain") == 1;
+    char name[PropertyFile::valueSize];
+    file.getString("src_blend_mode", name);
+    srcBlend = sourceBlendNamed(name);
+    file.getString("dst_blend_mode", name);
+    dstBlend = destinationBlendNamed(name);
+    file.getString("texture", texturePath);
+    Particle born;
+    const char* colourKeys[4] = {"color_r", "color_g", "color_b", "color_a"};
+    for (int c = 0; c < 4; ++c) born.startColour[c] = born.colour[c] = float(file.getFloat(colourKeys[c]));
+    particles.assign(size_t(particleCountFrom(file.getFloat("maxPartCount"))), born);
+    return true;
+}
+
+void ParticleSystem::copyFrom(const ParticleSystem& source) {
+    range = source.range;
+    gravity = source.gravity;
+    isFountain = source.isFountain;
+    srcBlend = source.srcBlend;
+    dstBlend = source.dstBlend;
+    size = source.size;
+    scalePower = source.scalePower;
+    lifeScale = source.lifeScale;
+    colorScaleR = source.colorScaleR;
+    colorScaleG = source.colorScaleG;
+    colorScaleB = source.colorScaleB;
+    alphaScale = source.alphaScale;
+    texture = source.texture;
+    loadedTexture = source.loadedTexture;
+    particles = source.particles;
+}
+
+void ParticleSystem::setTexture(Texture* drawnWith) { texture = drawnWith; }
+void ParticleSystem::setFountain(bool on) { isFountain = on; }
+
+void ParticleSystem::setBlend(GLenum source, GLenum destination) {
+    srcBlend = source;
+    dstBlend = destination;
+}
+
+void ParticleSystem::setGravity(float x, float y, float z) { gravity = {x, y, z}; }
+void ParticleSystem::setCenter(float x, float y, float z) { range.center = {x, y, z}; }
+
+void ParticleSystem::setParticleColour(int index, float r, float g, float b, float a) {
+    if (index < 0 || index >= particleCount()) return;
+    Particle& p = particles[size_t(index)];
+    const float colour[4] = {r, g, b, a};
+    for (int c = 0; c < 4; ++c) p.startColour[c] = p.colour[c] = colour[c];
+}
+
+void ParticleSystem::setParameters(const SpawnRange& spawnRange, float newSize, float sizeChange,
+                                   float lifeLoss, float colourChangeR, float colourChangeG,
+                                   float colourChangeB, float alphaChange) {
+    range = spawnRange;
+    size = newSize;
+    scalePower = sizeChange;
+    lifeScale = lifeLoss;
+    colorScaleR = colourChangeR;
+    colorScaleG = colourChangeG;
+    colorScaleB = colourChangeB;
+    alphaScale = alphaChange;
+}
+
+// The fractions are drawn in a fixed order (position z, y, x; velocity z, y, x; acceleration
+// z, y, x) so that a seeded generator gives the same particles on every run.
+void ParticleSystem::spawn(const SpawnRange& from, int index) {
+    float u[9];
+    for (float& fraction : u) fraction = randomFraction();
+    Particle* p = index == -1 ? firstDead() : index >= 0 && index < particleCount() ? &particles[size_t(index)]
+                                                                                      : nullptr;
+    if (!p) return;
+    const float r = from.maxRadius;
+    p->acceleration = {between(from.minAcc.x, from.maxAcc.x, u[8]), between(from.minAcc.y, from.maxAcc.y, u[7]),
+                       between(from.minAcc.z, from.maxAcc.z, u[6])};
+    p->velocity = {between(from.minVel.x, from.maxVel.x, u[5]), between(from.minVel.y, from.maxVel.y, u[4]),
+                   between(from.minVel.z, from.maxVel.z, u[3])};
+    p->position = {from.center.x + r * u[2], from.center.y + r * u[1], from.center.z + r * u[0]};
+    p->size = size;
+    std::memcpy(p->colour, p->startColour, sizeof p->colour);
+    p->life = isFountain ? randomFraction() : 1;
+}
+
+void ParticleSystem::emit(int count, const SpawnRange& from) {
+    for (int i = 0; i < count; ++i) spawn(from, -1);
+}
+
+void ParticleSystem::respawnAll() {
+    for (int i = 0; i < particleCount(); ++i) spawn(range, i);
+}
+
+Particle* ParticleSystem::firstDead() {
+    for (Particle& p : particles)
+        if (!(p.life > 0)) return &p;
+    return nullptr;
+}
+
+void ParticleSystem::update(float dt) {
+    for (int i = 0; i < particleCount(); ++i) {
+        Particle& p = particles[size_t(i)];
+        if (p.life > 0)
+            advance(p, dt);
+        else
+            spawn(range, i);
+    }
+}
+
+// Velocities are per hundredth of a second; the position moves with the velocity from before
+// this step.
+void ParticleSystem::advance(Particle& p, float dt) const {
+    const float step = 100 * dt;
+    p.position = {p.position.x + step * p.velocity.x, p.position.y + step * p.velocity.y,
+                  p.position.z + step * p.velocity.z};
+    p.velocity = {p.velocity.x + step * p.acceleration.x, p.velocity.y + step * p.acceleration.y,
+                  p.velocity.z + step * p.acceleration.z};
+    p.velocity = {p.velocity.x + step * gravity.x, p.velocity.y + step * gravity.y, p.velocity.z + step * gravity.z};
+    p.life -= dt * lifeScale;
+    p.size += dt * scalePower;
+    p.colour[0] += dt * colorScaleR;
+    p.colour[1] += dt * colorScaleG;
+    p.colour[2] += dt * colorScaleB;
+    p.colour[3] += dt * alphaScale;
+}
+
+void ParticleSystem::draw() {
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const Float3 right = normalised(m[0], m[4], m[8]);
+    const Float3 up = normalised(m[1], m[5], m[9]);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glBlendFunc(srcBlend, dstBlend);
+    if (texture) texture->begin();
+    for (const Particle& p : particles)
+        if (p.life > 0 && p.life < 1) drawParticle(p, right, up);
+    if (texture) texture->end();
+    glPopAttrib();
+    glDepthMask(GL_TRUE);
+}
+
+// The texture stands upright to the viewer: (1, 1) at the top right corner.
+void ParticleSystem::drawParticle(const Particle& p, const Float3& right, const Float3& up) {
+    glColor4fv(p.colour);
+    glBegin(GL_TRIANGLE_STRIP);
+    // Steps along right and up, then the texture coordinate.
+    const float corners[4][4] = {{1, 1, 1, 1}, {-1, 1, 0, 1}, {1, -1, 1, 0}, {-1, -1, 0, 0}};
+    for (const auto& corner : corners) {
+        if (texture) texture->texCoord(corner[2], corner[3]);
+        vertexAt(p.position, p.size, right, corner[0], up, corner[1]);
+    }
+    glEnd();
+}
