@@ -1,0 +1,289 @@
+#include "game/world/Terrain.h"
+
+#include "engine/resources/FileLookup.h"
+#include "engine/resources/PropertyFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <strings.h>
+
+namespace {
+
+const char* const mapFolder = "data/";
+const float fieldWidth = float(Terrain::sampleCount - 1);
+const int decorationLineSize = 255; // at most 254 characters of a line are read
+const int decorationTokenCount = 9;
+
+struct BlendName {
+    const char* name;
+    GLenum value;
+};
+
+// The two positions accept different names; anything else blends with GL_ONE.
+const int blendNameCount = 6;
+const BlendName sourceBlendNames[blendNameCount] = {
+    {"GL_SRC_ALPHA", GL_SRC_ALPHA}, {"GL_ONE_MINUS_SRC_ALPHA", GL_ONE_MINUS_SRC_ALPHA},
+    {"GL_DST_ALPHA", GL_DST_ALPHA}, {"GL_ONE_MINUS_DST_ALPHA", GL_ONE_MINUS_DST_ALPHA},
+    {"GL_DST_COLOR", GL_DST_COLOR}, {"GL_ONE_MINUS_DST_COLOR", GL_ONE_MINUS_DST_COLOR},
+};
+const BlendName destinationBlendNames[blendNameCount] = {
+    {"GL_SRC_COLOR", GL_SRC_COLOR}, {"GL_ONE_MINUS_SRC_COLOR", GL_ONE_MINUS_SRC_COLOR},
+    {"GL_SRC_ALPHA", GL_SRC_ALPHA}, {"GL_ONE_MINUS_SRC_ALPHA", GL_ONE_MINUS_SRC_ALPHA},
+    {"GL_DST_ALPHA", GL_DST_ALPHA}, {"GL_ONE_MINUS_DST_ALPHA", GL_ONE_MINUS_DST_ALPHA},
+};
+
+GLenum blendFactor(const char* name, const BlendName (&names)[blendNameCount]) {
+    for (const BlendName& entry : names)
+        if (std::strcmp(name, entry.name) == 0) return entry.value;
+    return GL_ONE;
+}
+
+// The wildcard "*.map" of the data folder, which ignores letter case.
+bool isMapFileName(const char* name) {
+    const size_t length = std::strlen(name);
+    return length >= 4 && strcasecmp(name + length - 4, ".map") == 0;
+}
+
+// Sorted by file name, so that every machine starts with the same map.
+std::vector<std::string> listMapFiles(const char* folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder)) {
+        while (const dirent* entry = readdir(dir))
+            if (isMapFileName(entry->d_name)) names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    for (std::string& name : names) name = folder + name;
+    return names;
+}
+
+void readColour(const PropertyFile& file, const char* key, float* rgb) {
+    const char* const suffixes[3] = {".r", ".g", ".b"};
+    for (int c = 0; c < 3; ++c) {
+        char name[PropertyFile::valueSize];
+        std::snprintf(name, sizeof name, "%s%s", key, suffixes[c]);
+        rgb[c] = float(file.getFloat(name));
+    }
+}
+
+// A line ending in CR LF counts as ending in LF, as the text mode of the files' origin reads it.
+void dropCarriageReturn(char* line) {
+    const size_t length = std::strlen(line);
+    if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') {
+        line[length - 2] = '\n';
+        line[length - 1] = '\0';
+    }
+}
+
+bool isSkippedDecorationLine(const char* line) {
+    return std::strlen(line) < 2 || line[0] == '#' || line[0] == '/';
+}
+
+// Nine tokens: texture, tag, x, y, scale x, scale y, angle, source and destination blend names.
+// Tokens missing from a short line read as empty: numbers 0, names GL_ONE.
+Decoration parseDecoration(char* line) {
+    const char* tokens[decorationTokenCount];
+    char* saved = nullptr;
+    for (int i = 0; i < decorationTokenCount; ++i) {
+        const char* token = strtok_r(i == 0 ? line : nullptr, " \t\n", &saved);
+        tokens[i] = token ? token : "";
+    }
+    Decoration decoration;
+    decoration.texture = std::make_unique<Texture>(tokens[0]);
+    decoration.tag = std::atoi(tokens[1]);
+    decoration.x = float(std::atof(tokens[2]));
+    decoration.y = float(std::atof(tokens[3]));
+    decoration.scaleX = float(std::atof(tokens[4]));
+    decoration.scaleY = float(std::atof(tokens[5]));
+    decoration.angle = float(std::atof(tokens[6]));
+    decoration.sourceBlend = blendFactor(tokens[7], sourceBlendNames);
+    decoration.destinationBlend = blendFactor(tokens[8], destinationBlendNames);
+    return decoration;
+}
+
+} // namespace
+
+static_assert(Terrain::textSize == PropertyFile::valueSize, "map texts are read with getString");
+
+Terrain& Terrain::instance() {
+    static Terrain terrain;
+    return terrain;
+}
+
+Terrain::Terrain() : groundTexture(std::make_unique<Texture>("")) {}
+
+float Terrain::heightAt(float x) const {
+    if (!(x >= 0 && x <= fieldWidth)) return -1; // written so that NaN is outside too
+    const int i = int(x);
+    if (i == sampleCount - 1) return heights[i];
+    return heights[i] + (heights[i + 1] - heights[i]) * (x - float(i));
+}
+
+void Terrain::setHeight(int i, float h) {
+    if (i >= 0 && i < sampleCount) heights[i] = h;
+}
+
+void Terrain::scanMaps() {
+    mapPaths = listMapFiles(mapFolder);
+    if (mapPaths.empty()) {
+        std::printf("No *.map files in data/ directory!\n");
+        currentIndex = -1;
+        return;
+    }
+    currentIndex = 0;
+    nextMap();
+}
+
+void Terrain::nextMap() {
+    if (currentIndex == -1) return;
+    currentIndex = currentIndex < int(mapPaths.size()) - 1 ? currentIndex + 1 : 0;
+    loadMap(mapPaths[currentIndex].c_str());
+}
+
+const char* Terrain::currentMapPath() const {
+    return currentIndex == -1 ? "none" : mapPaths[currentIndex].c_str();
+}
+
+void Terrain::loadMap(const char* path) {
+    PropertyFile file(path);
+    if (file.takeStatus() != PropertyOk) return;
+    decorations.clear();
+    file.getString("name", mapName);
+    file.getString("description", mapDescription);
+    char texturePath[PropertyFile::valueSize];
+    char decorationsPath[PropertyFile::valueSize];
+    file.getString("texture", texturePath);
+    file.getString("decorations", decorationsPath);
+    readColour(file, "sky_up", skyUp);
+    readColour(file, "sky_do", skyDown);
+    readColour(file, "terrbase_col", groundBase);
+    readColour(file, "terrmod_col", groundPerUnit);
+    detailScale = float(file.getFloat("detail_scale"));
+    const float addy = float(file.getFloat("addy"));
+    groundTexture = std::make_unique<Texture>(texturePath);
+    groundTexture->upload();
+    if (decorationsPath[0] != '\0') loadDecorations(decorationsPath);
+    for (int i = 0; i < sampleCount; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "h.%d", i);
+        heights[i] = float(file.getFloat(key)) + addy;
+    }
+}
+
+void Terrain::loadDecorations(const char* path) {
+    char openPath[PropertyFile::valueSize];
+    FILE* file = findFileIgnoringCase(path, openPath, sizeof openPath) ? std::fopen(openPath, "r") : nullptr;
+    if (!file) return;
+    char line[decorationLineSize];
+    while (std::fgets(line, sizeof line, file)) {
+        dropCarriageReturn(line);
+        if (isSkippedDecorationLine(line)) continue;
+        decorations.push_back(parseDecoration(line));
+        decorations.back().texture->upload();
+    }
+    std::fclose(file);
+}
+
+void Terrain::draw() {
+    drawSky();
+    drawStencilMark();
+    drawGround();
+    drawDecorations();
+}
+
+// The sky ignores the world transform: it always fills the 0..20 field.
+void Terrain::drawSky() const {
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glColor3fv(skyUp);
+    glVertex2f(fieldWidth, fieldWidth);
+    glVertex2f(0, fieldWidth);
+    glColor3fv(skyDown);
+    glVertex2f(0, 0);
+    glVertex2f(fieldWidth, 0);
+    glEnd();
+    glPopMatrix();
+}
+
+// Ground marks (scorch, blood) are later confined to where this leaves 1.
+void Terrain::drawStencilMark() const {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, ~0u);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    drawGroundShape();
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void Terrain::drawGroundShape() const {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    sendGroundStrip(false);
+}
+
+void Terrain::drawGround() {
+    groundTexture->begin();
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glScalef(detailScale, detailScale, 1);
+    sendGroundStrip(true);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    groundTexture->end();
+}
+
+void Terrain::drawDecorations() {
+    static const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    glEnable(GL_BLEND);
+    glColor3f(1, 1, 1);
+    for (Decoration& decoration : decorations) {
+        glPushMatrix();
+        glTranslatef(decoration.x, decoration.y, 0);
+        glRotatef(decoration.angle, 0, 0, 1);
+        glScalef(decoration.scaleX, decoration.scaleY, 1);
+        glBlendFunc(decoration.sourceBlend, decoration.destinationBlend);
+        decoration.texture->begin();
+        glBegin(GL_QUADS);
+        for (const float* corner : corners) {
+            decoration.texture->texCoord(corner[0], corner[1]);
+            glVertex2f(corner[0], corner[1]);
+        }
+        glEnd();
+        decoration.texture->end();
+        glPopMatrix();
+    }
+    glDisable(GL_BLEND);
+}
+
+// One triangle strip between y = 0 and the height line; the third and fourth vertices repeat
+// earlier ones and make degenerate triangles.
+void Terrain::sendGroundStrip(bool coloured) const {
+    glBegin(GL_TRIANGLE_STRIP);
+    sendGroundVertex(0, heights[0], coloured);
+    sendGroundVertex(0, 0, coloured);
+    sendGroundVertex(1, heights[1], coloured);
+    for (int i = 0; i < sampleCount - 1; ++i) {
+        sendGroundVertex(float(i), 0, coloured);
+        sendGroundVertex(float(i + 1), heights[i + 1], coloured);
+    }
+    sendGroundVertex(fieldWidth, 0, coloured);
+    glEnd();
+}
+
+// Colour grows with height from the base colour; detail coordinates are world units, scaled
+// by the texture matrix. GL clamps the colour.
+void Terrain::sendGroundVertex(float x, float y, bool coloured) const {
+    if (coloured) {
+        glColor4f(groundBase[0] + y * groundPerUnit[0], groundBase[1] + y * groundPerUnit[1],
+                  groundBase[2] + y * groundPerUnit[2], 1);
+        groundTexture->texCoord(x, y);
+    }
+    glVertex2f(x, y);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The side-view ground of the duel: 21 height samples over the 20-unit field, a sky gradient,
+// a coloured and detail-textured ground strip, decorations, and the list of map files in data/.
+// Drawing marks the ground polygon with 1 in the stencil buffer.
+// World frame: x 0 (left) .. 20 (right), y 0 (bottom) .. 20 (top), one unit per segment.
+#include "engine/resources/Texture.h"
+#include "game/world/Decoration.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Terrain {
+public:
+    static const int sampleCount = 21; // sample i is the height at x = i
+    static const int textSize = 256;   // name and description keep up to 255 characters
+
+    static Terrain& instance(); // the game's one terrain, created on first use
+
+    Terrain();
+    Terrain(const Terrain&) = delete;
+    Terrain& operator=(const Terrain&) = delete;
+
+    // Ground height at world x, linear between samples; -1 for x outside 0..20 (or not a number).
+    float heightAt(float x) const;
+    // Overwrites sample i (0..20) with h; other indices change nothing.
+    void setHeight(int i, float h);
+
+    // Lists data/*.map (sorted by file name) and loads the second one (the only one when alone).
+    // With none it prints a message and keeps no map.
+    void scanMaps();
+    // Advances cyclically through the map list, then loads that map; nothing without maps.
+    void nextMap();
+    // The current map's path ("data/" + file name), or "none" without maps.
+    const char* currentMapPath() const;
+
+    // Reads one map file. An unreadable or malformed file changes nothing.
+    void loadMap(const char* path);
+    // Appends the decorations listed in a decorations file; nothing when it cannot be opened.
+    void loadDecorations(const char* path);
+
+    // Sky, stencil mark of the ground polygon (1 on it, untouched elsewhere), ground, decorations.
+    // Expects the world transform on the modelview matrix; leaves blending and stencil test off.
+    void draw();
+
+    const char* name() const { return mapName; }
+    const char* description() const { return mapDescription; }
+    int decorationCount() const { return int(decorations.size()); }
+    const Decoration& decoration(int index) const { return decorations[index]; } // 0 <= index < count
+
+private:
+    void drawSky() const;
+    void drawStencilMark() const;
+    void drawGround();
+    void drawDecorations();
+    void drawGroundShape() const;
+    // The ground strip's vertices; coloured ones also get their colour and detail coordinates.
+    void sendGroundStrip(bool coloured) const;
+    void sendGroundVertex(float x, float y, bool coloured) const;
+
+    std::vector<std::string> mapPaths;
+    int currentIndex = -1; // -1: no map
+    char mapName[textSize] = {};
+    char mapDescription[textSize] = {};
+    // Colours are r, g, b; shown until the first map loads.
+    float skyUp[3] = {0.2f, 0.4f, 0.6f};         // at y = 20
+    float skyDown[3] = {0.4f, 0.8f, 1.0f};       // at y = 0
+    float groundBase[3] = {0.2f, 1.0f, 0.2f};    // at height 0
+    float groundPerUnit[3] = {0.8f, 0.0f, 0.0f}; // added per unit of height
+    float detailScale = 0.3f; // texture repeats per world unit
+    std::unique_ptr<Texture> groundTexture; // none before the first map
+    float heights[sampleCount] = {};
+    std::vector<Decoration> decorations;
+};
