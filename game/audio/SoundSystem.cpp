@@ -1,0 +1,82 @@
+#include "game/audio/SoundSystem.h"
+
+#include "game/audio/SoundDevice.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const int mixRate = 44100;
+const int channelCount = 32;
+const int anyFreeChannel = -1;
+
+[[noreturn]] void exitWithFailure() {
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+} // namespace
+
+const char* const SoundSystem::samplePaths[sampleCount] = {
+    "data/sound/fire.wav",     "data/sound/explodesm.wav", "data/sound/jump.wav",     "data/sound/death.wav",
+    "data/sound/ms_cheer.wav", "data/sound/ms_buzzer.wav", "data/sound/clipfall.wav", "data/sound/met3.ogg",
+};
+
+void SoundSystem::init() {
+    if (SoundDevice::isLinkedLibraryOlder()) {
+        const SDL_version built = SoundDevice::builtVersion();
+        std::printf("Error : You are using the wrong DLL version!  You should be using SDL_mixer %d.%d.%d\n",
+                    built.major, built.minor, built.patch);
+        exitWithFailure();
+    }
+    if (!SoundDevice::open(mixRate, channelCount)) {
+        std::printf("%s\n", SoundDevice::errorText());
+        exitWithFailure();
+    }
+    loadSamples();
+    exitOnMissingSample();
+}
+
+// Every sample is tried before any is checked, so the error text is that of the last failure.
+void SoundSystem::loadSamples() {
+    for (int i = 0; i < sampleCount; ++i) samples[i] = SoundDevice::loadSample(samplePaths[i]);
+}
+
+void SoundSystem::exitOnMissingSample() const {
+    for (const Mix_Chunk* sample : samples) {
+        if (!sample) {
+            std::printf("FMOD ERROR: %s\n", SoundDevice::errorText());
+            exitWithFailure();
+        }
+    }
+}
+
+void SoundSystem::close() {
+    for (Mix_Chunk*& sample : samples) {
+        SoundDevice::freeSample(sample);
+        sample = nullptr;
+    }
+    SoundDevice::close();
+}
+
+void SoundSystem::setMasterVolume(uint8_t volume) {
+    SoundDevice::setMasterVolume(volume);
+    masterVolume = volume;
+}
+
+int SoundSystem::play(int index, int channel, bool loop) {
+    const bool known = index >= 0 && index < sampleCount;
+    const int playing = known ? SoundDevice::playSample(samples[index], channel, loop) : -1;
+    setMasterVolume(masterVolume);
+    return playing;
+}
+
+void SoundSystem::playFire() { play(Fire, anyFreeChannel, false); }
+void SoundSystem::playExplosion() { play(Explosion, anyFreeChannel, false); }
+void SoundSystem::playJump() { play(Jump, anyFreeChannel, false); }
+void SoundSystem::playHit() { play(Hit, anyFreeChannel, false); }
+void SoundSystem::playCheer() { play(Cheer, anyFreeChannel, false); }
+void SoundSystem::playBuzzer() { play(Buzzer, anyFreeChannel, false); }
+void SoundSystem::playPickup() { play(Pickup, anyFreeChannel, false); }
+void SoundSystem::playMusic() { play(Music, anyFreeChannel, false); }

@@ -1,0 +1,40 @@
+#pragma once
+// The game's eight sound samples, loaded once at start-up and played one-shot per game event.
+// Any start-up failure ends the program (exit code 1, one line on standard output).
+#include <SDL_mixer.h>
+#include <cstdint>
+
+class SoundSystem {
+public:
+    // Sample indices, in loading order.
+    enum Sample { Fire, Explosion, Jump, Hit, Cheer, Buzzer, Pickup, Music, sampleCount };
+    static const char* const samplePaths[sampleCount]; // relative to the working directory
+
+    // Starts the sound and loads all eight samples; on failure prints why and exits with 1,
+    // after every load has been tried. Call once, before any play.
+    void init();
+    // Frees the samples in index order and stops the sound; harmless when called again.
+    void close();
+    void setMasterVolume(uint8_t volume); // 255 is full volume
+
+    // Plays sample `index` (0..7) on `channel` (-1: any free one), looping when `loop`.
+    // Returns the playing channel, or -1 for an index outside 0..7 (nothing plays). Either way
+    // the stored master volume is applied again.
+    int play(int index, int channel, bool loop);
+
+    void playFire();
+    void playExplosion();
+    void playJump();
+    void playHit();
+    void playCheer();
+    void playBuzzer();
+    void playPickup();
+    void playMusic(); // once, not looped
+
+private:
+    void loadSamples();
+    void exitOnMissingSample() const;
+
+    Mix_Chunk* samples[sampleCount] = {};
+    uint8_t masterVolume = 255;
+};
