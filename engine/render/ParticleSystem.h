@@ -16,7 +16,7 @@ class Texture;
 
 class ParticleSystem {
 public:
-    static const int maxParticles = 100000; // a .part file asking for more gets this many
+    static constexpr int maxParticles = 100000; // a .part file asking for more gets this many
 
     // All particles dead; gravity (0, -0.001, 0), not a fountain, blend (GL_SRC_ALPHA, GL_ONE),
     // no texture, everything else 0. A negative count is 0.

@@ -9,8 +9,8 @@ class Texture;
 
 class ShaderStage {
 public:
-    static const int maxFrames = 16;
-    static const int maxStages = 32; // GL names no texture unit beyond GL_TEXTURE31
+    static constexpr int maxFrames = 16;
+    static constexpr int maxStages = 32; // GL names no texture unit beyond GL_TEXTURE31
 
     ShaderStage() = default;
     ShaderStage(const ShaderStage&) = delete;
