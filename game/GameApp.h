@@ -1,14 +1,107 @@
 #pragma once
-// The game application on the shell. For now it opens the configured window with the
-// 0 to 20 world projection, shows the frame rate and quits on the window's close request.
+// The duel: loads everything at start-up, maps both players' keys on the one keyboard, reacts to
+// the main menu, runs the round state machine and calls every game object in a fixed order each
+// frame. World frame: x 0..20 left to right, y 0..20 bottom to top (set up by the program entry).
+// Player 0 is blue and starts on the left, player 1 red on the right.
 #include "engine/app/BaseApp.h"
+#include "engine/resources/Texture.h"
 #include "game/FrameClock.h"
+#include "game/audio/SoundSystem.h"
+#include "game/gui/GuiListener.h"
+#include "game/world/Player.h"
 
-class GameApp : public BaseApp {
+#include <memory>
+#include <string>
+#include <vector>
+
+class Gui;
+class Terrain;
+
+enum GameState { Idle = 0, Playing = 3, RoundOver = 4 };
+
+class GameApp : public BaseApp, public GuiListener {
+public:
+    static const int textSize = 256; // speech lines and messages: at most 255 characters
+    static const int hudTextureCount = 7;
+
+    // Acts on the main menu's events only: a click sound for each, the six items on return.
+    void onGuiEvent(const GuiEvent& event) override;
+
 protected:
+    void onPreVideo() override; // asks for a stencil buffer
+    // Loads terrain, players, HUD images, GUI, quotes and sound (exit code 1 when the sound
+    // cannot start), then pauses behind the open main menu.
     void onInit() override;
-    void onFrame() override;
+    void onShutdown() override; // closes the sound; harmless when called twice
+    void onKeyDown(const SDL_keysym& key) override;
+    void onKeyUp(const SDL_keysym& key) override;
+    void onFrame() override; // measures the frame time, then runFrame()
+
+    // One frame lasting `seconds`, drawn into the current GL context: scene, players, round
+    // logic (while playing and not paused), the winner's hops, the GUI layer.
+    void runFrame(double seconds);
+    // The rules of a playing frame: walking, aiming, charging, the round-end test.
+    void playRound();
+    void hopWinner(); // the round-over frame: the winner hops about at random
+
+    // Resets and places both players (they hop in from the edges) and unpauses.
+    void startRound();
+    // The menu's mode items: the projectiles' gravity, a new round, the buzzer and the quotes.
+    void startRoundFromMenu(float gravity);
+    void changeMap(); // the next map; players keep their x and stand on the new ground
+
+    // Walks player p by 3 dx world units, clamped to [0.05, 19.99], landing it when it falls
+    // below the ground; then turns it to face the opponent (mirroring its aim).
+    void movePlayer(Player& p, float dx);
+    // Turns the barrel upwards (+1) or downwards (-1) at 200 degrees per second of frameTime.
+    void aimPlayer(Player& p, int direction);
+    // True when player i's released fire key launches a shot: ammunition left, cooldown over,
+    // game not paused.
+    bool mayFire(int i) const;
+
+    // Messages: the message bar (printf-style, cut at 255 characters) and the speech lines.
+    void announce(const char* format, ...);
+    void say(int index, const char* text); // index 0 blue, 1 red; cut at 255 characters
+    void loadQuotes();                     // data/quotes.txt, once
+    void pickQuotes();                     // both lines from random quotes; unchanged with none
+
+    FrameClock frameClock;
+    Terrain* terrain = nullptr; // the process-wide terrain, from onInit on
+    // effects: the process-wide effects manager goes here
+    Gui* gui = nullptr;         // the process-wide GUI, from onInit on
+    SoundSystem sound;
+    Player players[2];          // 0 blue, 1 red
+    Player* winner = nullptr;   // of the last finished round
+    // projectiles and bonuses: the lists in flight go here
+    int state = Idle;           // a GameState
+    double playTime = 0;        // seconds of frames that ran while not paused
+    double frameTime = 0;       // seconds, the current frame's
+    std::unique_ptr<Texture> hudTextures[hudTextureCount];
+    bool moveLeft[2] = {}, moveRight[2] = {}, aimUp[2] = {}, aimDown[2] = {}, fireHeld[2] = {};
+    double lastAimUpPress[2] = {}; // playTime of each player's last aim-up press
+    char speech[2][textSize] = {};
+    std::vector<std::string> quotes;
+
+    bool paused = false;           // the main menu is open: play time and players stand still
+    float projectileGravity = 0;   // units per second squared given to new shots: -0.9 bombs, -0.1 rockets
+    bool howToPlayShown = false;
+    bool creditsShown = false;
+    int editIndex = 0;             // height sample of the keypad editor, 0..20
+    int debugAnimation = 0;        // next animation the '3' key gives the blue model
 
 private:
-    FrameClock frameClock;
+    void loadHudTextures();
+    void buildGui();
+    void closePanels();
+    void toggleMainMenu();
+    void pressAimUp(int i);
+    void releaseFire(int i);
+    void editHeight(float delta);
+    void stepDebugAnimation();
+    void walk(int i);
+    void aim(int i);
+    void charge(int i);
+    void endRoundIfDecided();
+    void drawScene();
+    void drawOverlay();
 };

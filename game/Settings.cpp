@@ -2,6 +2,17 @@
 
 #include "engine/resources/PropertyFile.h"
 
+namespace {
+
+// The key's integer value, or `fallback` when the file does not name the key.
+int intOr(const PropertyFile& file, const char* key, int fallback) {
+    char text[PropertyFile::valueSize];
+    file.getString(key, text);
+    return text[0] ? file.getInt(key) : fallback;
+}
+
+} // namespace
+
 Settings& Settings::instance() {
     static Settings settings = [] {
         Settings read;
@@ -20,4 +31,6 @@ void Settings::read(const char* path) {
     fullscreen = file.getInt("fullscreen") != 0;
     recv_port = file.getInt("recv_port");
     send_port = file.getInt("send_port");
+    start_health = intOr(file, "start_health", start_health);
+    max_health = intOr(file, "max_health", max_health);
 }

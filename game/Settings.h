@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide record of config.ini. The program reads it during static initialisation,
-// before main; an unreadable or malformed file leaves every field zero, false or empty.
+// before main; an unreadable or malformed file leaves every field zero, false or empty (the two
+// health values at their defaults).
 
 struct Settings {
     int scrw = 0;
@@ -9,6 +10,8 @@ struct Settings {
     int send_port = 0;   // read and kept
     char host[256] = {}; // read and kept
     bool fullscreen = false;
+    int start_health = 5;  // a player's health at round start; kept when the key is missing
+    int max_health = 10;   // the ceiling a health change may not pass; kept when missing
 
     static Settings& instance(); // reads "config.ini" on the first call
     // Reads a config file into this record; all or nothing (a bad file changes no field).

@@ -1,0 +1,135 @@
+#include "game/world/Player.h"
+
+#include "engine/models/Md2Loader.h"
+#include "engine/models/ObjLoader.h"
+#include "game/Settings.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+const char* const modelPath = "data/tris.md2";
+const char* const skinPath = "data/blue.bmp"; // both players; the tint comes from drawing
+const char* const vehiclePath = "data/vehicle.obj";
+const char* const wheelPath = "data/wheel.obj";
+
+const int walkAnimation = 2;
+const float modelScale = 0.01f; // model units to world units
+
+} // namespace
+
+Player::Player() { reset(); }
+
+Player::~Player() = default;
+
+void Player::loadAssets() {
+    vehicle = ObjLoader::instance().load(vehiclePath);
+    if (vehicle) vehicle->loadTextures();
+    wheel = ObjLoader::instance().load(wheelPath);
+    if (wheel) wheel->loadTextures();
+    model = Md2Loader::instance().load(modelPath, skinPath);
+    if (model) model->loadTextures();
+    setAnimation(walkAnimation);
+}
+
+void Player::reset() {
+    const bool blue = index == 0;
+    colour[0] = blue ? 0.0f : 1.0f;
+    colour[1] = 0.0f;
+    colour[2] = blue ? 1.0f : 0.0f;
+    health = Settings::instance().start_health;
+    ammo = maxAmmo;
+    setPower(minPower);
+    aimAngle = 0;
+    jumpCount = 0;
+    speed = 2.0f;
+    cooldown = -1.0f;
+}
+
+void Player::setPosition(float newX, float newY) {
+    x = newX;
+    y = newY;
+}
+
+void Player::rotateAim(float degrees) { aimAngle += degrees; }
+
+void Player::setPower(float p) {
+    if (p >= minPower && p <= maxPower) power = p;
+}
+
+void Player::setHealth(int value) {
+    if (value <= Settings::instance().max_health) health = value;
+}
+
+void Player::setAmmo(int value) {
+    if (value <= maxAmmo) ammo = value;
+}
+
+void Player::jump(float vx, float vy) {
+    if (jumpCount >= maxJumps) return;
+    jumpVelocity = {vx, vy};
+    inAir = true;
+    ++jumpCount;
+}
+
+void Player::startCooldown() { cooldown = cooldownTime; }
+
+void Player::update(float dt) {
+    cooldown -= dt;
+    if (inAir) {
+        // Position first, with the velocity of the frame's start.
+        setPosition(x + dt * jumpVelocity.x, y + dt * jumpVelocity.y);
+        jumpVelocity.y -= gravity * dt;
+    }
+    if (model) model->update(dt);
+}
+
+bool Player::isTouching(float px, float py, float r) const {
+    const float dx = x - px, dy = y - py, reach = r + 0.2f;
+    return dx * dx + dy * dy < reach * reach;
+}
+
+void Player::draw(float r, float g, float b) {
+    glPushMatrix();
+    glLineWidth(2);
+    glPushMatrix();
+    glTranslatef(x, y + 0.1f, 0);
+    const float mirror = facingRight ? 1.0f : -1.0f;
+    glScalef(mirror * modelScale, modelScale, modelScale);
+    glColor3f(r, g, b);
+    if (model) model->draw();
+    glPopMatrix();
+    glPopMatrix();
+    glLineWidth(1);
+    drawBarrel();
+}
+
+// The barrel in barrel units (0.05 x 0.05 world units), drawn back by the power being charged:
+// a quad shaded from the colour on top to half of it below, with a red tip.
+void Player::drawBarrel() const {
+    glPushMatrix();
+    glTranslatef(x, y + 0.3f, 0);
+    glRotatef(aimAngle, 0, 0, 1);
+    glScalef(0.05f, 0.05f, 0.1f);
+    glTranslatef(-3 * power, 0, 0);
+    glBegin(GL_QUADS);
+    glColor3f(colour[0], colour[1], colour[2]);
+    glVertex2f(6, 1);
+    glVertex2f(0, 1);
+    glColor3f(colour[0] * 0.5f, colour[1] * 0.5f, colour[2] * 0.5f);
+    glVertex2f(0, -1);
+    glVertex2f(6, -1);
+    glColor3f(1, 0, 0);
+    glVertex2f(6, -1);
+    glVertex2f(7, -1);
+    glVertex2f(7, 1);
+    glVertex2f(6, 1);
+    glEnd();
+    glPopMatrix();
+}
+
+void Player::setAnimation(int animation) {
+    if (model) model->setAnimation(animation, false);
+}
+
+int Player::animationCount() const { return model ? model->animationCount() : 0; }

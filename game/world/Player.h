@@ -1,0 +1,71 @@
+#pragma once
+// One of the two duellists: where its feet are, where its barrel points, its health, ammunition,
+// shot power and jumps, and its tinted animated character. The record keeps its own limits
+// (power, health, ammunition, jumps); walking, aiming and facing are the game's rules, since they
+// need the terrain and the opponent. Positions in world units (0..20), angles in degrees
+// counter-clockwise from +x, times in seconds.
+#include <memory>
+
+class Md2Model;
+class ObjMesh;
+
+class Player {
+public:
+    static const int maxAmmo = 15;
+    static const int maxJumps = 3; // jumps (hops and knock-backs included) before a landing
+    static constexpr float minPower = 0.1f, maxPower = 1.0f;
+    static constexpr float gravity = 10.0f;      // units per second squared, while in the air
+    static constexpr float cooldownTime = 0.5f;  // seconds after a shot
+
+    // At (0, 0), index -1, facing right, with the round-start values of reset().
+    Player();
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // The character model (with animation 2) and the two meshes; needs the GL context.
+    // A file that cannot be loaded leaves its model out: the player then draws only its barrel.
+    void loadAssets();
+    // Round-start values: colour by index, starting health (config.ini "start_health"), full
+    // ammunition, power 0.1, aim 0, no jumps, speed 2, ready to fire.
+    void reset();
+    void setPosition(float newX, float newY);
+    void rotateAim(float degrees);
+    void setPower(float p);       // kept only within [0.1, 1]; otherwise power is unchanged
+    void setHealth(int value);    // kept only up to the ceiling (config.ini "max_health")
+    void setAmmo(int value);      // kept only up to 15
+    // Takes off with (vx, vy) units per second unless three jumps were made since the last landing.
+    void jump(float vx, float vy);
+    void startCooldown();
+    // One frame of dt seconds: cooldown, flight under gravity (landing is the game's), animation.
+    void update(float dt);
+    // True when the point lies strictly closer than r + 0.2 to the feet.
+    bool isTouching(float px, float py, float r) const;
+    // The character tinted (r, g, b), mirrored when facing left, and the barrel in the player's
+    // own colour. Expects texturing off; leaves the modelview stack as it found it.
+    void draw(float r, float g, float b);
+    // Selects model animation `animation` (no return); ignored without a model or out of range.
+    void setAnimation(int animation);
+    int animationCount() const; // 0 without a model
+
+    int index = -1; // 0 blue, 1 red
+    float x = 0, y = 0;
+    float aimAngle = 0; // facing right within [-90, 90], facing left within [90, 270]
+    int health = 0;
+    float power = minPower;
+    float speed = 2.0f;
+    int ammo = maxAmmo;
+    float cooldown = -1.0f; // a shot may be charged or fired only while below 0
+    struct Velocity {
+        float x, y;
+    } jumpVelocity = {0, 0};
+    bool inAir = false;
+    int jumpCount = 0; // jumps since the last landing, 0..3
+    bool facingRight = true;
+    float colour[3] = {1, 0, 0};
+    std::unique_ptr<Md2Model> model;
+    std::unique_ptr<ObjMesh> vehicle, wheel; // loaded and kept, never drawn
+
+private:
+    void drawBarrel() const;
+};
