@@ -1,0 +1,96 @@
+#include "game/gui/Font.h"
+
+#include "game/gui/FontFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const Font* currentFont = nullptr;
+
+bool readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+} // namespace
+
+Font::~Font() {
+    if (currentFont == this) currentFont = nullptr;
+}
+
+bool Font::create(const char* path, GLuint textureName) {
+    glyphs.clear();
+    std::vector<unsigned char> bytes;
+    if (!readWholeFile(path, bytes)) return false;
+
+    FontFile file;
+    if (const char* reason = file.parse(bytes.data(), bytes.size())) {
+        std::fprintf(stderr, "font %s rejected: %s\n", path, reason);
+        return false;
+    }
+    texture = textureName;
+    textureWidth = file.textureWidth;
+    textureHeight = file.textureHeight;
+    firstChar = file.firstChar;
+    lastChar = file.lastChar;
+    glyphs = std::move(file.glyphs);
+    upload(file.texels);
+    return true;
+}
+
+void Font::upload(const std::vector<unsigned char>& texels) const {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // Rows of two bytes per texel need not be 4-byte aligned.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, 2, textureWidth, textureHeight, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+                 texels.data());
+    glPopClientAttrib();
+}
+
+void Font::begin() const {
+    currentFont = hasGlyphs() ? this : nullptr;
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void Font::end() {
+    currentFont = nullptr;
+}
+
+void Font::drawText(const char* text) {
+    if (currentFont) currentFont->drawGlyphs(text);
+}
+
+const FontGlyph* Font::glyph(int code) const {
+    if (code < firstChar || code > lastChar || glyphs.empty()) return nullptr;
+    return &glyphs[code - firstChar];
+}
+
+void Font::drawGlyphs(const char* text) const {
+    glBegin(GL_QUADS);
+    float x = 0;
+    for (const char* c = text; *c; ++c) {
+        const FontGlyph* g = glyph(static_cast<signed char>(*c));
+        if (!g) continue;
+        glTexCoord2f(g->left, g->top);
+        glVertex3f(x, 0, 0);
+        glTexCoord2f(g->left, g->bottom);
+        glVertex3f(x, -g->height, 0);
+        glTexCoord2f(g->right, g->bottom);
+        glVertex3f(x + g->width, -g->height, 0);
+        glTexCoord2f(g->right, g->top);
+        glVertex3f(x + g->width, 0, 0);
+        x += g->width;
+    }
+    glEnd();
+}
