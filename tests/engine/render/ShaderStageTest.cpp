@@ -3,6 +3,7 @@
 #include "engine/app/GlExtensions.h"
 #include "engine/resources/Texture.h"
 
+#include "TextureUnits.h"
 #include "support/GlWindow.h"
 #include "support/ImageFiles.h"
 #include "support/TempDir.h"
@@ -43,21 +44,7 @@ protected:
         glMatrixMode(GL_TEXTURE);
     }
 
-    // Texture units keep their state across tests; put back what a stage set-up changes.
-    void TearDown() override {
-        for (int unit = 0; unit < 2; ++unit) {
-            torva::glActiveTextureARB(GL_TEXTURE0_ARB + unit);
-            glLoadIdentity();
-            glDisable(GL_TEXTURE_2D);
-            glDisable(GL_TEXTURE_GEN_S);
-            glDisable(GL_TEXTURE_GEN_T);
-            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-            glBindTexture(GL_TEXTURE_2D, 0);
-        }
-        torva::glActiveTextureARB(GL_TEXTURE0_ARB);
-        glMatrixMode(GL_MODELVIEW);
-        glColor4f(1, 1, 1, 1);
-    }
+    void TearDown() override { resetTextureUnits(); }
 
     // A 1 x 1 texture of its own; the stage that receives it deletes it.
     Texture* uploaded(const std::string& name, uint8_t grey) {
