@@ -153,8 +153,8 @@ Animation pain() {
 
 Animation waveHand() {
     Animation a{"wave", {}};
-    float elbows[] = {20, 60, 10, 60, 10, 30};
-    float shoulders[] = {90, 150, 155, 155, 150, 90};
+    float shoulders[] = {60, 112, 120, 120, 116, 70};
+    float elbows[] = {30, 60, 15, 65, 15, 40};
     for (int f = 0; f < 6; ++f) {
         Pose p = attention();
         p.neck = 8;
@@ -166,19 +166,20 @@ Animation waveHand() {
     return a;
 }
 
-// Flexing both arms, bouncing and leaning back with laughter.
+// Hands on the hips, laughing back and forth, then a fist pumped in the air.
 Animation taunt() {
     Animation a{"taunt", {}};
-    float pump[] = {0, 1, 0.6f, 1, 0.6f, 0.2f};
+    float spines[] = {0, 14, -8, 16, 4, 0};
+    float necks[] = {0, 22, -12, 24, 10, 0};
     for (int f = 0; f < 6; ++f) {
-        float k = pump[f];
         Pose p = attention();
-        p.spine = 16 * k;
-        p.neck = 18 * k;
-        setLeg(p, 0, 14 + 10 * k, -12 - 16 * k);
-        setLeg(p, 1, -12 + 10 * k, -10 - 16 * k);
-        setArm(p, 0, 20 + 70 * k, 40 + 80 * k);
-        setArm(p, 1, 30 + 60 * k, 50 + 70 * k);
+        p.spine = spines[f];
+        p.neck = necks[f];
+        setLeg(p, 0, 10, -6);
+        setLeg(p, 1, -10, -4);
+        setArm(p, 0, -34, 96);
+        setArm(p, 1, -30, 92);
+        if (f == 4) setArm(p, 0, 165, 25);
         a.frames.push_back(p);
     }
     return a;
@@ -274,14 +275,14 @@ Animation fallBack() {
     flattenFeet(hit);
     Pose tip = hit;
     tip.lean = 40;
-    tip.x = -4;
+    tip.x = -2;
     setLeg(tip, 0, 30, -40, 20);
     setLeg(tip, 1, 10, -50, 10);
     setArm(tip, 0, 130, 30);
     setArm(tip, 1, 150, 20);
     Pose sit = tip;
     sit.lean = 55;
-    sit.x = -10;
+    sit.x = -4;
     sit.spine = -20;
     setLeg(sit, 0, 40, -30, 30);
     setLeg(sit, 1, 50, -60, 30);
@@ -289,7 +290,7 @@ Animation fallBack() {
     setArm(sit, 1, 40, 30);
     Pose back = sit;
     back.lean = 88;
-    back.x = -14;
+    back.x = -2;
     back.spine = 0;
     back.neck = -20;
     setLeg(back, 0, 50, -20, 40);
@@ -298,17 +299,17 @@ Animation fallBack() {
     setArm(back, 1, -10, 30);
     Pose roll = back;
     roll.lean = 112;
-    roll.x = -16;
+    roll.x = 0;
     roll.spine = -30;
     roll.neck = -30;
     setLeg(roll, 0, 60, -90, 60);
     setLeg(roll, 1, 70, -100, 60);
     Pose rise = kneeling();
-    rise.x = -8;
+    rise.x = -2;
     rise.spine = -24;
     setArm(rise, 0, 40, 40);
     Pose up = ready();
-    up.x = -3;
+    up.x = 0;
     a.frames = {hit, tip, sit, back, roll, back, rise, up};
     return a;
 }
@@ -328,15 +329,18 @@ Animation flip() {
         Pose p;
         p.lean = 45.0f * step;
         p.lift = lifts[step];
+        // Turn about the middle of the tucked body, not about the hips.
+        Vec2 middle{6, 4};
+        p.x = middle.x - Transform2::make({0, 0}, p.lean).apply(middle).x;
         p.spine = step == 0 ? 8 : -20;
         p.neck = step == 0 ? 10 : -10;
         float tuck = step == 0 ? 0.2f : 1.0f;
-        setLeg(p, 0, 10 + 95 * tuck, -10 - 120 * tuck);
-        setLeg(p, 1, 4 + 90 * tuck, -8 - 118 * tuck);
+        setLeg(p, 0, 10 + 108 * tuck, -10 - 132 * tuck);
+        setLeg(p, 1, 4 + 104 * tuck, -8 - 130 * tuck);
         p.leg[0].end = -20;
         p.leg[1].end = -20;
-        setArm(p, 0, step == 0 ? 170 : 70, step == 0 ? 10 : 40);
-        setArm(p, 1, step == 0 ? 160 : 60, step == 0 ? 10 : 50);
+        setArm(p, 0, step == 0 ? 170 : 62, step == 0 ? 10 : 66);
+        setArm(p, 1, step == 0 ? 160 : 56, step == 0 ? 10 : 72);
         a.frames.push_back(p);
     }
     Pose land = crouch;
@@ -374,7 +378,7 @@ Animation death() {
     setArm(kneel, 1, 16, 10);
     Pose topple = kneel;
     topple.lean = -50;
-    topple.x = 8;
+    topple.x = 4;
     topple.spine = -10;
     topple.neck = 10;
     setLeg(topple, 0, 52, -92, -70);
@@ -383,7 +387,7 @@ Animation death() {
     setArm(topple, 1, 90, 30);
     Pose down;
     down.lean = -90;
-    down.x = 10;
+    down.x = 4;
     down.neck = 20;
     setLeg(down, 0, 4, -30, -90);
     setLeg(down, 1, 0, -8, -90);

@@ -21,8 +21,8 @@ Colour mixed(Colour a, Colour b, float t) {
 }
 
 const Colour skinTone{246, 222, 204};
-const Colour webbing = grey(96);
-const Colour bootLeather = grey(72);
+const Colour webbing = grey(108);
+const Colour bootLeather = grey(86);
 
 // Smooth value noise in [-1, 1], fixed by its seed.
 float latticeValue(int x, int y, uint32_t seed) {
@@ -67,15 +67,15 @@ Colour paintTorso(Vec2 p) {
         return webbing;
     }
     if (inBox(p, 2.9f, 2.2f, 4.7f, 22)) return inBox(p, 2.5f, 11.0f, 5.1f, 12.6f) ? grey(205) : webbing;
-    if (p.y > 19.4f && p.x > -1.0f) return grey(150);
+    if (p.y > 19.4f && p.x > -1.0f) return grey(170);
     if (onBoxEdge(p, -4.8f, 5.0f, 1.4f, 10.0f, 0.7f) || inBox(p, -4.8f, 8.6f, 1.4f, 9.1f)) return grey(112);
-    return camouflage(p, 180, 11);
+    return camouflage(p, 224, 11);
 }
 
 Colour paintPelvis(Vec2 p) {
     if (p.y > 1.8f) return webbing;
     if (onBoxEdge(p, -4.5f, -3.6f, 0.5f, 0.8f, 0.6f)) return grey(105);
-    return camouflage(p, 152, 12);
+    return camouflage(p, 204, 12);
 }
 
 Colour paintHead(Vec2 p) {
@@ -93,22 +93,22 @@ Colour paintHead(Vec2 p) {
 Colour paintHelmet(Vec2 p) {
     if (inEllipse(p, {6.2f, 13.2f}, 1.7f, 1.7f)) return inEllipse(p, {6.2f, 13.2f}, 1.05f, 1.05f) ? grey(236) : grey(60);
     if (inBox(p, -9, 12.4f, 9, 14.0f)) return grey(85);                      // goggle strap
-    if (p.y < 10.4f) return grey(118);                                        // rim
+    if (p.y < 10.4f) return grey(140);                                        // rim
     if (inEllipse(p, {3.6f, 17.0f}, 2.2f, 1.2f)) return grey(222);            // highlight
-    return camouflage(p, 160, 13);
+    return camouflage(p, 210, 13);
 }
 
 Colour paintBackpack(Vec2 p) {
     if (inBox(p, -9.6f, 4.5f, -8.4f, 19)) return inBox(p, -10.0f, 8.0f, -8.0f, 9.2f) ? grey(200) : webbing;
-    if (p.y > 14.8f) return p.y < 15.5f ? grey(90) : grey(130);              // top flap
+    if (p.y > 14.8f) return p.y < 15.5f ? grey(100) : grey(160);              // top flap
     if (onBoxEdge(p, -13.0f, 6.0f, -10.3f, 12.5f, 0.6f)) return grey(98);      // side pocket
-    return grey(150);
+    return grey(196);
 }
 
 Colour paintBedroll(Vec2 p) {
     if (std::fabs(p.x + 11.6f) < 0.6f || std::fabs(p.x + 6.4f) < 0.6f) return webbing;
     float ring = std::fmod(std::fabs(p.y - 20.3f) + std::fabs(p.x + 9.0f) * 0.2f, 1.6f);
-    return ring < 0.35f ? grey(170) : grey(208);
+    return ring < 0.35f ? grey(190) : grey(228);
 }
 
 Colour paintUpperArm(Vec2 p) {
@@ -117,24 +117,24 @@ Colour paintUpperArm(Vec2 p) {
         bool stripe = std::fmod(v + 10.0f, 1.4f) < 0.6f;
         return stripe ? grey(232) : grey(110);
     }
-    return camouflage(p, 180, 14);
+    return camouflage(p, 224, 14);
 }
 
 Colour paintForeArm(Vec2 p) {
-    if (p.y < -6.6f) return grey(140);                                        // cuff
+    if (p.y < -6.6f) return grey(170);                                        // cuff
     if (std::fabs(p.y + 6.3f) < 0.3f) return grey(100);
-    return camouflage(p, 180, 15);
+    return camouflage(p, 224, 15);
 }
 
 Colour paintHand(Vec2 p) {
     if (std::fabs(p.x - 1.6f) < 0.25f && p.y < -9.0f) return grey(80);
-    return grey(128);
+    return grey(150);
 }
 
 Colour paintThigh(Vec2 p) {
     if (inBox(p, -2.6f, -8.6f, 2.2f, -8.0f)) return grey(100);
     if (onBoxEdge(p, -2.6f, -8.6f, 2.2f, -4.0f, 0.55f)) return grey(100);
-    return camouflage(p, 152, 16);
+    return camouflage(p, 204, 16);
 }
 
 Colour paintShin(Vec2 p) {
@@ -143,7 +143,7 @@ Colour paintShin(Vec2 p) {
         return p.y > -7.6f ? grey(52) : bootLeather;
     }
     if (inEllipse(p, {0.9f, -0.6f}, 2.6f, 2.2f)) return inEllipse(p, {0.9f, -0.6f}, 1.9f, 1.5f) ? grey(210) : grey(95);
-    return camouflage(p, 152, 17);
+    return camouflage(p, 204, 17);
 }
 
 Colour paintBoot(Vec2 p) {
@@ -160,7 +160,7 @@ Colour paint(Style style, Vec2 p) {
     case Style::Head: return paintHead(p);
     case Style::Nose: return scaled(skinTone, 0.94f);
     case Style::Helmet: return paintHelmet(p);
-    case Style::Brim: return grey(122);
+    case Style::Brim: return grey(140);
     case Style::Backpack: return paintBackpack(p);
     case Style::Bedroll: return paintBedroll(p);
     case Style::Antenna: return p.y > 32.8f ? grey(220) : grey(64);

@@ -106,8 +106,8 @@ std::string animationLabel(size_t index, const Md2Animation& a) {
 // Large side views, five animations a sheet: blue facing right above red facing left.
 void writeLargeSheets(const std::string& dir, const Md2Mesh& mesh, const Image& skin,
                       const std::vector<Md2Animation>& animations) {
-    const int columns = 10, cellW = 150, cellH = 126, perSheet = 5;
-    const float sy = 1.4f, sx = sy * 4 / 3; // the game's 800 x 600 view stretches x by 4/3
+    const int columns = 10, cellW = 190, cellH = 150, perSheet = 5;
+    const float sy = 1.3f, sx = sy * 4 / 3; // the game's 800 x 600 view stretches x by 4/3
     for (size_t first = 0; first < animations.size(); first += perSheet) {
         size_t last = std::min(animations.size(), first + perSheet);
         Image sheet(columns * cellW, int(last - first) * (2 * cellH + 14), paper);
