@@ -1,0 +1,297 @@
+#include "game/world/EffectsManager.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const char* const explosionShaderPath = "data/explosion.shader";
+const float burstSeconds = 0.5f;
+const float trailDyingSeconds = 3.0f;
+const int smokeParticles = 100;
+const float scorchQuadScale = 5;
+const float explosionQuadScale = 2;
+
+// Alpha change per second of the smoke at each level is L x 0.1 - 1.
+const float smokeLevelL[EffectsManager::smokeLevelCount] = {-20, -20, -15, -12, -10, -5, 0, 5, 7, 10};
+
+bool isPlayer(int player) {
+    return player == 0 || player == 1;
+}
+
+// A mark loses 0.3 x size of life per second and is gone once life is below 0.
+template <class Mark> void fadeMarks(std::vector<Mark>& marks, float dt) {
+    for (Mark& mark : marks)
+        mark.life -= dt * mark.size * 0.3f;
+    marks.erase(std::remove_if(marks.begin(), marks.end(), [](const Mark& mark) { return mark.life < 0; }),
+                marks.end());
+}
+
+} // namespace
+
+EffectsManager& EffectsManager::instance() {
+    static EffectsManager manager;
+    return manager;
+}
+
+EffectsManager::EffectsManager()
+    : spareShader(std::make_unique<Texture>(explosionShaderPath)),
+      trailTemplate(std::make_unique<ParticleSystem>(0)) {
+    pool.reserve(pooledShaderCount + 1); // every material at once, so returning one never allocates
+    for (auto& shader : pooledShaders) {
+        shader = std::make_unique<Texture>(explosionShaderPath);
+        pool.push_back(shader.get());
+    }
+}
+
+void EffectsManager::load() {
+    scorchTexture.upload();
+    bloodTexture.upload();
+    smokeTexture.upload();
+    spareShader->upload();
+    for (auto& shader : pooledShaders)
+        shader->upload();
+    createPlayerSmoke();
+    createPlayerBursts();
+    trailTemplate = std::make_unique<ParticleSystem>("data/msltrail.part");
+}
+
+void EffectsManager::reset() {
+    freeSlot(smokeSlots[0]);
+    freeSlot(smokeSlots[1]);
+    createPlayerSmoke();
+}
+
+int EffectsManager::allocSlot() {
+    for (int i = 0; i < slotCount; ++i) {
+        if (slots[i].used) continue;
+        slots[i].used = true;
+        slots[i].active = false;
+        slots[i].dying = false;
+        slots[i].timer = 0;
+        return i;
+    }
+    return -1;
+}
+
+void EffectsManager::freeSlot(int slot) {
+    if (slot < 0 || slot >= slotCount) return;
+    slots[slot].system.reset();
+    slots[slot].used = false;
+    slots[slot].active = false;
+    slots[slot].dying = false;
+}
+
+EmitterSlot* EffectsManager::usedSlot(int slot) {
+    if (slot < 0 || slot >= slotCount || !slots[slot].used) return nullptr;
+    return &slots[slot];
+}
+
+void EffectsManager::createPlayerSmoke() {
+    for (int& smokeSlot : smokeSlots) {
+        smokeSlot = allocSlot();
+        if (EmitterSlot* slot = usedSlot(smokeSlot)) slot->system = makeSmokeSystem();
+    }
+}
+
+// Red puffs rising slowly from a 0.2 box at the player's feet, growing and darkening.
+std::unique_ptr<ParticleSystem> EffectsManager::makeSmokeSystem() {
+    auto smoke = std::make_unique<ParticleSystem>(smokeParticles);
+    smoke->setTexture(&smokeTexture);
+    smoke->setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    SpawnRange range;
+    range.maxVel = {0.0006f, 0.03f, 0};
+    range.minVel = {-0.0006f, 0, 0};
+    range.maxRadius = 0.2f;
+    smoke->setParameters(range, 0.01f, 0.5f, 0.5f, -0.5f, -0.5f, -0.5f, -1.0f);
+    smoke->emit(smokeParticles, range);
+    for (int i = 0; i < smokeParticles; ++i)
+        smoke->setParticleColour(i, 1, 0, 0, 1);
+    smoke->setGravity(0, 0, 0);
+    smoke->setFountain(true);
+    return smoke;
+}
+
+void EffectsManager::createPlayerBursts() {
+    for (int& burstSlot : burstSlots) {
+        burstSlot = allocSlot();
+        if (EmitterSlot* slot = usedSlot(burstSlot))
+            slot->system = std::make_unique<ParticleSystem>("data/pexp.part");
+    }
+}
+
+void EffectsManager::trackPlayers(float blueX, float blueY, float redX, float redY) {
+    playerX[0] = blueX, playerY[0] = blueY;
+    playerX[1] = redX, playerY[1] = redY;
+    for (int player = 0; player < 2; ++player)
+        if (EmitterSlot* smoke = usedSlot(smokeSlots[player]))
+            smoke->system->setCenter(playerX[player], playerY[player], 0);
+}
+
+void EffectsManager::setPlayerSmoke(int player, int level) {
+    if (!isPlayer(player) || level < 0 || level >= smokeLevelCount) return;
+    EmitterSlot* smoke = usedSlot(smokeSlots[player]);
+    if (!smoke) return;
+    smoke->active = level != 0;
+    smoke->system->alphaScale = smokeLevelL[level] * 0.1f - 1;
+}
+
+void EffectsManager::playerBurst(int player) {
+    if (!isPlayer(player)) return;
+    EmitterSlot* burst = usedSlot(burstSlots[player]);
+    if (!burst) return;
+    burst->active = true;
+    burst->dying = true;
+    burst->timer = burstSeconds;
+    burst->system->setCenter(playerX[player], playerY[player], 0);
+    burst->system->respawnAll();
+}
+
+int EffectsManager::newTrail(float x, float y) {
+    const int slot = allocSlot();
+    if (slot == -1) return -1;
+    EmitterSlot& trail = slots[slot];
+    trail.active = true;
+    trail.system = std::make_unique<ParticleSystem>(0);
+    trail.system->copyFrom(*trailTemplate);
+    trail.system->setCenter(x, y, 0);
+    trail.system->respawnAll();
+    return slot;
+}
+
+void EffectsManager::moveTrail(int slot, float x, float y) {
+    if (EmitterSlot* trail = usedSlot(slot)) trail->system->setCenter(x, y, 0);
+}
+
+void EffectsManager::endTrail(int slot) {
+    EmitterSlot* trail = usedSlot(slot);
+    if (!trail) return;
+    trail->dying = true;
+    trail->timer = trailDyingSeconds;
+}
+
+void EffectsManager::addScorch(float x, float y, float size) {
+    ScorchMark mark;
+    mark.x = x, mark.y = y, mark.size = size;
+    scorchList.push_back(mark);
+}
+
+void EffectsManager::addBlood(float x, float y, float size) {
+    BloodMark mark;
+    mark.x = x, mark.y = y, mark.size = size;
+    mark.angle = float(std::rand());
+    bloodList.push_back(mark);
+}
+
+// The next pooled material, or the spare (shared by every extra explosion) when none is left.
+void EffectsManager::addExplosion(float x, float y) {
+    Explosion explosion;
+    explosion.x = x, explosion.y = y;
+    if (pool.empty()) {
+        explosion.shader = spareShader.get();
+    } else {
+        explosion.shader = pool.front();
+        pool.erase(pool.begin());
+    }
+    explosion.shader->resetAnimation();
+    explosionList.push_back(explosion);
+}
+
+void EffectsManager::update(float dt) {
+    updateSlots(dt);
+    fadeMarks(scorchList, dt);
+    fadeMarks(bloodList, dt);
+    updateExplosions(dt);
+}
+
+void EffectsManager::updateSlots(float dt) {
+    for (int i = 0; i < slotCount; ++i) {
+        EmitterSlot& slot = slots[i];
+        if (!slot.used) continue;
+        slot.system->update(dt);
+        if (!slot.dying) continue;
+        slot.timer -= dt;
+        if (slot.timer < 0) endDyingSlot(i);
+    }
+}
+
+// A burst keeps its system for the player's next hit; anything else is freed.
+void EffectsManager::endDyingSlot(int slot) {
+    if (slot == burstSlots[0] || slot == burstSlots[1]) {
+        slots[slot].active = false;
+        slots[slot].dying = false;
+    } else {
+        freeSlot(slot);
+    }
+}
+
+// A material goes back to the end of the pool once, even when several extra explosions
+// shared the spare, so that the pool never holds one material twice.
+void EffectsManager::updateExplosions(float dt) {
+    size_t kept = 0;
+    for (Explosion& explosion : explosionList) {
+        explosion.life -= dt;
+        if (explosion.life >= 0)
+            explosionList[kept++] = explosion;
+        else if (std::find(pool.begin(), pool.end(), explosion.shader) == pool.end())
+            pool.push_back(explosion.shader);
+    }
+    explosionList.resize(kept);
+}
+
+void EffectsManager::draw() {
+    glDisable(GL_STENCIL_TEST);
+    drawSlots();
+    glEnable(GL_BLEND);
+    glEnable(GL_STENCIL_TEST);
+    drawScorchMarks();
+    drawBloodMarks();
+    glDisable(GL_STENCIL_TEST);
+    drawExplosions();
+    glEnable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+}
+
+void EffectsManager::drawSlots() {
+    for (EmitterSlot& slot : slots)
+        if (slot.used && slot.active) slot.system->draw();
+}
+
+// Darkens the picture where the texture is bright, less as life falls.
+void EffectsManager::drawScorchMarks() {
+    glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_ONE_MINUS_SRC_COLOR);
+    for (const ScorchMark& mark : scorchList) {
+        glPushMatrix();
+        glTranslatef(mark.x, mark.y, 0);
+        glColor3f(mark.life, mark.life, mark.life);
+        glScalef(scorchQuadScale, scorchQuadScale, scorchQuadScale);
+        scorchTexture.drawQuad();
+        glPopMatrix();
+    }
+}
+
+// Adds red light that fades with life.
+void EffectsManager::drawBloodMarks() {
+    glBlendFunc(GL_ONE, GL_ONE);
+    for (const BloodMark& mark : bloodList) {
+        glPushMatrix();
+        glTranslatef(mark.x, mark.y, 0);
+        glRotatef(mark.angle, 0, 0, 1);
+        glColor3f(mark.life, 0, 0);
+        bloodTexture.drawQuad();
+        glPopMatrix();
+    }
+}
+
+void EffectsManager::drawExplosions() {
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColor3f(1, 1, 1);
+    for (const Explosion& explosion : explosionList) {
+        glPushMatrix();
+        glTranslatef(explosion.x, explosion.y, 0);
+        glScalef(explosionQuadScale, explosionQuadScale, 1);
+        explosion.shader->drawQuad();
+        glPopMatrix();
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+// Every visual effect of the duel that is not a player, a projectile or a bonus: missile trails,
+// the players' smoke and hit bursts (particle systems in 500 emitter slots), scorch and blood
+// marks confined to the ground by the stencil mark, and animated explosions drawn with a pool of
+// pre-loaded explosion materials. Positions are in the world frame (0..20 on both axes).
+// update() holds the rules and makes no GL call; draw() draws.
+#include "engine/render/ParticleSystem.h"
+#include "engine/resources/Texture.h"
+#include "game/world/BloodMark.h"
+#include "game/world/EmitterSlot.h"
+#include "game/world/Explosion.h"
+#include "game/world/ScorchMark.h"
+
+#include <memory>
+#include <vector>
+
+class EffectsManager {
+public:
+    static const int slotCount = 500;
+    static const int pooledShaderCount = 5; // explosion materials besides the spare
+    static const int smokeLevelCount = 10;  // levels 0..9
+
+    static EffectsManager& instance(); // the game's one manager, created on first use
+
+    // Every texture and material created but not uploaded; all slots free. The game uses
+    // instance(); a separate object serves where a fresh manager is needed.
+    EffectsManager();
+    EffectsManager(const EffectsManager&) = delete;
+    EffectsManager& operator=(const EffectsManager&) = delete;
+
+    // Once, with the GL context current: uploads the textures and explosion materials, builds
+    // both players' smoke (slots 0 and 1 in a fresh manager) and bursts (slots 2 and 3), and
+    // reads the trail template. Missing data files give empty systems and untextured drawing.
+    void load();
+    // At round start: both players' smoke built anew, switched off. Everything else stays.
+    void reset();
+
+    // Every frame before update: the players' positions (blue, then red); smoke follows them.
+    void trackPlayers(float blueX, float blueY, float redX, float redY);
+    // Advances every used slot, ends dying ones whose time is up, fades marks and explosions.
+    void update(float dt);
+    // Particles and explosions everywhere, scorch and blood only where the stencil test passes
+    // (the game sets it to pass on the ground). Leaves the stencil test on and blending off.
+    void draw();
+
+    // A missile trail at (x, y): its slot number, or -1 when every slot is used.
+    int newTrail(float x, float y);
+    // Moves a trail's emitter; a slot number out of range or not in use is ignored.
+    void moveTrail(int slot, float x, float y);
+    // The trail emits on where it is for 3 more seconds, then its slot is freed. A slot number
+    // out of range or not in use is ignored.
+    void endTrail(int slot);
+
+    // Player 0 (blue) or 1 (red); level 0 switches the smoke off, 1..9 show it, fading slower as
+    // the level rises. Other players or levels change nothing.
+    void setPlayerSmoke(int player, int level);
+    // The player's burst, at its last tracked position, shown for 0.5 seconds.
+    void playerBurst(int player);
+
+    void addScorch(float x, float y, float size); // a 5 x 5 mark lasting 1 / (0.3 size) seconds
+    void addBlood(float x, float y, float size);  // a 1 x 1 mark lasting 1 / (0.3 size) seconds
+    void addExplosion(float x, float y);          // a 2 x 2 fireball lasting 1 second
+
+    const EmitterSlot& slot(int index) const { return slots[index]; }    // 0 <= index < slotCount
+    int playerSmokeSlot(int player) const { return smokeSlots[player]; } // player 0 or 1; -1: none
+    int playerBurstSlot(int player) const { return burstSlots[player]; } // player 0 or 1; -1: none
+    const std::vector<ScorchMark>& scorchMarks() const { return scorchList; }
+    const std::vector<BloodMark>& bloodMarks() const { return bloodList; }
+    const std::vector<Explosion>& explosions() const { return explosionList; }
+    // Materials waiting for an explosion, the next one first.
+    const std::vector<Texture*>& explosionPool() const { return pool; }
+    const Texture& spareExplosionShader() const { return *spareShader; }
+
+private:
+    int allocSlot();                 // the lowest free slot, now used; -1 when all are used
+    void freeSlot(int slot);         // destroys its system; a slot out of range is ignored
+    EmitterSlot* usedSlot(int slot); // null when out of range or free
+    void createPlayerSmoke();
+    void createPlayerBursts();
+    std::unique_ptr<ParticleSystem> makeSmokeSystem();
+    void endDyingSlot(int slot);
+    void updateSlots(float dt);
+    void updateExplosions(float dt);
+    void drawSlots();
+    void drawScorchMarks();
+    void drawBloodMarks();
+    void drawExplosions();
+
+    EmitterSlot slots[slotCount];
+    int smokeSlots[2] = {-1, -1};
+    int burstSlots[2] = {-1, -1};
+    float playerX[2] = {}, playerY[2] = {};
+
+    Texture scorchTexture{"data/brightdot2.bmp"};
+    Texture bloodTexture{"data/blood.bmp"};
+    Texture smokeTexture{"data/smoke2.tga"};
+    std::unique_ptr<Texture> spareShader;
+    std::unique_ptr<Texture> pooledShaders[pooledShaderCount]; // owned here; lent through pool
+    std::vector<Texture*> pool;
+    std::unique_ptr<ParticleSystem> trailTemplate;
+
+    std::vector<ScorchMark> scorchList;
+    std::vector<BloodMark> bloodList;
+    std::vector<Explosion> explosionList;
+};
