@@ -1,0 +1,165 @@
+#include "game/gui/Gui.h"
+
+#include <cstdio>
+#include <cstring>
+
+struct Gui::PanelLine {
+    const char* text;
+    float x, y;
+    Colour colour;
+};
+
+namespace {
+
+const Colour white{1, 1, 1}, red{1, 0, 0}, olive{0.5f, 0.5f, 0}, magenta{1, 0, 1};
+
+// World units to GUI screen units: 20 world units span the screen.
+const float worldToScreen = 0.05f;
+
+} // namespace
+
+Gui& Gui::instance() {
+    static Gui* const gui = new Gui();
+    return *gui;
+}
+
+void Gui::build(GuiListener* newListener) {
+    static const PanelLine creditsLines[panelLabelCount] = {
+        {"Kasip kodlayan:", 0.01f, -0.02f, white}, {"Zapra ekibi", 0.03f, -0.05f, red},
+        {"Niyeki?", 0.01f, -0.08f, white},         {"emberfall'06", 0.03f, -0.11f, olive},
+        {"Nasil?", 0.01f, -0.14f, white},          {"opengl+sdl+fmod", 0.03f, -0.17f, magenta},
+        {"Materyal peki?", 0.01f, -0.2f, white},   {"credits.txt", 0.03f, -0.23f, olive},
+    };
+    static const PanelLine howToLines[panelLabelCount] = {
+        {"Kirmizi adam:", 0.01f, -0.02f, white},
+        {"ok tuslari + p", 0.03f, -0.05f, red},
+        {"Mavi adam:", 0.01f, -0.08f, white},
+        {"w, s, a, d + space", 0.03f, -0.11f, red},
+        {"Ayrica...", 0.01f, -0.14f, white},
+        {"yukariya hizlica basinca ziplar", 0.03f, -0.17f, red},
+        {"havada kombo ziplanabilir", 0.03f, -0.2f, red},
+        {"arada sirada bonus cikar", 0.03f, -0.23f, red},
+    };
+
+    listener = newListener;
+    root.setListener(listener);
+    root.createFont();
+
+    debugLabel = std::make_unique<BoxedLabel>("debugLabel()", 0.001f, 0.999f, 0.999f, 0.029f);
+    root.addWidget(debugLabel.get());
+
+    creditsPanel = buildPanel(0.25f, creditsLines, creditsLabels);
+    howToPanel = buildPanel(0.32f, howToLines, howToLabels);
+    buildMainMenu();
+
+    speechLabels[0] = root.addLabel("host chat", 0, 0);
+    speechLabels[1] = root.addLabel("peer chat", 0, 0);
+    mapLabel = root.addLabel("[map.name]", 0.8f, 0.999f);
+    speechLabels[0]->colour = {0, 1, 0};
+    speechLabels[1]->colour = red;
+    // A neutral text: the game has no web site to name.
+    webLabel = root.addLabel("web: yok", 0.8f, 0.97f);
+    webLabel->colour = red;
+
+    ammoLabels[0] = std::make_unique<Label>("x 0", 0.11f, 0.05f);
+    ammoLabels[1] = std::make_unique<Label>("x 0", 0.95f, 0.05f);
+    root.addWidget(ammoLabels[0].get());
+    root.addWidget(ammoLabels[1].get());
+
+    root.setFocus(mainMenu.get());
+}
+
+// A panel at the screens' common corner with its eight coloured labels, registered and hidden.
+std::unique_ptr<Panel> Gui::buildPanel(float width, const PanelLine (&lines)[panelLabelCount],
+                                       std::unique_ptr<Label> (&labels)[panelLabelCount]) {
+    auto panel = std::make_unique<Panel>(0.62f, 0.6f, width, 0.27f);
+    for (int i = 0; i < panelLabelCount; ++i) {
+        labels[i] = std::make_unique<Label>(lines[i].text, lines[i].x, lines[i].y);
+        labels[i]->colour = lines[i].colour;
+        panel->addChild(labels[i].get());
+    }
+    root.addWidget(panel.get());
+    panel->visible = false;
+    return panel;
+}
+
+void Gui::buildMainMenu() {
+    static const struct {
+        const char* text;
+        float y;
+    } items[] = {
+        {"Bombayla Zapra!", -0.031f}, {"Roketle Zapra!", -0.071f}, {"Harita Degistir", -0.111f},
+        {"Nasi oynicam?", -0.151f},   {"Kim yapti?", -0.191f},     {"Cikis", -0.231f},
+    };
+    mainMenu = std::make_unique<ListMenu>(0.4f, 0.63f, 0.22f, 0.3f);
+    root.addWidget(mainMenu.get());
+    for (const auto& item : items)
+        mainMenu->addItem(item.text, 0.035f, item.y);
+}
+
+void Gui::showMessage(const char* text) {
+    debugLabel->setText(text);
+}
+
+void Gui::toggleMainMenu() {
+    showMainMenu(!mainMenu->active);
+}
+
+void Gui::showMainMenu(bool show) {
+    mainMenu->visible = show;
+    root.setFocus(show ? static_cast<Widget*>(mainMenu.get()) : debugLabel.get());
+}
+
+void Gui::showCredits(bool show) {
+    showPanel(*creditsPanel, show);
+}
+
+void Gui::showHowToPlay(bool show) {
+    showPanel(*howToPanel, show);
+}
+
+void Gui::showPanel(Panel& panel, bool show) {
+    root.setFocus(show ? static_cast<Widget*>(&panel) : debugLabel.get());
+    panel.visible = show;
+}
+
+void Gui::keyDown(SDLKey key) {
+    root.keyDown(key);
+}
+
+void Gui::draw() {
+    root.draw();
+}
+
+void Gui::setAmmo(int blue, int red) {
+    char text[Label::textSize];
+    std::snprintf(text, sizeof text, "x %d", blue);
+    ammoLabels[0]->setText(text);
+    std::snprintf(text, sizeof text, "x %d", red);
+    ammoLabels[1]->setText(text);
+}
+
+void Gui::setSpeech(float x0, float y0, const char* text0, float x1, float y1, const char* text1) {
+    const float xs[2] = {x0, x1}, ys[2] = {y0, y1};
+    const char* texts[2] = {text0, text1};
+    for (int k = 0; k < 2; ++k) {
+        Label& label = *speechLabels[k];
+        // Only the first 255 characters fit the label; compare those, or a longer text would
+        // count as new in every frame.
+        if (std::strncmp(texts[k], label.getText(), Label::textSize - 1) != 0) {
+            speechTimers[k] = speechSeconds;
+            label.setText(texts[k]);
+            label.visible = true;
+        }
+        label.x = xs[k] * worldToScreen;
+        label.y = ys[k] * worldToScreen;
+    }
+}
+
+void Gui::update(float dt) {
+    root.update(dt);
+    for (int k = 0; k < 2; ++k) {
+        speechTimers[k] -= dt;
+        if (speechTimers[k] < 0) speechLabels[k]->visible = false;
+    }
+}

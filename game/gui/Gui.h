@@ -1,0 +1,73 @@
+#pragma once
+// The game's one GUI: the message bar, the main menu, the how-to-play and credits panels, the
+// map and web labels, the speech labels and the ammo counters, switched between screens by
+// visibility and focus. The game application is the listener of the menu's choices.
+#include "game/gui/BoxedLabel.h"
+#include "game/gui/GuiRoot.h"
+#include "game/gui/ListMenu.h"
+#include "game/gui/Panel.h"
+
+#include <memory>
+
+class Gui {
+public:
+    static const int panelLabelCount = 8;
+    static constexpr float speechSeconds = 10.0f; // how long a new speech text stays shown
+
+    static Gui& instance(); // the process-wide GUI, created on first use, never destroyed
+
+    Gui() = default; // the game uses instance(); tests build their own
+    Gui(const Gui&) = delete;
+    Gui& operator=(const Gui&) = delete;
+
+    // Creates and registers every widget (GL context current), once; leaves the main menu
+    // visible and focused with its first item highlighted and both panels hidden.
+    void build(GuiListener* listener);
+
+    void showMessage(const char* text); // the message bar's text, until the next message
+    void toggleMainMenu();              // hides the menu if it holds the focus, else shows it
+    void showMainMenu(bool show);       // the focus goes to the menu, or to the message bar
+    void showCredits(bool show);        // the focus goes to the panel, or to the message bar
+    void showHowToPlay(bool show);      // likewise
+    void keyDown(SDLKey key);
+    void draw(); // the widget layer, over whatever was drawn before
+
+    // Heads-up display.
+    void setAmmo(int blue, int red); // the counters read "x <count>"
+    // Positions in world units (0 to 20); a text that differs from the label's shows for
+    // speechSeconds.
+    void setSpeech(float x0, float y0, const char* text0, float x1, float y1, const char* text1);
+    void update(float dt); // seconds; hides speech labels whose time has run out
+
+    // The widgets, null before build. Speech and ammo labels: index 0 blue, 1 red.
+    BoxedLabel* getDebugLabel() const { return debugLabel.get(); }
+    Label* getSpeechLabel(int player) const { return speechLabels[player]; }
+    Label* getMapLabel() const { return mapLabel; }
+    Label* getWebLabel() const { return webLabel; }
+    ListMenu* getMainMenu() const { return mainMenu.get(); }
+    Panel* getCreditsPanel() const { return creditsPanel.get(); }
+    Panel* getHowToPanel() const { return howToPanel.get(); }
+    Label* getAmmoLabel(int player) const { return ammoLabels[player].get(); }
+    const GuiRoot& getRoot() const { return root; }
+
+private:
+    struct PanelLine;
+    std::unique_ptr<Panel> buildPanel(float width, const PanelLine (&lines)[panelLabelCount],
+                                      std::unique_ptr<Label> (&labels)[panelLabelCount]);
+    void buildMainMenu();
+    void showPanel(Panel& panel, bool show);
+
+    std::unique_ptr<BoxedLabel> debugLabel;
+    Label* speechLabels[2] = {}; // owned by the root
+    Label* mapLabel = nullptr;   // owned by the root
+    Label* webLabel = nullptr;   // owned by the root
+    std::unique_ptr<ListMenu> mainMenu;
+    std::unique_ptr<Panel> creditsPanel;
+    std::unique_ptr<Label> creditsLabels[panelLabelCount];
+    std::unique_ptr<Panel> howToPanel;
+    std::unique_ptr<Label> howToLabels[panelLabelCount];
+    std::unique_ptr<Label> ammoLabels[2];
+    float speechTimers[2] = {};
+    GuiRoot root;
+    GuiListener* listener = nullptr;
+};

@@ -1,0 +1,226 @@
+#include "game/gui/Gui.h"
+
+#include "GlfBytes.h"
+#include "RecordingListener.h"
+#include "support/GlWindow.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// A built GUI whose font is the solid test font, so drawn text covers known rectangles.
+class BuiltGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlWindow::ensureOpen();
+        dir.write("data/font.glf", solidFontBytes());
+        ScopedChdir inDir(dir.path());
+        gui.build(&listener);
+    }
+
+    Widget* focus() const { return gui.getRoot().getFocus(); }
+    Widget* menu() const { return gui.getMainMenu(); }
+    Widget* bar() const { return gui.getDebugLabel(); }
+    // The pixel at a GUI screen position (0 to 1 on both axes).
+    static Pixel at(float x, float y) {
+        return GlWindow::readPixel(int(x * GlWindow::width), int(y * GlWindow::height));
+    }
+
+    TempDir dir;
+    RecordingListener listener;
+    Gui gui;
+};
+
+TEST_F(BuiltGui, StartsOnTheMainMenuWithTheFirstItemHighlighted) {
+    EXPECT_EQ(focus(), menu()) << "the main menu holds the focus";
+    EXPECT_TRUE(gui.getMainMenu()->visible && gui.getMainMenu()->active) << "the menu is visible and active";
+    EXPECT_EQ(gui.getMainMenu()->getSelected(), 0u) << "the first item is selected";
+    EXPECT_EQ(gui.getMainMenu()->item(0).colour, gui.getMainMenu()->highlight)
+        << "the first item is highlighted";
+    EXPECT_TRUE(gui.getDebugLabel()->visible) << "the message bar is visible";
+    EXPECT_FALSE(gui.getDebugLabel()->active) << "the message bar gave up the focus";
+    EXPECT_FALSE(gui.getCreditsPanel()->visible) << "the credits panel is hidden";
+    EXPECT_FALSE(gui.getHowToPanel()->visible) << "the how-to-play panel is hidden";
+    EXPECT_TRUE(gui.getRoot().getFont().hasGlyphs()) << "the font was loaded from data/font.glf";
+}
+
+TEST_F(BuiltGui, RegistersEveryWidgetInDrawingOrder) {
+    const std::vector<Widget*> expected = {gui.getDebugLabel(), gui.getCreditsPanel(), gui.getHowToPanel(),
+                                           gui.getMainMenu(),   gui.getSpeechLabel(0), gui.getSpeechLabel(1),
+                                           gui.getMapLabel(),   gui.getWebLabel(),     gui.getAmmoLabel(0),
+                                           gui.getAmmoLabel(1)};
+    EXPECT_EQ(gui.getRoot().getWidgets(), expected) << "registration order is drawing order";
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(expected[i]->id, int(i)) << "ids follow registration";
+}
+
+TEST_F(BuiltGui, MenuAndPanelsHoldTheirTexts) {
+    const char* items[] = {"Bombayla Zapra!", "Roketle Zapra!", "Harita Degistir",
+                           "Nasi oynicam?",   "Kim yapti?",     "Cikis"};
+    ASSERT_EQ(gui.getMainMenu()->itemCount(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_STREQ(gui.getMainMenu()->item(i).getText(), items[i]) << "menu item " << i;
+
+    const auto& credits = gui.getCreditsPanel()->getChildren();
+    ASSERT_EQ(credits.size(), 8u);
+    const Label& author = static_cast<const Label&>(*credits[1]);
+    EXPECT_STREQ(author.getText(), "Zapra ekibi") << "the credits name the team";
+    EXPECT_EQ(author.colour, (Colour{1, 0, 0})) << "the author's name is red";
+    EXPECT_FLOAT_EQ(author.x, 0.03f);
+    EXPECT_FLOAT_EQ(author.y, -0.05f);
+    EXPECT_STREQ(static_cast<const Label&>(*credits[7]).getText(), "credits.txt");
+
+    const auto& howTo = gui.getHowToPanel()->getChildren();
+    ASSERT_EQ(howTo.size(), 8u);
+    EXPECT_STREQ(static_cast<const Label&>(*howTo[3]).getText(), "w, s, a, d + space");
+    EXPECT_STREQ(static_cast<const Label&>(*howTo[7]).getText(), "arada sirada bonus cikar");
+    EXPECT_STREQ(gui.getDebugLabel()->getText(), "debugLabel()");
+}
+
+TEST_F(BuiltGui, ArrowsAndReturnReachTheListenerFromTheMenu) {
+    gui.keyDown(SDLK_DOWN);
+    gui.keyDown(SDLK_DOWN);
+    gui.keyDown(SDLK_RETURN);
+    ASSERT_EQ(listener.events.size(), 3u) << "every key reaches the listener";
+    EXPECT_EQ(listener.events[0].code, GuiEventCode::None) << "an arrow answers None";
+    EXPECT_EQ(listener.events[2].code, GuiEventCode::ListChoose);
+    EXPECT_EQ(listener.events[2].sender, menu()) << "the main menu is the sender";
+    EXPECT_EQ(listener.events[2].index, 2) << "two downs then return choose item 2";
+}
+
+TEST_F(BuiltGui, ToggleMainMenuHidesAndBringsBackTheMenu) {
+    gui.toggleMainMenu();
+    EXPECT_FALSE(gui.getMainMenu()->visible) << "the first toggle hides the menu";
+    EXPECT_EQ(focus(), bar()) << "and gives the focus to the message bar";
+    gui.toggleMainMenu();
+    EXPECT_TRUE(gui.getMainMenu()->visible) << "the second toggle shows the menu";
+    EXPECT_EQ(focus(), menu()) << "and gives it the focus back";
+}
+
+TEST_F(BuiltGui, ShowMainMenuFalseLeavesTheFocusOnTheMessageBar) {
+    gui.showMainMenu(false);
+    EXPECT_FALSE(gui.getMainMenu()->visible);
+    EXPECT_EQ(focus(), bar());
+    gui.keyDown(SDLK_RETURN);
+    ASSERT_EQ(listener.events.size(), 1u);
+    EXPECT_EQ(listener.events[0].code, GuiEventCode::LabelEnter) << "keys now reach the message bar";
+}
+
+TEST_F(BuiltGui, PanelsShowWithTheFocusAndCloseOntoTheMessageBar) {
+    struct {
+        const char* name;
+        void (Gui::*show)(bool);
+        Panel* panel;
+    } screens[] = {{"credits", &Gui::showCredits, gui.getCreditsPanel()},
+                   {"how to play", &Gui::showHowToPlay, gui.getHowToPanel()}};
+    for (const auto& screen : screens) {
+        (gui.*screen.show)(true);
+        EXPECT_TRUE(screen.panel->visible) << "the panel shows: " << screen.name;
+        EXPECT_EQ(focus(), screen.panel) << "the panel takes the focus: " << screen.name;
+        EXPECT_TRUE(gui.getMainMenu()->visible) << "the menu keeps its visibility: " << screen.name;
+        listener.events.clear();
+        gui.keyDown(SDLK_a);
+        ASSERT_EQ(listener.events.size(), 1u);
+        EXPECT_EQ(listener.events[0].sender, screen.panel->getChildren().back())
+            << "keys go to the panel's last label: " << screen.name;
+        (gui.*screen.show)(false);
+        EXPECT_FALSE(screen.panel->visible) << "the panel hides: " << screen.name;
+        EXPECT_EQ(focus(), bar()) << "the focus goes to the message bar, not the menu: " << screen.name;
+    }
+}
+
+TEST_F(BuiltGui, AmmoCountersAndMessagesShowTheirTexts) {
+    gui.setAmmo(3, 15);
+    EXPECT_STREQ(gui.getAmmoLabel(0)->getText(), "x 3");
+    EXPECT_STREQ(gui.getAmmoLabel(1)->getText(), "x 15");
+    gui.showMessage("Zapra 0.2  -  emberfall'06");
+    EXPECT_STREQ(gui.getDebugLabel()->getText(), "Zapra 0.2  -  emberfall'06");
+    gui.showMessage(std::string(400, 'm').c_str());
+    EXPECT_EQ(std::string(gui.getDebugLabel()->getText()), std::string(255, 'm')) << "a long message is cut";
+}
+
+TEST_F(BuiltGui, SpeechShowsANewTextForTenSeconds) {
+    gui.update(0.01f);
+    EXPECT_FALSE(gui.getSpeechLabel(0)->visible) << "before any speech the labels are hidden";
+    gui.setSpeech(4, 2, "", 16, 1.5f, "");
+    EXPECT_TRUE(gui.getSpeechLabel(0)->visible) << "the first frame's empty text replaces the placeholder";
+    EXPECT_STREQ(gui.getSpeechLabel(0)->getText(), "");
+    EXPECT_FLOAT_EQ(gui.getSpeechLabel(1)->x, 0.8f) << "world x 16 maps to screen 0.8";
+    EXPECT_FLOAT_EQ(gui.getSpeechLabel(1)->y, 0.075f) << "world y 1.5 maps to screen 0.075";
+
+    gui.setSpeech(4, 2, "merhaba", 16, 1.5f, "");
+    gui.update(9.9f);
+    gui.setSpeech(4, 2, "merhaba", 16, 1.5f, "");
+    EXPECT_TRUE(gui.getSpeechLabel(0)->visible) << "still shown after 9.9 seconds";
+    gui.update(0.2f);
+    EXPECT_FALSE(gui.getSpeechLabel(0)->visible) << "the same text again did not restart the timer";
+    gui.setSpeech(4, 2, "merhaba", 16, 1.5f, "");
+    EXPECT_FALSE(gui.getSpeechLabel(0)->visible) << "the same text does not show again";
+    gui.setSpeech(4, 2, "tekrar", 16, 1.5f, "");
+    EXPECT_TRUE(gui.getSpeechLabel(0)->visible) << "a different text shows";
+    EXPECT_STREQ(gui.getSpeechLabel(0)->getText(), "tekrar");
+}
+
+TEST_F(BuiltGui, ALongSpeechTextDoesNotRestartItsTimerEveryFrame) {
+    const std::string longText(300, 's');
+    gui.setSpeech(0, 0, longText.c_str(), 0, 0, "");
+    gui.update(9.9f);
+    gui.setSpeech(0, 0, longText.c_str(), 0, 0, "");
+    gui.update(0.2f);
+    EXPECT_FALSE(gui.getSpeechLabel(0)->visible) << "the cut text counts as the same text";
+}
+
+TEST_F(BuiltGui, DrawsTheMenuBoxAndItsHighlightedItemInPlace) {
+    gui.draw();
+    const Pixel box = at(0.6f, 0.35f);
+    EXPECT_EQ(box.r, 51) << "the menu box (0.4..0.62, 0.33..0.63) is filled green";
+    EXPECT_EQ(box.g, 128);
+    EXPECT_EQ(box.b, 51);
+    EXPECT_EQ(at(0.63f, 0.35f).g, 0) << "nothing right of the menu box";
+    EXPECT_EQ(at(0.6f, 0.32f).g, 0) << "nothing below the menu box";
+
+    // Item 0 hangs from (0.435, 0.599); its text is added onto the green box.
+    const Pixel highlighted = at(0.45f, 0.59f);
+    EXPECT_EQ(highlighted.r, 255) << "the highlighted item adds red 0.9";
+    EXPECT_NEAR(highlighted.g, 128 + 51, 2) << "and green 0.2";
+    EXPECT_NEAR(highlighted.b, 51 + 51, 2) << "and blue 0.2";
+    const Pixel plain = at(0.45f, 0.55f);
+    EXPECT_EQ(plain.r, 255) << "item 1 below it is white";
+    EXPECT_EQ(plain.g, 255);
+    EXPECT_EQ(at(0.42f, 0.59f).r, 51) << "the items start 0.035 inside the box";
+
+    EXPECT_EQ(at(0.75f, 0.45f).g, 0) << "the hidden credits panel is not drawn";
+    EXPECT_EQ(at(0.5f, 0.985f).g, 128) << "the message bar runs along the top";
+}
+
+TEST_F(BuiltGui, DrawsAShownPanelOverTheScene) {
+    gui.showCredits(true);
+    gui.draw();
+    EXPECT_EQ(at(0.85f, 0.35f).g, 128) << "the credits panel's box (0.62..0.87, 0.33..0.6) is drawn";
+    const Pixel author = at(0.66f, 0.54f);
+    EXPECT_EQ(author.r, 255) << "the author's name at (0.65, 0.55) adds red";
+    EXPECT_EQ(author.g, 128) << "and no green";
+}
+
+TEST(GuiWithoutFont, DrawsItsBoxesWithoutText) {
+    GlWindow::ensureOpen();
+    TempDir dir;
+    ScopedChdir inDir(dir.path());
+    Gui gui;
+    gui.build(nullptr);
+    EXPECT_FALSE(gui.getRoot().getFont().hasGlyphs()) << "no font file, no glyphs";
+    gui.draw();
+    const Pixel item = GlWindow::readPixel(int(0.45f * 800), int(0.59f * 600));
+    EXPECT_EQ(item.r, 51) << "where the first item's text would be, the box shows";
+    EXPECT_EQ(item.g, 128);
+    gui.keyDown(SDLK_RETURN); // no listener: nothing to receive it, nothing fails
+}
+
+TEST(GuiInstance, IsOneObject) {
+    EXPECT_EQ(&Gui::instance(), &Gui::instance()) << "every call returns the same GUI";
+    EXPECT_EQ(Gui::instance().getMainMenu(), nullptr) << "nothing is built before build";
+}
+
+} // namespace
