@@ -20,6 +20,12 @@ const Family families[] = {
     {"sounds", generateSounds},
 };
 
+bool known(const char* name) {
+    for (const Family& f : families)
+        if (std::strcmp(f.name, name) == 0) return true;
+    return false;
+}
+
 bool wanted(const char* name, int argc, char** argv) {
     if (argc <= 3) return true;
     for (int i = 3; i < argc; ++i)
@@ -27,19 +33,29 @@ bool wanted(const char* name, int argc, char** argv) {
     return false;
 }
 
+int usage() {
+    std::fprintf(stderr, "usage: assetgen <data dir> <preview dir> [family ...]\nfamilies:");
+    for (const Family& f : families) std::fprintf(stderr, " %s", f.name);
+    std::fprintf(stderr, "\n");
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: assetgen <data dir> <preview dir> [family ...]\n");
-        return 2;
-    }
+    if (argc < 3) return usage();
+    for (int i = 3; i < argc; ++i)
+        if (!known(argv[i])) {
+            std::fprintf(stderr, "assetgen: unknown family \"%s\"\n", argv[i]);
+            return usage();
+        }
     GenContext ctx{argv[1], argv[2]};
     makeDirs(ctx.dataDir);
     makeDirs(ctx.previewDir);
     for (const Family& f : families) {
         if (!wanted(f.name, argc, argv)) continue;
         std::printf("assetgen: %s\n", f.name);
+        std::fflush(stdout);
         f.generate(ctx);
     }
     return 0;

@@ -72,42 +72,51 @@ Image filledLifebar(Color light, Color main, Color dark) {
     return stretchedToSquare(img, 128);
 }
 
-// Corner panel, 3.8 x 3.8 world units: a card over the lower 55 % holding the life bar, the ammo
-// icon and a dark slot for the additive ammo counter; a name tab on top; the rest transparent.
-Image panel(Color light, Color main, Color dark, const std::string& name) {
+// Corner panel, 3.8 x 3.8 world units: a card over the lower left holding the life bar, the ammo
+// icon, a dark slot for the additive ammo counter and a star badge. Red's panel reaches past the
+// window's right edge (it starts at x = 17), so everything stays left of 2.95 units; the rest and
+// the upper part are transparent so that players standing behind show through.
+Image panel(Color light, Color main, Color dark) {
     const int w = 256, h = 192;
     const float unitX = w / 3.8f, unitY = h / 3.8f;
     auto px = [=](float localX) { return localX * unitX; };
     auto py = [=](float localY) { return h - localY * unitY; };
     Image img(w, h);
-    FontFace font(dejaVuSansBold, 22);
-    float tabW = font.textWidth(name) + 26;
+    const float right = px(2.95f), top = py(2.05f);
     auto card = [=](float x, float y) {
-        float c = sdBox(x, y, w / 2.0f, (py(2.15f) + h) / 2, w / 2.0f - 3, (h - py(2.15f)) / 2 - 3, 16);
-        float tab = sdBox(x, y, 10 + tabW / 2, py(2.55f), tabW / 2, 20, 10);
-        return std::min(c, tab);
+        return sdBox(x, y, right / 2, (top + h) / 2, right / 2 - 3, (h - top) / 2 - 3, 16);
     };
     paintShape(img, card, [](float, float) { return ink; });
     paintShape(
         img, [=](float x, float y) { return card(x, y) + 4; },
         [=](float, float y) {
-            float v = (y - py(2.9f)) / (h - py(2.9f));
+            float v = (y - top) / (h - top);
             return withAlpha(mix(mix(light, main, v * 2.5f), dark, v * 1.4f - 0.3f), 0.92f);
         });
     // Gloss band along the card's top edge.
     paintShape(
-        img, [=](float x, float y) { return sdBox(x, y, w / 2.0f, py(2.15f) + 12, w / 2.0f - 16, 4, 4); },
+        img, [=](float x, float y) { return sdBox(x, y, right / 2, top + 12, right / 2 - 16, 4, 4); },
         [](float, float) { return withAlpha(white, 0.35f); });
     // Dark slot behind the ammo counter (text is added light, so it needs a dark ground).
     paintShape(
-        img, [=](float x, float y) { return sdBox(x, y, px(2.8f), py(0.6f), px(0.9f), 0.42f * unitY, 9); },
+        img, [=](float x, float y) { return sdBox(x, y, px(2.4f), py(0.6f), px(0.45f), 0.36f * unitY, 9); },
         [](float, float) { return rgb(0x0A0C14, 0.85f); });
     // Recess for the life bar.
     paintShape(
         img, [=](float x, float y) { return sdBox(x, y, px(1.04f), py(1.04f), px(0.84f), 0.84f * unitY, 9); },
         [](float, float) { return rgb(0x0A0C14, 0.55f); });
-    font.drawText(img, name, 23, py(2.55f) + 8, withAlpha(ink, 0.8f));
-    font.drawText(img, name, 22, py(2.55f) + 7, white);
+    // Star badge: the artillery insignia, in the player's light colour.
+    float bx = px(2.4f), by = py(1.45f);
+    std::vector<std::pair<float, float>> star;
+    for (int k = 0; k < 10; ++k) {
+        float a = -pi / 2 + k * pi / 5, r = k % 2 ? 9.5f : 22;
+        star.push_back({bx + std::cos(a) * r, by + std::sin(a) * r});
+    }
+    paintShape(img, [=](float x, float y) { return sdCircle(x, y, bx, by, 27); }, [](float, float) { return ink; });
+    paintShape(img, [=](float x, float y) { return sdCircle(x, y, bx, by, 23.5f); },
+               [=](float, float y) { return mix(main, dark, (y - by + 24) / 48); });
+    paintShape(img, [&](float x, float y) { return sdPolygon(x, y, star); },
+               [=](float, float y) { return mix(white, light, (y - by + 20) / 40); });
     return stretchedToSquare(img, 256);
 }
 
@@ -316,13 +325,12 @@ Image spark() {
 }
 
 void generateImages(const GenContext& ctx) {
-    using namespace palette;
     ContactSheet sheet;
     savePicture(ctx.dataDir, "blue_lifebar.png", filledLifebar(blueLight, blue, blueDark), Alpha::Premultiplied, sheet);
     savePicture(ctx.dataDir, "red_lifebar.png", filledLifebar(redLight, red, redDark), Alpha::Premultiplied, sheet);
     savePicture(ctx.dataDir, "empty_lifebar.png", emptyLifebar(), Alpha::Premultiplied, sheet);
-    savePicture(ctx.dataDir, "blue_panel.png", panel(blueLight, blue, blueDark, "MAVI"), Alpha::Premultiplied, sheet);
-    savePicture(ctx.dataDir, "red_panel.png", panel(redLight, red, redDark, "KIRMIZI"), Alpha::Premultiplied, sheet);
+    savePicture(ctx.dataDir, "blue_panel.png", panel(blueLight, blue, blueDark), Alpha::Premultiplied, sheet);
+    savePicture(ctx.dataDir, "red_panel.png", panel(redLight, red, redDark), Alpha::Premultiplied, sheet);
     savePicture(ctx.dataDir, "circle.tga", circle(), Alpha::Premultiplied, sheet);
     savePicture(ctx.dataDir, "logo.png", logo(), Alpha::Premultiplied, sheet);
     savePicture(ctx.dataDir, "health_bonus.png", healthBonus(), Alpha::Opaque, sheet);

@@ -99,6 +99,19 @@ float sdSegment(float x, float y, float ax, float ay, float bx, float by, float 
     return std::hypot(px - dx * t, py - dy * t) - halfWidth;
 }
 
+float sdPolygon(float x, float y, const std::vector<std::pair<float, float>>& points) {
+    // Distance to the nearest edge, signed by the even-odd crossing count.
+    float best = 1e30f;
+    bool inside = false;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        auto [ax, ay] = points[j];
+        auto [bx, by] = points[i];
+        best = std::min(best, sdSegment(x, y, ax, ay, bx, by, 0));
+        if ((by > y) != (ay > y) && x < (ax - bx) * (y - by) / (ay - by) + bx) inside = !inside;
+    }
+    return inside ? -best : best;
+}
+
 void fill(Image& img, const Shader& shader) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) img.set(x, y, toRgba(shader(x + 0.5f, y + 0.5f)));

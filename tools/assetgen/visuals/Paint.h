@@ -5,6 +5,8 @@
 #include "common/Image.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 struct Color {
     float r, g, b, a; // 0..1, straight (not premultiplied) alpha
@@ -26,6 +28,7 @@ float sdCircle(float x, float y, float cx, float cy, float radius);
 float sdEllipse(float x, float y, float cx, float cy, float rx, float ry); // approximate
 float sdBox(float x, float y, float cx, float cy, float halfW, float halfH, float corner);
 float sdSegment(float x, float y, float ax, float ay, float bx, float by, float halfWidth);
+float sdPolygon(float x, float y, const std::vector<std::pair<float, float>>& points); // any simple polygon
 
 using Shader = std::function<Color(float x, float y)>;
 

@@ -3,11 +3,9 @@
 #include "common/Image.h"
 #include "visuals/Paint.h"
 
-#include <string>
-
 Image emptyLifebar();                                                    // premultiplied, 128 x 128
 Image filledLifebar(Color light, Color main, Color dark);                // premultiplied, 128 x 128
-Image panel(Color light, Color main, Color dark, const std::string& name); // premultiplied, 256 x 256
+Image panel(Color light, Color main, Color dark);                        // premultiplied, 256 x 256
 Image circle();                                                          // premultiplied, 64 x 64
 Image logo();                                                            // premultiplied, 512 x 512
 Image healthBonus();                                                     // opaque, 64 x 64
