@@ -16,9 +16,9 @@
 
 class EffectsManager {
 public:
-    static const int slotCount = 500;
-    static const int pooledShaderCount = 5; // explosion materials besides the spare
-    static const int smokeLevelCount = 10;  // levels 0..9
+    static constexpr int slotCount = 500;
+    static constexpr int pooledShaderCount = 5; // explosion materials besides the spare
+    static constexpr int smokeLevelCount = 10;  // levels 0..9
 
     static EffectsManager& instance(); // the game's one manager, created on first use
 
