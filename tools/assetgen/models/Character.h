@@ -57,7 +57,7 @@ struct Animation {
 };
 
 constexpr float groundY = -10.0f;  // model height of the soles when standing
-constexpr float skinPixelsPerUnit = 4.0f;
+constexpr float skinPixelsPerUnit = 3.5f;
 
 std::vector<Part> characterParts();          // in drawing order, back to front
 std::vector<Animation> characterAnimations(); // in the order the game indexes them

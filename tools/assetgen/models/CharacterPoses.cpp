@@ -153,8 +153,9 @@ Animation pain() {
 
 Animation waveHand() {
     Animation a{"wave", {}};
-    float shoulders[] = {60, 112, 120, 120, 116, 70};
-    float elbows[] = {30, 60, 15, 65, 15, 40};
+    // The hand waves up and down in front of the face, clear of the big helmet.
+    float shoulders[] = {60, 80, 84, 80, 84, 60};
+    float elbows[] = {30, 70, 36, 70, 36, 30};
     for (int f = 0; f < 6; ++f) {
         Pose p = attention();
         p.neck = 8;
@@ -398,7 +399,7 @@ Animation death() {
     setLeg(still, 0, 6, -40, -90);
     setLeg(still, 1, -2, -4, -90);
     a.frames = {hit, buckle, kneel, topple, down};
-    for (int f = 0; f < 25; ++f) a.frames.push_back(still);
+    for (int f = 0; f < 45; ++f) a.frames.push_back(still);
     return a;
 }
 

@@ -16,9 +16,6 @@ struct Colour {
 
 Colour grey(float v) { return {v, v, v}; }
 Colour scaled(Colour c, float s) { return {c.r * s, c.g * s, c.b * s}; }
-Colour mixed(Colour a, Colour b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
 
 const Colour skinTone{246, 222, 204};
 const Colour webbing = grey(108);
@@ -192,26 +189,23 @@ Rgba toRgba(Colour c) {
     return {channel(c.r), channel(c.g), channel(c.b), 255};
 }
 
-constexpr int margin = 3; // pixels of outline colour around each painted outline, against bleeding
-constexpr float outlineWidth = 0.6f;
+// Pixels around each outline, painted in the part's own colours: the game draws the character so small
+// that it samples the skin's 1/16 mipmap, where neighbouring pixels blend into each part.
+constexpr int margin = 6;
+constexpr float outlineWidth = 0.5f; // model units
 
 void paintPart(Image& skin, const Part& part, const SkinRegion& r) {
-    float shadeFar = part.far ? 0.78f : 1.0f;
-    Colour edge = scaled(paint(part.style, part.outline[0]), 0.35f * shadeFar);
+    float shadeFar = part.far ? 0.8f : 1.0f;
     int w = int(std::ceil((r.max.x - r.min.x) * skinPixelsPerUnit));
     int h = int(std::ceil((r.max.y - r.min.y) * skinPixelsPerUnit));
     for (int py = -margin; py < h + margin; ++py)
         for (int px = -margin; px < w + margin; ++px) {
             Vec2 p{r.min.x + (px + 0.5f) / skinPixelsPerUnit, r.max.y - (py + 0.5f) / skinPixelsPerUnit};
             float d = insideDistance(part.outline, p);
-            Colour c = edge;
-            if (d > outlineWidth) {
-                float height = (p.y - r.min.y) / std::max(1.0f, r.max.y - r.min.y);
-                float rim = std::min(1.0f, (d - outlineWidth) / 1.2f); // soft darkening just inside the line
-                c = scaled(paint(part.style, p), shadeFar * (0.9f + 0.1f * height) * (0.82f + 0.18f * rim));
-            } else if (d > outlineWidth - 0.3f) {
-                c = mixed(edge, scaled(paint(part.style, p), shadeFar), 0.3f);
-            }
+            float height = std::clamp((p.y - r.min.y) / std::max(1.0f, r.max.y - r.min.y), 0.0f, 1.0f);
+            Colour c = scaled(paint(part.style, p), shadeFar * (0.9f + 0.1f * height));
+            if (d >= 0 && d < outlineWidth) c = scaled(c, 0.42f);
+            else if (d >= outlineWidth) c = scaled(c, 0.84f + 0.16f * std::min(1.0f, (d - outlineWidth) / 1.2f));
             skin.set(r.x + px, r.y + py, toRgba(c));
         }
     Colour side = scaled(paint(part.style, part.outline[0]), 0.7f * shadeFar);
@@ -239,28 +233,30 @@ std::vector<SkinRegion> layoutSkin(const std::vector<Part>& parts, int size) {
     };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return heightOf(a) > heightOf(b); });
 
+    // Skyline packing: each box (outline, margins and side patch) goes where its top ends lowest.
     const int sidePatch = 8; // the side patch and its border sit right of each outline
-    int x = margin, y = margin, shelf = 0;
+    std::vector<int> skyline(size_t(size), 0);
     for (size_t i : order) {
         Vec2 lo, hi;
         boxOf(i, lo, hi);
         int w = int(std::ceil((hi.x - lo.x) * skinPixelsPerUnit));
         int h = int(std::ceil((hi.y - lo.y) * skinPixelsPerUnit));
-        if (x + w + margin + sidePatch > size) {
-            x = margin;
-            y += shelf + 2 * margin;
-            shelf = 0;
+        int boxW = w + 2 * margin + sidePatch, boxH = h + 2 * margin;
+        int bestX = -1, bestY = size;
+        for (int x = 0; x + boxW <= size; ++x) {
+            int y = *std::max_element(skyline.begin() + x, skyline.begin() + x + boxW);
+            if (y < bestY) bestX = x, bestY = y;
         }
-        if (y + h + margin > size) fail("the character's parts do not fit on its skin");
+        if (bestX < 0 || bestY + boxH > size) fail("the character's parts do not fit on its skin");
+        std::fill(skyline.begin() + bestX, skyline.begin() + bestX + boxW, bestY + boxH);
+        int x = bestX + margin, y = bestY + margin;
         regions[i] = {x, y, lo, hi, x + w + margin + 1, y + 1};
-        x += w + 2 * margin + sidePatch;
-        shelf = std::max(shelf, h);
     }
     return regions;
 }
 
 Image paintSkin(const std::vector<Part>& parts, const std::vector<SkinRegion>& regions, int size) {
-    Image skin(size, size, toRgba(grey(110)));
+    Image skin(size, size, toRgba(grey(190)));
     for (size_t i = 0; i < parts.size(); ++i) paintPart(skin, parts[i], regions[i]);
     return skin;
 }

@@ -21,18 +21,50 @@ struct SideView {
     Vec2 toScreen(float x, float y) const { return {ox + (mirror ? -x : x) * sx, oy - y * sy}; }
 };
 
-// The game's player drawing: no depth test, back faces culled, skin modulated by the tint.
-void drawSide(Raster& r, const Md2Mesh& mesh, int frame, const SideView& view, Rgb tint, const Image& skin) {
+// The skin's mipmaps as gluBuild2DMipmaps makes them: each level averages 2 x 2 pixels of the one before.
+std::vector<Image> mipmaps(const Image& skin) {
+    std::vector<Image> levels{skin};
+    while (levels.back().width() > 1 && levels.back().height() > 1) {
+        const Image& big = levels.back();
+        Image small(big.width() / 2, big.height() / 2);
+        for (int y = 0; y < small.height(); ++y)
+            for (int x = 0; x < small.width(); ++x) {
+                int sum[4] = {0, 0, 0, 0};
+                for (int k = 0; k < 4; ++k) {
+                    Rgba c = big.get(2 * x + k % 2, 2 * y + k / 2);
+                    sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, sum[3] += c.a;
+                }
+                small.set(x, y, {uint8_t(sum[0] / 4), uint8_t(sum[1] / 4), uint8_t(sum[2] / 4), uint8_t(sum[3] / 4)});
+            }
+        levels.push_back(small);
+    }
+    return levels;
+}
+
+// The game's player drawing: no depth test, back faces culled, skin modulated by the tint, sampled from
+// the nearest mipmap level (GL_LINEAR_MIPMAP_NEAREST).
+void drawSide(Raster& r, const Md2Mesh& mesh, int frame, const SideView& view, Rgb tint,
+              const std::vector<Image>& skin) {
     const std::vector<Vec3>& verts = mesh.frames[frame].vertices;
     for (const Md2Triangle& t : mesh.triangles) {
         RasterVertex rv[3];
+        Vec2 st[3];
         for (int c = 0; c < 3; ++c) {
             Vec3 p = verts[t.vertex[c]];
             Vec2 s = view.toScreen(p.x, p.y);
-            Vec2 st = mesh.texCoords[t.texCoord[c]];
-            rv[c] = {s.x, s.y, p.z, st.x, st.y, 1};
+            st[c] = mesh.texCoords[t.texCoord[c]];
+            rv[c] = {s.x, s.y, p.z, st[c].x, st[c].y, 1};
         }
-        r.triangle(rv, &skin, tint, false, true);
+        auto area = [](Vec2 a, Vec2 b, Vec2 c) { return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)); };
+        float screenArea = area({rv[0].x, rv[0].y}, {rv[1].x, rv[1].y}, {rv[2].x, rv[2].y});
+        if (screenArea <= 0) continue;
+        float lod = 0.5f * std::log2(std::max(1e-6f, area(st[0], st[1], st[2]) / screenArea));
+        int level = std::clamp(int(std::lround(lod)), 0, int(skin.size()) - 1);
+        for (RasterVertex& v : rv) {
+            v.s = std::ldexp(v.s, -level);
+            v.t = std::ldexp(v.t, -level);
+        }
+        r.triangle(rv, &skin[level], tint, false, true);
     }
 }
 
@@ -104,7 +136,7 @@ std::string animationLabel(size_t index, const Md2Animation& a) {
 }
 
 // Large side views, five animations a sheet: blue facing right above red facing left.
-void writeLargeSheets(const std::string& dir, const Md2Mesh& mesh, const Image& skin,
+void writeLargeSheets(const std::string& dir, const Md2Mesh& mesh, const std::vector<Image>& skin,
                       const std::vector<Md2Animation>& animations) {
     const int columns = 10, cellW = 190, cellH = 150, perSheet = 5;
     const float sy = 1.3f, sx = sy * 4 / 3; // the game's 800 x 600 view stretches x by 4/3
@@ -131,10 +163,11 @@ void writeLargeSheets(const std::string& dir, const Md2Mesh& mesh, const Image& 
     }
 }
 
-// The size the game shows at 800 x 600 (40 x 30 pixels per world unit), with the gun barrel, zoomed 2x.
-void writeTrueSizeSheet(const std::string& dir, const Md2Mesh& mesh, const Image& skin,
+// The size the game shows at 800 x 600 (40 x 30 pixels per world unit), with the gun barrel, each pixel
+// drawn 3 x 3.
+void writeTrueSizeSheet(const std::string& dir, const Md2Mesh& mesh, const std::vector<Image>& skin,
                         const std::vector<Md2Animation>& animations) {
-    const int perTint = 6, supersample = 6, zoom = 2;
+    const int perTint = 6, zoom = 3;
     const int cellW = 60, cellH = 38; // game pixels: 1.5 x 1.27 world units
     const int labelH = 12;
     Image sheet(2 * perTint * cellW * zoom + 8, int(animations.size()) * (cellH * zoom + labelH), paper);
@@ -144,15 +177,15 @@ void writeTrueSizeSheet(const std::string& dir, const Md2Mesh& mesh, const Image
         std::vector<int> frames = pickFrames(animations[a], perTint);
         for (int tint = 0; tint < 2; ++tint)
             for (size_t c = 0; c < frames.size(); ++c) {
-                Raster r(cellW * supersample, cellH * supersample, sky);
-                int groundPix = (cellH - 6) * supersample;
-                r.fillRect(0, groundPix, cellW * supersample, cellH * supersample, soil);
-                float sx = 0.4f * supersample, sy = 0.3f * supersample;
-                SideView view{cellW * supersample / 2.0f, groundPix - 10 * sy, sx, sy, tint == 1};
+                Raster r(cellW, cellH, sky);
+                int groundPix = cellH - 6;
+                r.fillRect(0, groundPix, cellW, cellH, soil);
+                const float sx = 0.4f, sy = 0.3f;
+                SideView view{cellW / 2.0f, groundPix - 10 * sy, sx, sy, tint == 1};
                 drawSide(r, mesh, frames[c], view, tint == 0 ? blue : red, skin);
                 drawBarrel(r, view, tint == 0 ? blue : red, 20, 0.1f);
                 int x = 4 + (tint * perTint + int(c)) * cellW * zoom;
-                r.copyTo(sheet, x, top + labelH, supersample, zoom);
+                r.copyTo(sheet, x, top + labelH, 1, zoom);
             }
     }
     sheet.writePng(dir + "/character_true_size.png", false);
@@ -185,11 +218,12 @@ void writeThreeQuarterSheet(const std::string& dir, const Md2Mesh& mesh, const I
 
 } // namespace
 
-void writeCharacterSheets(const std::string& previewDir, const Md2Mesh& mesh, const Image& skin) {
+void writeCharacterSheets(const std::string& previewDir, const Md2Mesh& mesh, const Image& skinImage) {
     std::vector<Md2Animation> animations = groupAnimations(mesh.frames);
+    std::vector<Image> skin = mipmaps(skinImage);
     writeLargeSheets(previewDir, mesh, skin, animations);
     writeTrueSizeSheet(previewDir, mesh, skin, animations);
-    writeThreeQuarterSheet(previewDir, mesh, skin, animations);
+    writeThreeQuarterSheet(previewDir, mesh, skinImage, animations);
 }
 
 void writeMeshSheet(const std::string& path, const std::vector<ObjMesh>& meshes,
