@@ -27,7 +27,23 @@ enum Bone {
     BoneCount
 };
 
-enum class Style { Torso, Pelvis, Head, Nose, Helmet, Brim, Backpack, Bedroll, Antenna, UpperArm, ForeArm, Hand, Thigh, Shin, Boot };
+enum class Style {
+    Torso,
+    Pelvis,
+    Head,
+    Nose,
+    Helmet,
+    Brim,
+    Backpack,
+    Bedroll,
+    Antenna,
+    UpperArm,
+    ForeArm,
+    Hand,
+    Thigh,
+    Shin,
+    Boot
+};
 
 struct Part {
     Bone bone;
@@ -56,15 +72,15 @@ struct Animation {
     std::vector<Pose> frames;
 };
 
-constexpr float groundY = -10.0f;  // model height of the soles when standing
+constexpr float groundY = -10.0f; // model height of the soles when standing
 constexpr float skinPixelsPerUnit = 3.5f;
 
-std::vector<Part> characterParts();          // in drawing order, back to front
+std::vector<Part> characterParts();           // in drawing order, back to front
 std::vector<Animation> characterAnimations(); // in the order the game indexes them
 
 struct SkinRegion {
-    int x, y;      // top-left pixel of the painted outline's bounding box
-    Vec2 min, max; // the outline's bounding box in bone space
+    int x, y;         // top-left pixel of the painted outline's bounding box
+    Vec2 min, max;    // the outline's bounding box in bone space
     int sideX, sideY; // a small patch for the extruded sides
 };
 // Places every part's outline on a skin of the given size; fails when they do not fit.

@@ -13,11 +13,14 @@ void setLeg(Pose& p, int side, float hip, float knee, float footToGround = 0) {
     p.leg[side] = {hip, knee, footToGround - p.lean - hip - knee};
 }
 
-void setArm(Pose& p, int side, float shoulder, float elbow) { p.arm[side] = {shoulder, elbow, 0}; }
+void setArm(Pose& p, int side, float shoulder, float elbow) {
+    p.arm[side] = {shoulder, elbow, 0};
+}
 
 // Feet flat after a change of lean.
 void flattenFeet(Pose& p) {
-    for (int side = 0; side < 2; ++side) setLeg(p, side, p.leg[side].upper, p.leg[side].lower);
+    for (int side = 0; side < 2; ++side)
+        setLeg(p, side, p.leg[side].upper, p.leg[side].lower);
 }
 
 // Ready stance: weight on both feet, both hands forward at the height the game draws the gun barrel.
@@ -51,7 +54,9 @@ Pose kneeling() {
     return p;
 }
 
-float wave(int frame, int count, float phase = 0) { return std::sin(2 * pi * (float(frame) / count + phase)); }
+float wave(int frame, int count, float phase = 0) {
+    return std::sin(2 * pi * (float(frame) / count + phase));
+}
 
 Animation stand() {
     Animation a{"stand", {}};
@@ -78,8 +83,8 @@ Animation gait(const char* name, int frames, float swing, float kneeBend, float 
         p.lean = lean;
         p.spine = lean * 0.5f;
         for (int side = 0; side < 2; ++side) {
-            float s = wave(f, frames, 0.25f + 0.5f * side);  // thigh forward when positive
-            float c = wave(f, frames, 0.5f + 0.5f * side);   // swinging forward when positive
+            float s = wave(f, frames, 0.25f + 0.5f * side); // thigh forward when positive
+            float c = wave(f, frames, 0.5f + 0.5f * side);  // swinging forward when positive
             float hip = swing * s - lean;
             float knee = -kneeBend - kneeSwing * std::fmax(0.0f, c);
             float toe = s > 0 ? 12 * s : 22 * s;
@@ -399,7 +404,8 @@ Animation death() {
     setLeg(still, 0, 6, -40, -90);
     setLeg(still, 1, -2, -4, -90);
     a.frames = {hit, buckle, kneel, topple, down};
-    for (int f = 0; f < 45; ++f) a.frames.push_back(still);
+    for (int f = 0; f < 45; ++f)
+        a.frames.push_back(still);
     return a;
 }
 

@@ -14,8 +14,12 @@ struct Colour {
     float r, g, b;
 };
 
-Colour grey(float v) { return {v, v, v}; }
-Colour scaled(Colour c, float s) { return {c.r * s, c.g * s, c.b * s}; }
+Colour grey(float v) {
+    return {v, v, v};
+}
+Colour scaled(Colour c, float s) {
+    return {c.r * s, c.g * s, c.b * s};
+}
 
 const Colour skinTone{246, 222, 204};
 const Colour webbing = grey(108);
@@ -34,9 +38,10 @@ float valueNoise(Vec2 p, uint32_t seed) {
     float fx = p.x - x0, fy = p.y - y0;
     fx = fx * fx * (3 - 2 * fx);
     fy = fy * fy * (3 - 2 * fy);
-    float top = latticeValue(x0, y0, seed) + (latticeValue(x0 + 1, y0, seed) - latticeValue(x0, y0, seed)) * fx;
-    float bottom =
-        latticeValue(x0, y0 + 1, seed) + (latticeValue(x0 + 1, y0 + 1, seed) - latticeValue(x0, y0 + 1, seed)) * fx;
+    float top =
+        latticeValue(x0, y0, seed) + (latticeValue(x0 + 1, y0, seed) - latticeValue(x0, y0, seed)) * fx;
+    float bottom = latticeValue(x0, y0 + 1, seed) +
+                   (latticeValue(x0 + 1, y0 + 1, seed) - latticeValue(x0, y0 + 1, seed)) * fx;
     return top + (bottom - top) * fy;
 }
 
@@ -48,7 +53,9 @@ Colour camouflage(Vec2 p, float base, uint32_t seed) {
     return grey(base);
 }
 
-bool inBox(Vec2 p, float x0, float y0, float x1, float y1) { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+bool inBox(Vec2 p, float x0, float y0, float x1, float y1) {
+    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+}
 bool inEllipse(Vec2 p, Vec2 c, float rx, float ry) {
     float dx = (p.x - c.x) / rx, dy = (p.y - c.y) / ry;
     return dx * dx + dy * dy <= 1;
@@ -60,7 +67,8 @@ bool onBoxEdge(Vec2 p, float x0, float y0, float x1, float y1, float width) {
 
 Colour paintTorso(Vec2 p) {
     if (p.y < 2.2f) {
-        if (inBox(p, 4.2f, -0.4f, 7.5f, 1.7f)) return inBox(p, 5.0f, 0.3f, 6.7f, 1.0f) ? grey(120) : grey(222);
+        if (inBox(p, 4.2f, -0.4f, 7.5f, 1.7f))
+            return inBox(p, 5.0f, 0.3f, 6.7f, 1.0f) ? grey(120) : grey(222);
         return webbing;
     }
     if (inBox(p, 2.9f, 2.2f, 4.7f, 22)) return inBox(p, 2.5f, 11.0f, 5.1f, 12.6f) ? grey(205) : webbing;
@@ -76,29 +84,31 @@ Colour paintPelvis(Vec2 p) {
 }
 
 Colour paintHead(Vec2 p) {
-    if (inEllipse(p, {4.5f, 6.0f}, 0.85f, 1.25f)) return inEllipse(p, {4.8f, 6.5f}, 0.35f, 0.4f) ? grey(240) : grey(28);
-    if (inBox(p, 3.2f, 7.7f, 6.2f, 8.5f)) return grey(70);                    // eyebrow
-    if (inBox(p, 4.4f, 2.4f, 6.9f, 2.9f)) return grey(110);                   // mouth
+    if (inEllipse(p, {4.5f, 6.0f}, 0.85f, 1.25f))
+        return inEllipse(p, {4.8f, 6.5f}, 0.35f, 0.4f) ? grey(240) : grey(28);
+    if (inBox(p, 3.2f, 7.7f, 6.2f, 8.5f)) return grey(70);  // eyebrow
+    if (inBox(p, 4.4f, 2.4f, 6.9f, 2.9f)) return grey(110); // mouth
     if (inEllipse(p, {-1.6f, 6.2f}, 1.7f, 2.3f))
         return inEllipse(p, {-1.5f, 6.2f}, 0.8f, 1.3f) ? scaled(skinTone, 0.68f) : scaled(skinTone, 0.88f);
     if (p.y < 7.2f && std::fabs(p.x + 1.6f - (7.2f - p.y) * 0.55f) < 0.45f) return grey(80); // chin strap
-    if (p.x < -3.5f && p.y > 4.0f) return grey(110);                          // cropped hair
-    if (p.y < 1.3f) return scaled(skinTone, 0.8f);                            // neck shadow
+    if (p.x < -3.5f && p.y > 4.0f) return grey(110);                                         // cropped hair
+    if (p.y < 1.3f) return scaled(skinTone, 0.8f);                                           // neck shadow
     return skinTone;
 }
 
 Colour paintHelmet(Vec2 p) {
-    if (inEllipse(p, {6.2f, 13.2f}, 1.7f, 1.7f)) return inEllipse(p, {6.2f, 13.2f}, 1.05f, 1.05f) ? grey(236) : grey(60);
-    if (inBox(p, -9, 12.4f, 9, 14.0f)) return grey(85);                      // goggle strap
-    if (p.y < 10.4f) return grey(140);                                        // rim
-    if (inEllipse(p, {3.6f, 17.0f}, 2.2f, 1.2f)) return grey(222);            // highlight
+    if (inEllipse(p, {6.2f, 13.2f}, 1.7f, 1.7f))
+        return inEllipse(p, {6.2f, 13.2f}, 1.05f, 1.05f) ? grey(236) : grey(60);
+    if (inBox(p, -9, 12.4f, 9, 14.0f)) return grey(85);            // goggle strap
+    if (p.y < 10.4f) return grey(140);                             // rim
+    if (inEllipse(p, {3.6f, 17.0f}, 2.2f, 1.2f)) return grey(222); // highlight
     return camouflage(p, 210, 13);
 }
 
 Colour paintBackpack(Vec2 p) {
     if (inBox(p, -9.6f, 4.5f, -8.4f, 19)) return inBox(p, -10.0f, 8.0f, -8.0f, 9.2f) ? grey(200) : webbing;
-    if (p.y > 14.8f) return p.y < 15.5f ? grey(100) : grey(160);              // top flap
-    if (onBoxEdge(p, -13.0f, 6.0f, -10.3f, 12.5f, 0.6f)) return grey(98);      // side pocket
+    if (p.y > 14.8f) return p.y < 15.5f ? grey(100) : grey(160);          // top flap
+    if (onBoxEdge(p, -13.0f, 6.0f, -10.3f, 12.5f, 0.6f)) return grey(98); // side pocket
     return grey(196);
 }
 
@@ -110,7 +120,7 @@ Colour paintBedroll(Vec2 p) {
 
 Colour paintUpperArm(Vec2 p) {
     if (inBox(p, -1.7f, -5.8f, 1.7f, -2.2f)) {
-        float v = std::fabs(p.x) * 0.6f + p.y;                                // two chevrons
+        float v = std::fabs(p.x) * 0.6f + p.y; // two chevrons
         bool stripe = std::fmod(v + 10.0f, 1.4f) < 0.6f;
         return stripe ? grey(232) : grey(110);
     }
@@ -118,7 +128,7 @@ Colour paintUpperArm(Vec2 p) {
 }
 
 Colour paintForeArm(Vec2 p) {
-    if (p.y < -6.6f) return grey(170);                                        // cuff
+    if (p.y < -6.6f) return grey(170); // cuff
     if (std::fabs(p.y + 6.3f) < 0.3f) return grey(100);
     return camouflage(p, 224, 15);
 }
@@ -136,37 +146,53 @@ Colour paintThigh(Vec2 p) {
 
 Colour paintShin(Vec2 p) {
     if (p.y < -6.8f) {
-        if (p.x > 1.0f && std::fmod(-p.y, 1.4f) < 0.55f) return grey(175);     // laces
+        if (p.x > 1.0f && std::fmod(-p.y, 1.4f) < 0.55f) return grey(175); // laces
         return p.y > -7.6f ? grey(52) : bootLeather;
     }
-    if (inEllipse(p, {0.9f, -0.6f}, 2.6f, 2.2f)) return inEllipse(p, {0.9f, -0.6f}, 1.9f, 1.5f) ? grey(210) : grey(95);
+    if (inEllipse(p, {0.9f, -0.6f}, 2.6f, 2.2f))
+        return inEllipse(p, {0.9f, -0.6f}, 1.9f, 1.5f) ? grey(210) : grey(95);
     return camouflage(p, 204, 17);
 }
 
 Colour paintBoot(Vec2 p) {
-    if (p.y < -2.5f) return grey(42);                                         // sole
-    if (p.x > 5.0f && p.y < 0.2f) return grey(96);                            // toe cap
+    if (p.y < -2.5f) return grey(42);              // sole
+    if (p.x > 5.0f && p.y < 0.2f) return grey(96); // toe cap
     if (p.x > 0.5f && p.x < 4.5f && std::fmod(p.x, 1.3f) < 0.5f && p.y > -1.2f) return grey(175);
     return bootLeather;
 }
 
 Colour paint(Style style, Vec2 p) {
     switch (style) {
-    case Style::Torso: return paintTorso(p);
-    case Style::Pelvis: return paintPelvis(p);
-    case Style::Head: return paintHead(p);
-    case Style::Nose: return scaled(skinTone, 0.94f);
-    case Style::Helmet: return paintHelmet(p);
-    case Style::Brim: return grey(140);
-    case Style::Backpack: return paintBackpack(p);
-    case Style::Bedroll: return paintBedroll(p);
-    case Style::Antenna: return p.y > 32.8f ? grey(220) : grey(64);
-    case Style::UpperArm: return paintUpperArm(p);
-    case Style::ForeArm: return paintForeArm(p);
-    case Style::Hand: return paintHand(p);
-    case Style::Thigh: return paintThigh(p);
-    case Style::Shin: return paintShin(p);
-    case Style::Boot: return paintBoot(p);
+    case Style::Torso:
+        return paintTorso(p);
+    case Style::Pelvis:
+        return paintPelvis(p);
+    case Style::Head:
+        return paintHead(p);
+    case Style::Nose:
+        return scaled(skinTone, 0.94f);
+    case Style::Helmet:
+        return paintHelmet(p);
+    case Style::Brim:
+        return grey(140);
+    case Style::Backpack:
+        return paintBackpack(p);
+    case Style::Bedroll:
+        return paintBedroll(p);
+    case Style::Antenna:
+        return p.y > 32.8f ? grey(220) : grey(64);
+    case Style::UpperArm:
+        return paintUpperArm(p);
+    case Style::ForeArm:
+        return paintForeArm(p);
+    case Style::Hand:
+        return paintHand(p);
+    case Style::Thigh:
+        return paintThigh(p);
+    case Style::Shin:
+        return paintShin(p);
+    case Style::Boot:
+        return paintBoot(p);
     }
     return grey(128);
 }
@@ -204,13 +230,16 @@ void paintPart(Image& skin, const Part& part, const SkinRegion& r) {
             float d = insideDistance(part.outline, p);
             float height = std::clamp((p.y - r.min.y) / std::max(1.0f, r.max.y - r.min.y), 0.0f, 1.0f);
             Colour c = scaled(paint(part.style, p), shadeFar * (0.9f + 0.1f * height));
-            if (d >= 0 && d < outlineWidth) c = scaled(c, 0.42f);
-            else if (d >= outlineWidth) c = scaled(c, 0.84f + 0.16f * std::min(1.0f, (d - outlineWidth) / 1.2f));
+            if (d >= 0 && d < outlineWidth)
+                c = scaled(c, 0.42f);
+            else if (d >= outlineWidth)
+                c = scaled(c, 0.84f + 0.16f * std::min(1.0f, (d - outlineWidth) / 1.2f));
             skin.set(r.x + px, r.y + py, toRgba(c));
         }
     Colour side = scaled(paint(part.style, part.outline[0]), 0.7f * shadeFar);
     for (int y = -1; y < 6; ++y)
-        for (int x = -1; x < 6; ++x) skin.set(r.sideX + x, r.sideY + y, toRgba(side));
+        for (int x = -1; x < 6; ++x)
+            skin.set(r.sideX + x, r.sideY + y, toRgba(side));
 }
 
 } // namespace
@@ -218,7 +247,8 @@ void paintPart(Image& skin, const Part& part, const SkinRegion& r) {
 std::vector<SkinRegion> layoutSkin(const std::vector<Part>& parts, int size) {
     std::vector<SkinRegion> regions(parts.size());
     std::vector<size_t> order(parts.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     auto boxOf = [&](size_t i, Vec2& lo, Vec2& hi) {
         lo = hi = parts[i].outline[0];
         for (Vec2 p : parts[i].outline) {
@@ -231,7 +261,8 @@ std::vector<SkinRegion> layoutSkin(const std::vector<Part>& parts, int size) {
         boxOf(i, lo, hi);
         return hi.y - lo.y;
     };
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return heightOf(a) > heightOf(b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return heightOf(a) > heightOf(b); });
 
     // Skyline packing: each box (outline, margins and side patch) goes where its top ends lowest.
     const int sidePatch = 8; // the side patch and its border sit right of each outline
@@ -257,6 +288,7 @@ std::vector<SkinRegion> layoutSkin(const std::vector<Part>& parts, int size) {
 
 Image paintSkin(const std::vector<Part>& parts, const std::vector<SkinRegion>& regions, int size) {
     Image skin(size, size, toRgba(grey(190)));
-    for (size_t i = 0; i < parts.size(); ++i) paintPart(skin, parts[i], regions[i]);
+    for (size_t i = 0; i < parts.size(); ++i)
+        paintPart(skin, parts[i], regions[i]);
     return skin;
 }

@@ -16,10 +16,13 @@ constexpr int frameNameBytes = 16;
 constexpr int frameHeaderBytes = 40; // scale, translation, name
 
 void putName(std::vector<uint8_t>& out, const std::string& name, size_t bytes) {
-    for (size_t i = 0; i < bytes; ++i) putU8(out, i < name.size() ? uint8_t(name[i]) : 0);
+    for (size_t i = 0; i < bytes; ++i)
+        putU8(out, i < name.size() ? uint8_t(name[i]) : 0);
 }
 
-int16_t roundedI16(float v) { return int16_t(std::lround(v)); }
+int16_t roundedI16(float v) {
+    return int16_t(std::lround(v));
+}
 
 // Per-axis scale and translation that map the frame's bounding box onto 0..255.
 void frameRange(const Md2Frame& frame, float scale[3], float translate[3]) {
@@ -38,8 +41,10 @@ void frameRange(const Md2Frame& frame, float scale[3], float translate[3]) {
 void putFrame(std::vector<uint8_t>& out, const Md2Frame& frame) {
     float scale[3], translate[3];
     frameRange(frame, scale, translate);
-    for (float s : scale) putF32(out, s);
-    for (float t : translate) putF32(out, t);
+    for (float s : scale)
+        putF32(out, s);
+    for (float t : translate)
+        putF32(out, t);
     putName(out, frame.name, frameNameBytes);
     for (const Vec3& v : frame.vertices) {
         float file[3] = {v.x, v.z, v.y};
@@ -100,11 +105,12 @@ Header readHeader(Reader& in, const std::string& path) {
     in.seek(0, headerBytes, "the header");
     if (in.name(4) != "IDP2" || in.i32() != 8) fail(path + ": not an MD2 file of version 8");
     Header h;
-    int32_t* fields[] = {&h.skinWidth,      &h.skinHeight,     &h.frameSize,   &h.skinCount,
-                         &h.vertexCount,    &h.texCoordCount,  &h.triangleCount, &h.glCommandCount,
-                         &h.frameCount,     &h.skinOffset,     &h.texCoordOffset, &h.triangleOffset,
-                         &h.frameOffset,    &h.glCommandOffset, &h.endOffset};
-    for (int32_t* f : fields) *f = in.i32();
+    int32_t* fields[] = {&h.skinWidth,   &h.skinHeight,      &h.frameSize,      &h.skinCount,
+                         &h.vertexCount, &h.texCoordCount,   &h.triangleCount,  &h.glCommandCount,
+                         &h.frameCount,  &h.skinOffset,      &h.texCoordOffset, &h.triangleOffset,
+                         &h.frameOffset, &h.glCommandOffset, &h.endOffset};
+    for (int32_t* f : fields)
+        *f = in.i32();
     if (h.skinWidth <= 0 || h.skinHeight <= 0) fail(path + ": the skin size is not positive");
     if (h.frameSize > md2MaxFrameBytes) fail(path + ": a frame is larger than the game's frame buffer");
     if (h.frameSize != frameHeaderBytes + 4 * h.vertexCount) fail(path + ": the frame size does not match");
@@ -142,15 +148,18 @@ std::vector<uint8_t> encodeMd2(const Md2Mesh& mesh) {
                         frameOffset,
                         endOffset,
                         endOffset};
-    for (int32_t v : header) putI32(out, v);
+    for (int32_t v : header)
+        putI32(out, v);
     putName(out, mesh.skinName, skinNameBytes);
     for (const Vec2& st : mesh.texCoords) {
         putI16(out, roundedI16(st.x));
         putI16(out, roundedI16(st.y));
     }
     for (const Md2Triangle& t : mesh.triangles) {
-        for (int v : t.vertex) putI16(out, int16_t(v));
-        for (int v : t.texCoord) putI16(out, int16_t(v));
+        for (int v : t.vertex)
+            putI16(out, int16_t(v));
+        for (int v : t.texCoord)
+            putI16(out, int16_t(v));
     }
     for (const Md2Frame& frame : mesh.frames) {
         if (int(frame.vertices.size()) != vertexCount) fail("MD2 frames differ in vertex count");
@@ -163,6 +172,7 @@ std::vector<uint8_t> encodeMd2(const Md2Mesh& mesh) {
 Md2Mesh decodeMd2(const std::vector<uint8_t>& bytes, const std::string& path) {
     Reader in(bytes, path);
     Header h = readHeader(in, path);
+    if (h.endOffset != long(bytes.size())) fail(path + ": the end offset is not the file's length");
     Md2Mesh mesh;
     mesh.skinWidth = h.skinWidth;
     mesh.skinHeight = h.skinHeight;
@@ -194,13 +204,16 @@ Md2Mesh decodeMd2(const std::vector<uint8_t>& bytes, const std::string& path) {
     in.seek(h.frameOffset, long(h.frameCount) * h.frameSize, "the frame block");
     for (int f = 0; f < h.frameCount; ++f) {
         float scale[3], translate[3];
-        for (float& s : scale) s = in.f32();
-        for (float& t : translate) t = in.f32();
+        for (float& s : scale)
+            s = in.f32();
+        for (float& t : translate)
+            t = in.f32();
         Md2Frame frame;
         frame.name = in.name(frameNameBytes);
         for (int v = 0; v < h.vertexCount; ++v) {
             float file[3];
-            for (int axis = 0; axis < 3; ++axis) file[axis] = in.u8() * scale[axis] + translate[axis];
+            for (int axis = 0; axis < 3; ++axis)
+                file[axis] = in.u8() * scale[axis] + translate[axis];
             in.u8();
             frame.vertices.push_back({file[0], file[2], file[1]}); // the file's third axis is up
         }
@@ -212,7 +225,8 @@ Md2Mesh decodeMd2(const std::vector<uint8_t>& bytes, const std::string& path) {
 std::vector<Md2Animation> groupAnimations(const std::vector<Md2Frame>& frames) {
     auto split = [](const std::string& name, std::string& prefix) {
         size_t digit = 0;
-        while (digit < name.size() && !std::isdigit(static_cast<unsigned char>(name[digit]))) ++digit;
+        while (digit < name.size() && !std::isdigit(static_cast<unsigned char>(name[digit])))
+            ++digit;
         prefix = name.substr(0, digit);
         return digit < name.size() ? std::atoi(name.c_str() + digit) : 0;
     };

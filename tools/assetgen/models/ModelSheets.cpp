@@ -34,7 +34,9 @@ std::vector<Image> mipmaps(const Image& skin) {
                     Rgba c = big.get(2 * x + k % 2, 2 * y + k / 2);
                     sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, sum[3] += c.a;
                 }
-                small.set(x, y, {uint8_t(sum[0] / 4), uint8_t(sum[1] / 4), uint8_t(sum[2] / 4), uint8_t(sum[3] / 4)});
+                small.set(
+                    x, y,
+                    {uint8_t(sum[0] / 4), uint8_t(sum[1] / 4), uint8_t(sum[2] / 4), uint8_t(sum[3] / 4)});
             }
         levels.push_back(small);
     }
@@ -55,7 +57,9 @@ void drawSide(Raster& r, const Md2Mesh& mesh, int frame, const SideView& view, R
             st[c] = mesh.texCoords[t.texCoord[c]];
             rv[c] = {s.x, s.y, p.z, st[c].x, st[c].y, 1};
         }
-        auto area = [](Vec2 a, Vec2 b, Vec2 c) { return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)); };
+        auto area = [](Vec2 a, Vec2 b, Vec2 c) {
+            return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+        };
         float screenArea = area({rv[0].x, rv[0].y}, {rv[1].x, rv[1].y}, {rv[2].x, rv[2].y});
         if (screenArea <= 0) continue;
         float lod = 0.5f * std::log2(std::max(1e-6f, area(st[0], st[1], st[2]) / screenArea));
@@ -88,7 +92,8 @@ void drawBarrel(Raster& r, const SideView& view, Rgb colour, float aimDegrees, f
 }
 
 // Lit, depth-tested, untinted: to judge the shapes and the skin.
-void drawThreeQuarter(Raster& r, const std::vector<Vec3>& verts, const std::vector<std::array<int, 3>>& corners,
+void drawThreeQuarter(Raster& r, const std::vector<Vec3>& verts,
+                      const std::vector<std::array<int, 3>>& corners,
                       const std::vector<std::array<Vec2, 3>>& texCoords, const Image* texture, Vec2 origin,
                       float scale, float yawDegrees, float pitchDegrees) {
     float cy = std::cos(yawDegrees * degToRad), sy = std::sin(yawDegrees * degToRad);
@@ -100,24 +105,26 @@ void drawThreeQuarter(Raster& r, const std::vector<Vec3>& verts, const std::vect
     Vec3 light = normalized({-0.4f, 0.8f, 0.6f});
     for (size_t i = 0; i < corners.size(); ++i) {
         Vec3 p[3];
-        for (int c = 0; c < 3; ++c) p[c] = turn(verts[corners[i][c]]);
+        for (int c = 0; c < 3; ++c)
+            p[c] = turn(verts[corners[i][c]]);
         Vec3 n = normalized(cross(p[1] - p[0], p[2] - p[0]));
         float shade = 0.35f + 0.65f * std::max(0.0f, dot(n, light));
         RasterVertex rv[3];
         for (int c = 0; c < 3; ++c)
-            rv[c] = {origin.x + p[c].x * scale, origin.y - p[c].y * scale, p[c].z, texCoords[i][c].x,
-                     texCoords[i][c].y, shade};
+            rv[c] = {origin.x + p[c].x * scale, origin.y - p[c].y * scale, p[c].z,
+                     texCoords[i][c].x,         texCoords[i][c].y,         shade};
         r.triangle(rv, texture, {1, 1, 1}, true, false);
     }
 }
 
-void drawMd2ThreeQuarter(Raster& r, const Md2Mesh& mesh, int frame, const Image& skin, Vec2 origin, float scale) {
+void drawMd2ThreeQuarter(Raster& r, const Md2Mesh& mesh, int frame, const Image& skin, Vec2 origin,
+                         float scale) {
     std::vector<std::array<int, 3>> corners;
     std::vector<std::array<Vec2, 3>> texCoords;
     for (const Md2Triangle& t : mesh.triangles) {
         corners.push_back({t.vertex[0], t.vertex[1], t.vertex[2]});
-        texCoords.push_back({mesh.texCoords[t.texCoord[0]], mesh.texCoords[t.texCoord[1]],
-                             mesh.texCoords[t.texCoord[2]]});
+        texCoords.push_back(
+            {mesh.texCoords[t.texCoord[0]], mesh.texCoords[t.texCoord[1]], mesh.texCoords[t.texCoord[2]]});
     }
     drawThreeQuarter(r, mesh.frames[frame].vertices, corners, texCoords, &skin, origin, scale, 35, 12);
 }
@@ -211,7 +218,8 @@ void writeThreeQuarterSheet(const std::string& dir, const Md2Mesh& mesh, const I
                 Rgba c = skin.get(x, y);
                 if (k == 1) c = {0, 0, c.b, 255};
                 if (k == 2) c = {c.r, 0, 0, 255};
-                for (int z = 0; z < 4; ++z) sheet.set(k * (2 * skin.width() + 8) + 2 * x + z % 2, cell + 4 + 2 * y + z / 2, c);
+                for (int z = 0; z < 4; ++z)
+                    sheet.set(k * (2 * skin.width() + 8) + 2 * x + z % 2, cell + 4 + 2 * y + z / 2, c);
             }
     sheet.writePng(dir + "/character_3d_and_skin.png", false);
 }
@@ -236,7 +244,8 @@ void writeMeshSheet(const std::string& path, const std::vector<ObjMesh>& meshes,
         std::vector<std::array<int, 3>> corners;
         std::vector<std::array<Vec2, 3>> texCoords;
         float extent = 1;
-        for (const Vec3& v : mesh.vertices) extent = std::max({extent, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+        for (const Vec3& v : mesh.vertices)
+            extent = std::max({extent, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
         for (const ObjFace& f : mesh.faces) {
             corners.push_back({f.vertex[0], f.vertex[1], f.vertex[2]});
             std::array<Vec2, 3> st;

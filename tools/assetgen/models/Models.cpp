@@ -5,30 +5,24 @@
 #include "generators.h"
 #include "models/Character.h"
 #include "models/ModelSheets.h"
+#include "models/ReadBack.h"
 #include "models/Vehicles.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
-constexpr int minimumAnimations = 15; // the game selects indices 0 to 14
+constexpr int minimumAnimations = 15;        // the game selects indices 0 to 14
 constexpr float maxQuantisationError = 0.3f; // model units: half a byte step of a 150-unit frame
-
-std::vector<uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail("cannot read back " + path);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Re-reads the written model the way the game will and checks what its loader relies on.
 Md2Mesh checkCharacterFile(const std::string& path, const Md2Mesh& written) {
-    Md2Mesh mesh = decodeMd2(readBytes(path), path);
+    Md2Mesh mesh = decodeMd2(readBack(path), path);
     std::vector<Md2Animation> animations = groupAnimations(mesh.frames);
     if (int(animations.size()) < minimumAnimations)
-        fail(path + ": frames group into " + std::to_string(animations.size()) + " animations, fewer than 15");
+        fail(path + ": frames group into " + std::to_string(animations.size()) +
+             " animations, fewer than 15");
     if (mesh.frames.size() != written.frames.size()) fail(path + ": the frame count changed in the file");
     for (size_t f = 0; f < mesh.frames.size(); ++f)
         for (size_t v = 0; v < mesh.frames[f].vertices.size(); ++v) {
@@ -38,13 +32,15 @@ Md2Mesh checkCharacterFile(const std::string& path, const Md2Mesh& written) {
                 fail(path + ": frame " + mesh.frames[f].name + " does not read back where it was written");
         }
     for (size_t i = 0; i + 1 < animations.size(); ++i)
-        if (animations[i].name == animations[i + 1].name) fail(path + ": neighbouring animations share a name");
+        if (animations[i].name == animations[i + 1].name)
+            fail(path + ": neighbouring animations share a name");
     size_t frameBytes = 40 + 4 * mesh.frames[0].vertices.size();
     std::printf("  %s: %zu vertices, %zu triangles, %zu frames of %zu bytes, %zu animations:", path.c_str(),
                 mesh.frames[0].vertices.size(), mesh.triangles.size(), mesh.frames.size(), frameBytes,
                 animations.size());
     for (size_t i = 0; i < animations.size(); ++i)
-        std::printf(" %zu %s(%d)", i, animations[i].name.c_str(), animations[i].last - animations[i].first + 1);
+        std::printf(" %zu %s(%d)", i, animations[i].name.c_str(),
+                    animations[i].last - animations[i].first + 1);
     std::printf("\n");
     return mesh;
 }

@@ -36,9 +36,12 @@ std::string keywordOf(const std::string& line) {
 
 std::string encodeObj(const ObjMesh& mesh, const std::string& libraryPath, const std::string& title) {
     std::string out = "# " + title + "\n# made by the Zapra asset generator\nmtllib " + libraryPath + "\n";
-    for (const Vec3& v : mesh.vertices) out += "v " + number(v.x) + " " + number(v.y) + " " + number(v.z) + "\n";
-    for (const Vec2& t : mesh.texCoords) out += "vt " + number(t.x) + " " + number(t.y) + "\n";
-    for (const Vec3& n : mesh.normals) out += "vn " + number(n.x) + " " + number(n.y) + " " + number(n.z) + "\n";
+    for (const Vec3& v : mesh.vertices)
+        out += "v " + number(v.x) + " " + number(v.y) + " " + number(v.z) + "\n";
+    for (const Vec2& t : mesh.texCoords)
+        out += "vt " + number(t.x) + " " + number(t.y) + "\n";
+    for (const Vec3& n : mesh.normals)
+        out += "vn " + number(n.x) + " " + number(n.y) + " " + number(n.z) + "\n";
     out += "usemtl skin\ns off\n";
     for (const ObjFace& f : mesh.faces) {
         out += "f";
@@ -66,13 +69,15 @@ ObjMesh decodeObj(const std::string& text, const std::string& path, std::string&
     }
     auto block = [&](const char* keyword) {
         size_t start = i;
-        while (i < lines.size() && keywordOf(lines[i]) == keyword) ++i;
+        while (i < lines.size() && keywordOf(lines[i]) == keyword)
+            ++i;
         if (i == start) fail(path + ": no '" + keyword + "' block where the game expects one");
         return start;
     };
     for (size_t k = block("v"); k < i; ++k) {
         Vec3 v;
-        if (std::sscanf(lines[k].c_str(), "v %f %f %f", &v.x, &v.y, &v.z) != 3) fail(path + ": bad vertex line");
+        if (std::sscanf(lines[k].c_str(), "v %f %f %f", &v.x, &v.y, &v.z) != 3)
+            fail(path + ": bad vertex line");
         mesh.vertices.push_back(v);
     }
     for (size_t k = block("vt"); k < i; ++k) {
@@ -82,10 +87,12 @@ ObjMesh decodeObj(const std::string& text, const std::string& path, std::string&
     }
     for (size_t k = block("vn"); k < i; ++k) {
         Vec3 n;
-        if (std::sscanf(lines[k].c_str(), "vn %f %f %f", &n.x, &n.y, &n.z) != 3) fail(path + ": bad normal line");
+        if (std::sscanf(lines[k].c_str(), "vn %f %f %f", &n.x, &n.y, &n.z) != 3)
+            fail(path + ": bad normal line");
         mesh.normals.push_back(n);
     }
-    while (i < lines.size() && keywordOf(lines[i]) != "f") ++i;
+    while (i < lines.size() && keywordOf(lines[i]) != "f")
+        ++i;
     for (size_t k = block("f"); k < i; ++k) {
         ObjFace f;
         int n = std::sscanf(lines[k].c_str(), "f %d/%d/%d %d/%d/%d %d/%d/%d", &f.vertex[0], &f.texCoord[0],

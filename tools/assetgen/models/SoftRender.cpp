@@ -12,12 +12,14 @@ Rgb sample(const Image* texture, float s, float t) {
     int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
     float ax = fx - x0, ay = fy - y0;
     auto texel = [&](int x, int y) {
-        Rgba c = texture->get(std::clamp(x, 0, texture->width() - 1), std::clamp(y, 0, texture->height() - 1));
+        Rgba c =
+            texture->get(std::clamp(x, 0, texture->width() - 1), std::clamp(y, 0, texture->height() - 1));
         return Rgb{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f};
     };
     Rgb a = texel(x0, y0), b = texel(x0 + 1, y0), c = texel(x0, y0 + 1), d = texel(x0 + 1, y0 + 1);
     auto lerp = [](float p, float q, float k) { return p + (q - p) * k; };
-    return {lerp(lerp(a.r, b.r, ax), lerp(c.r, d.r, ax), ay), lerp(lerp(a.g, b.g, ax), lerp(c.g, d.g, ax), ay),
+    return {lerp(lerp(a.r, b.r, ax), lerp(c.r, d.r, ax), ay),
+            lerp(lerp(a.g, b.g, ax), lerp(c.g, d.g, ax), ay),
             lerp(lerp(a.b, b.b, ax), lerp(c.b, d.b, ax), ay)};
 }
 
@@ -27,17 +29,20 @@ const char* glyph(char c) {
         char c;
         const char* rows;
     } font[] = {
-        {'A', ".#.#.#####.##.#"}, {'B', "##.#.###.#.###."}, {'C', ".###..#..#...##"}, {'D', "##.#.##.##.###."},
-        {'E', "####..##.#..###"}, {'F', "####..##.#..#.."}, {'G', ".###..#.##.#.##"}, {'H', "#.##.#####.##.#"},
-        {'I', "###.#..#..#.###"}, {'J', "..#..#..##.#.#."}, {'K', "#.##.###.#.##.#"}, {'L', "#..#..#..#..###"},
-        {'M', "#.########.##.#"}, {'N', "##.#.##.##.##.#"}, {'O', ".#.#.##.##.#.#."}, {'P', "##.#.###.#..#.."},
-        {'Q', ".#.#.##.###..##"}, {'R', "##.#.###.#.##.#"}, {'S', ".###...#...###."}, {'T', "###.#..#..#..#."},
-        {'U', "#.##.##.##.####"}, {'V', "#.##.##.##.#.#."}, {'W', "#.##.########.#"}, {'X', "#.##.#.#.#.##.#"},
-        {'Y', "#.##.#.#..#..#."}, {'Z', "###..#.#.#..###"}, {'0', "####.##.##.####"}, {'1', ".#.##..#..#.###"},
-        {'2', "##...#.#.#..###"}, {'3', "###..#.##..####"}, {'4', "#.##.####..#..#"}, {'5', "####..##...###."},
-        {'6', ".###..####.####"}, {'7', "###..#.#..#..#."}, {'8', "####.#####.####"}, {'9', "####.####..###."},
-        {'-', "......###......"}, {'.', ".............#."}, {':', "....#.....#...."}, {'/', "..#..#.#.#..#.."},
-        {'(', ".#.#..#..#...#."}, {')', ".#...#..#..#.#."},
+        {'A', ".#.#.#####.##.#"}, {'B', "##.#.###.#.###."}, {'C', ".###..#..#...##"},
+        {'D', "##.#.##.##.###."}, {'E', "####..##.#..###"}, {'F', "####..##.#..#.."},
+        {'G', ".###..#.##.#.##"}, {'H', "#.##.#####.##.#"}, {'I', "###.#..#..#.###"},
+        {'J', "..#..#..##.#.#."}, {'K', "#.##.###.#.##.#"}, {'L', "#..#..#..#..###"},
+        {'M', "#.########.##.#"}, {'N', "##.#.##.##.##.#"}, {'O', ".#.#.##.##.#.#."},
+        {'P', "##.#.###.#..#.."}, {'Q', ".#.#.##.###..##"}, {'R', "##.#.###.#.##.#"},
+        {'S', ".###...#...###."}, {'T', "###.#..#..#..#."}, {'U', "#.##.##.##.####"},
+        {'V', "#.##.##.##.#.#."}, {'W', "#.##.########.#"}, {'X', "#.##.#.#.#.##.#"},
+        {'Y', "#.##.#.#..#..#."}, {'Z', "###..#.#.#..###"}, {'0', "####.##.##.####"},
+        {'1', ".#.##..#..#.###"}, {'2', "##...#.#.#..###"}, {'3', "###..#.##..####"},
+        {'4', "#.##.####..#..#"}, {'5', "####..##...###."}, {'6', ".###..####.####"},
+        {'7', "###..#.#..#..#."}, {'8', "####.#####.####"}, {'9', "####.####..###."},
+        {'-', "......###......"}, {'.', ".............#."}, {':', "....#.....#...."},
+        {'/', "..#..#.#.#..#.."}, {'(', ".#.#..#..#...#."}, {')', ".#...#..#..#.#."},
     };
     for (const auto& g : font)
         if (g.c == c) return g.rows;
@@ -47,9 +52,11 @@ const char* glyph(char c) {
 } // namespace
 
 Raster::Raster(int width, int height, Rgb background)
-    : w(width), h(height), colour(size_t(width) * height, background), depthBuffer(size_t(width) * height, -1e30f) {}
+    : w(width), h(height), colour(size_t(width) * height, background),
+      depthBuffer(size_t(width) * height, -1e30f) {}
 
-void Raster::triangle(const RasterVertex v[3], const Image* texture, Rgb tint, bool depthTest, bool cullBack) {
+void Raster::triangle(const RasterVertex v[3], const Image* texture, Rgb tint, bool depthTest,
+                      bool cullBack) {
     float area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
     if (area == 0) return;
     if (cullBack && area > 0) return; // y points down here, so a counter-clockwise front has negative area
@@ -70,7 +77,8 @@ void Raster::triangle(const RasterVertex v[3], const Image* texture, Rgb tint, b
                 if (depth <= depthBuffer[i]) continue;
                 depthBuffer[i] = depth;
             }
-            Rgb texel = sample(texture, b0 * v[0].s + b1 * v[1].s + b2 * v[2].s, b0 * v[0].t + b1 * v[1].t + b2 * v[2].t);
+            Rgb texel = sample(texture, b0 * v[0].s + b1 * v[1].s + b2 * v[2].s,
+                               b0 * v[0].t + b1 * v[1].t + b2 * v[2].t);
             float shade = b0 * v[0].shade + b1 * v[1].shade + b2 * v[2].shade;
             colour[i] = {texel.r * tint.r * shade, texel.g * tint.g * shade, texel.b * tint.b * shade};
         }
@@ -78,7 +86,8 @@ void Raster::triangle(const RasterVertex v[3], const Image* texture, Rgb tint, b
 
 void Raster::fillRect(int x0, int y0, int x1, int y1, Rgb c) {
     for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(w, x1); ++x) colour[size_t(y) * w + x] = c;
+        for (int x = std::max(0, x0); x < std::min(w, x1); ++x)
+            colour[size_t(y) * w + x] = c;
 }
 
 void Raster::copyTo(Image& dest, int x, int y, int factor, int zoom) const {
@@ -94,7 +103,8 @@ void Raster::copyTo(Image& dest, int x, int y, int factor, int zoom) const {
             auto channel = [&](float v) { return uint8_t(std::clamp(v * n + 0.5f, 0.0f, 255.0f)); };
             Rgba out{channel(sum.r), channel(sum.g), channel(sum.b), 255};
             for (int zy = 0; zy < zoom; ++zy)
-                for (int zx = 0; zx < zoom; ++zx) dest.set(x + bx * zoom + zx, y + by * zoom + zy, out);
+                for (int zx = 0; zx < zoom; ++zx)
+                    dest.set(x + bx * zoom + zx, y + by * zoom + zy, out);
         }
 }
 

@@ -5,12 +5,11 @@
 #include "common/Rng.h"
 #include "models/ModelSheets.h"
 #include "models/ObjFile.h"
+#include "models/ReadBack.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <tuple>
 
 namespace {
@@ -21,7 +20,8 @@ constexpr float pi = 3.14159265f;
 class MeshBuilder {
 public:
     // A convex polygon, corners counter-clockwise seen from outside; one normal per corner.
-    void polygon(const std::vector<Vec3>& corners, const std::vector<Vec2>& st, const std::vector<Vec3>& normals) {
+    void polygon(const std::vector<Vec3>& corners, const std::vector<Vec2>& st,
+                 const std::vector<Vec3>& normals) {
         std::vector<int> v, t, n;
         for (size_t i = 0; i < corners.size(); ++i) {
             v.push_back(index(positions, mesh.vertices, corners[i]));
@@ -40,7 +40,9 @@ public:
 
 private:
     using Key = std::tuple<long, long, long>;
-    static Key keyOf(Vec3 p) { return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)}; }
+    static Key keyOf(Vec3 p) {
+        return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+    }
     static Key keyOf(Vec2 p) { return keyOf(Vec3{p.x, p.y, 0}); }
     template <class V> static int index(std::map<Key, int>& seen, std::vector<V>& list, V value) {
         auto [it, added] = seen.emplace(keyOf(value), int(list.size()));
@@ -68,7 +70,8 @@ Vec2 projectVehicle(Vec3 p, Vec3 n) {
 void vehicleFace(MeshBuilder& b, const std::vector<Vec3>& corners) {
     Vec3 n = normalized(cross(corners[1] - corners[0], corners[2] - corners[0]));
     std::vector<Vec2> st;
-    for (const Vec3& c : corners) st.push_back(projectVehicle(c, n));
+    for (const Vec3& c : corners)
+        st.push_back(projectVehicle(c, n));
     b.flat(corners, st);
 }
 
@@ -94,8 +97,7 @@ void boxPrism(MeshBuilder& b, float x0, float y0, float x1, float y1, float z0, 
 
 // A cylinder from a to b (an axis along x, y or z), its sides smooth, its ends flat. Texture through
 // the given mapping of position and normal.
-template <class Map>
-void cylinder(MeshBuilder& b, Vec3 a, Vec3 e, float radius, int segments, Map map) {
+template <class Map> void cylinder(MeshBuilder& b, Vec3 a, Vec3 e, float radius, int segments, Map map) {
     Vec3 axis = normalized(e - a);
     Vec3 u = std::fabs(axis.x) > 0.5f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
     Vec3 w = cross(axis, u);
@@ -109,7 +111,8 @@ void cylinder(MeshBuilder& b, Vec3 a, Vec3 e, float radius, int segments, Map ma
         Vec3 r0 = radial(i), r1 = radial(i + 1);
         std::vector<Vec3> side = {a + r0 * radius, a + r1 * radius, e + r1 * radius, e + r0 * radius};
         std::vector<Vec2> st;
-        for (int c = 0; c < 4; ++c) st.push_back(map(side[c], c == 0 || c == 3 ? r0 : r1, i, c));
+        for (int c = 0; c < 4; ++c)
+            st.push_back(map(side[c], c == 0 || c == 3 ? r0 : r1, i, c));
         b.polygon(side, st, {r0, r1, r1, r0});
         capB.push_back(e + r0 * radius);
         capA.insert(capA.begin(), a + r0 * radius);
@@ -117,7 +120,8 @@ void cylinder(MeshBuilder& b, Vec3 a, Vec3 e, float radius, int segments, Map ma
     for (auto* cap : {&capA, &capB}) {
         Vec3 n = cap == &capA ? axis * -1.0f : axis;
         std::vector<Vec2> st;
-        for (const Vec3& c : *cap) st.push_back(map(c, n, -1, 0));
+        for (const Vec3& c : *cap)
+            st.push_back(map(c, n, -1, 0));
         b.flat(*cap, st);
     }
 }
@@ -126,13 +130,13 @@ ObjMesh buildVehicle() {
     MeshBuilder b;
     auto project = [](Vec3 p, Vec3 n, int, int) { return projectVehicle(p, n); };
     prism(b, {{-40, 8}, {34, 8}, {44, 18}, {38, 27}, {-38, 27}, {-44, 17}}, -20, 20); // hull
-    boxPrism(b, -42, 18, 42, 21, 20, 26);  // track guards
+    boxPrism(b, -42, 18, 42, 21, 20, 26);                                             // track guards
     boxPrism(b, -42, 18, 42, 21, -26, -20);
     prism(b, {{-18, 27}, {14, 27}, {20, 33}, {12, 40}, {-14, 40}, {-20, 33}}, -14, 14); // turret
     cylinder(b, {-4, 40, 0}, {-4, 42.5f, 0}, 6, 10, project);                           // hatch
-    cylinder(b, {18, 34, 0}, {58, 34, 0}, 2.6f, 10, project);                            // barrel
-    cylinder(b, {56, 34, 0}, {63, 34, 0}, 3.6f, 10, project);                            // muzzle
-    for (float x : {-28.0f, 0.0f, 28.0f}) {                                               // axle stubs
+    cylinder(b, {18, 34, 0}, {58, 34, 0}, 2.6f, 10, project);                           // barrel
+    cylinder(b, {56, 34, 0}, {63, 34, 0}, 3.6f, 10, project);                           // muzzle
+    for (float x : {-28.0f, 0.0f, 28.0f}) {                                             // axle stubs
         cylinder(b, {x, 10, 20}, {x, 10, 28}, 2.2f, 8, project);
         cylinder(b, {x, 10, -20}, {x, 10, -28}, 2.2f, 8, project);
     }
@@ -145,7 +149,9 @@ ObjMesh buildVehicle() {
 constexpr float wheelRadius = 11, hubRadius = 4.5f;
 constexpr int wheelSegments = 16;
 
-Vec2 wheelSide(Vec3 p) { return {0.25f + 0.25f * p.x / wheelRadius, 0.25f + 0.25f * p.y / wheelRadius}; }
+Vec2 wheelSide(Vec3 p) {
+    return {0.25f + 0.25f * p.x / wheelRadius, 0.25f + 0.25f * p.y / wheelRadius};
+}
 
 ObjMesh buildWheel() {
     MeshBuilder b;
@@ -169,13 +175,15 @@ Rgba shadeOf(Rgba c, float k) {
 
 void fillRect(Image& img, int x0, int y0, int x1, int y1, Rgba c) {
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) img.set(x, y, c);
+        for (int x = x0; x < x1; ++x)
+            img.set(x, y, c);
 }
 
 void disc(Image& img, float cx, float cy, float r, Rgba c) {
     for (int y = int(cy - r) - 1; y <= int(cy + r) + 1; ++y)
         for (int x = int(cx - r) - 1; x <= int(cx + r) + 1; ++x)
-            if ((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy) <= r * r) img.set(x, y, c);
+            if ((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy) <= r * r)
+                img.set(x, y, c);
 }
 
 // Olive paint, weathered, with panel seams, rivets, mud along the bottom and a pale roundel on the side.
@@ -185,32 +193,39 @@ Image paintVehicle() {
     Image img(size, size, paint);
     Rng rng(20060131);
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) img.set(x, y, shadeOf(paint, 0.9f + 0.2f * float(rng.unit())));
+        for (int x = 0; x < size; ++x)
+            img.set(x, y, shadeOf(paint, 0.9f + 0.2f * float(rng.unit())));
     auto sideX = [&](float x) { return (x - box.x0) / (box.x1 - box.x0) * size; };
     auto sideY = [&](float y) { return size * 0.5f - (y - box.y0) / (box.y1 - box.y0) * size * 0.5f; };
     const Rgba seam = shadeOf(paint, 0.55f), rivet = shadeOf(paint, 1.3f), mud{86, 70, 48, 255};
-    for (float x : {-20.0f, 6.0f, 30.0f}) fillRect(img, int(sideX(x)), int(sideY(27)), int(sideX(x)) + 1, int(sideY(8)), seam);
+    for (float x : {-20.0f, 6.0f, 30.0f})
+        fillRect(img, int(sideX(x)), int(sideY(27)), int(sideX(x)) + 1, int(sideY(8)), seam);
     fillRect(img, 0, int(sideY(18)), size, int(sideY(18)) + 1, seam);
-    for (float x = -38; x <= 36; x += 6) disc(img, sideX(x), sideY(25), 1.1f, rivet);
+    for (float x = -38; x <= 36; x += 6)
+        disc(img, sideX(x), sideY(25), 1.1f, rivet);
     disc(img, sideX(-2), sideY(14), 9, {226, 222, 200, 255});
     disc(img, sideX(-2), sideY(14), 6, paint);
     disc(img, sideX(-2), sideY(14), 3, {226, 222, 200, 255});
     for (int y = int(sideY(13)); y < size / 2; ++y)
         for (int x = 0; x < size; ++x)
             if (rng.unit() < (y - sideY(13)) / (size / 2 - sideY(13)) * 0.8f) img.set(x, y, mud);
-    for (int x = 0; x < size / 2; x += 16) fillRect(img, x, size / 2, x + 1, size, seam); // top view plates
-    for (int x = size / 2; x < size; x += 21) fillRect(img, x, size / 2, x + 1, size, seam); // front plates
+    for (int x = 0; x < size / 2; x += 16)
+        fillRect(img, x, size / 2, x + 1, size, seam); // top view plates
+    for (int x = size / 2; x < size; x += 21)
+        fillRect(img, x, size / 2, x + 1, size, seam); // front plates
     return img;
 }
 
 // Rubber tread with blocks, and the wheel's side: tyre wall, steel rim, spokes and hub with bolts.
 Image paintWheel() {
     const int size = 128;
-    const Rgba rubber{46, 46, 50, 255}, groove{24, 24, 26, 255}, steel{150, 152, 140, 255}, dark{70, 72, 66, 255};
+    const Rgba rubber{46, 46, 50, 255}, groove{24, 24, 26, 255}, steel{150, 152, 140, 255},
+        dark{70, 72, 66, 255};
     Image img(size, size, rubber);
     for (int y = 0; y < size / 2; ++y)
         for (int x = 0; x < size; ++x)
-            if ((x % 8) < 2 || ((x / 8) % 2 == 0 ? std::abs(y - 32) < 2 : std::abs(y - 16) < 2 || std::abs(y - 48) < 2))
+            if ((x % 8) < 2 ||
+                ((x / 8) % 2 == 0 ? std::abs(y - 32) < 2 : std::abs(y - 16) < 2 || std::abs(y - 48) < 2))
                 img.set(x, y, groove);
     float cx = size * 0.25f, cy = size * 0.75f, scale = size * 0.25f / wheelRadius;
     disc(img, cx, cy, 11 * scale, rubber);
@@ -218,7 +233,8 @@ Image paintWheel() {
     disc(img, cx, cy, 7 * scale, dark);
     for (int spoke = 0; spoke < 5; ++spoke) {
         float a = 2 * pi * spoke / 5;
-        for (float r = 0; r < 7 * scale; r += 0.5f) disc(img, cx + std::cos(a) * r, cy + std::sin(a) * r, 1.6f, steel);
+        for (float r = 0; r < 7 * scale; r += 0.5f)
+            disc(img, cx + std::cos(a) * r, cy + std::sin(a) * r, 1.6f, steel);
     }
     disc(img, cx, cy, hubRadius * scale, steel);
     for (int bolt = 0; bolt < 5; ++bolt) {
@@ -229,11 +245,8 @@ Image paintWheel() {
 }
 
 std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) fail("cannot read back " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::vector<uint8_t> bytes = readBack(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // Writes name.obj, name.mtl and name.png, then reads them back as the game would.
@@ -262,5 +275,6 @@ void writeVehicles(const GenContext& ctx) {
     Image vehicleTexture = paintVehicle(), wheelTexture = paintWheel();
     ObjMesh vehicle = writeMesh(ctx, "vehicle", buildVehicle(), vehicleTexture);
     ObjMesh wheel = writeMesh(ctx, "wheel", buildWheel(), wheelTexture);
-    writeMeshSheet(ctx.previewDir + "/vehicle_and_wheel.png", {vehicle, wheel}, {&vehicleTexture, &wheelTexture});
+    writeMeshSheet(ctx.previewDir + "/vehicle_and_wheel.png", {vehicle, wheel},
+                   {&vehicleTexture, &wheelTexture});
 }
