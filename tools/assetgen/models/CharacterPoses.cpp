@@ -172,11 +172,11 @@ Animation waveHand() {
     return a;
 }
 
-// Hands on the hips, laughing back and forth, then a fist pumped in the air.
+// Hands on the hips, laughing back and forth, then beckoning the other one over.
 Animation taunt() {
     Animation a{"taunt", {}};
-    float spines[] = {0, 14, -8, 16, 4, 0};
-    float necks[] = {0, 22, -12, 24, 10, 0};
+    float spines[] = {0, 14, -8, 16, 2, 2};
+    float necks[] = {0, 22, -12, 24, 6, 6};
     for (int f = 0; f < 6; ++f) {
         Pose p = attention();
         p.spine = spines[f];
@@ -185,7 +185,8 @@ Animation taunt() {
         setLeg(p, 1, -10, -4);
         setArm(p, 0, -34, 96);
         setArm(p, 1, -30, 92);
-        if (f == 4) setArm(p, 0, 165, 25);
+        if (f == 4) setArm(p, 0, 84, 4);
+        if (f == 5) setArm(p, 0, 84, 80);
         a.frames.push_back(p);
     }
     return a;

@@ -52,8 +52,8 @@ void generateModels(const GenContext& ctx) {
     const std::string modelPath = ctx.dataDir + "/tris.md2";
     writeBytes(modelPath, encodeMd2(character.mesh));
     character.skin.writeBmp(ctx.dataDir + "/blue.bmp");
-    Md2Mesh readBack = checkCharacterFile(modelPath, character.mesh);
-    writeCharacterSheets(ctx.previewDir, readBack, character.skin);
+    Md2Mesh asRead = checkCharacterFile(modelPath, character.mesh);
+    writeCharacterSheets(ctx.previewDir, asRead, character.skin);
 
     writeVehicles(ctx);
 }
