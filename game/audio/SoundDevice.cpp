@@ -7,11 +7,15 @@ namespace {
 const int bufferFrames = 1024;
 const int stereo = 2;
 
-bool isOpen() { return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
+bool isOpen() {
+    return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+}
 
 } // namespace
 
-bool SoundDevice::isLinkedLibraryOlder() { return isOlder(*Mix_Linked_Version(), builtVersion()); }
+bool SoundDevice::isLinkedLibraryOlder() {
+    return isOlder(*Mix_Linked_Version(), builtVersion());
+}
 
 bool SoundDevice::isOlder(const SDL_version& version, const SDL_version& than) {
     return SDL_VERSIONNUM(version.major, version.minor, version.patch) <
@@ -40,7 +44,9 @@ void SoundDevice::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-const char* SoundDevice::errorText() { return Mix_GetError(); }
+const char* SoundDevice::errorText() {
+    return Mix_GetError();
+}
 
 // Opened here rather than through Mix_LoadWAV so that a missing file keeps SDL's
 // "Couldn't open <path>" as the error text.

@@ -16,7 +16,7 @@ public:
     // Starts SDL's audio and the mixer (16-bit stereo at mixRate Hz) with `channels` channels.
     // False on failure, with errorText() saying why.
     static bool open(int mixRate, int channels);
-    static void close(); // harmless when not open
+    static void close();            // harmless when not open
     static const char* errorText(); // the latest failure's text
 
     // The sample in a file, or null (errorText() says why).

@@ -40,7 +40,8 @@ void SoundSystem::init() {
 
 // Every sample is tried before any is checked, so the error text is that of the last failure.
 void SoundSystem::loadSamples() {
-    for (int i = 0; i < sampleCount; ++i) samples[i] = SoundDevice::loadSample(samplePaths[i]);
+    for (int i = 0; i < sampleCount; ++i)
+        samples[i] = SoundDevice::loadSample(samplePaths[i]);
 }
 
 void SoundSystem::exitOnMissingSample() const {
@@ -72,11 +73,27 @@ int SoundSystem::play(int index, int channel, bool loop) {
     return playing;
 }
 
-void SoundSystem::playFire() { play(Fire, anyFreeChannel, false); }
-void SoundSystem::playExplosion() { play(Explosion, anyFreeChannel, false); }
-void SoundSystem::playJump() { play(Jump, anyFreeChannel, false); }
-void SoundSystem::playHit() { play(Hit, anyFreeChannel, false); }
-void SoundSystem::playCheer() { play(Cheer, anyFreeChannel, false); }
-void SoundSystem::playBuzzer() { play(Buzzer, anyFreeChannel, false); }
-void SoundSystem::playPickup() { play(Pickup, anyFreeChannel, false); }
-void SoundSystem::playMusic() { play(Music, anyFreeChannel, false); }
+void SoundSystem::playFire() {
+    play(Fire, anyFreeChannel, false);
+}
+void SoundSystem::playExplosion() {
+    play(Explosion, anyFreeChannel, false);
+}
+void SoundSystem::playJump() {
+    play(Jump, anyFreeChannel, false);
+}
+void SoundSystem::playHit() {
+    play(Hit, anyFreeChannel, false);
+}
+void SoundSystem::playCheer() {
+    play(Cheer, anyFreeChannel, false);
+}
+void SoundSystem::playBuzzer() {
+    play(Buzzer, anyFreeChannel, false);
+}
+void SoundSystem::playPickup() {
+    play(Pickup, anyFreeChannel, false);
+}
+void SoundSystem::playMusic() {
+    play(Music, anyFreeChannel, false);
+}

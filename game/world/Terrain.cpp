@@ -56,7 +56,8 @@ std::vector<std::string> listMapFiles(const char* folder) {
         closedir(dir);
     }
     std::sort(names.begin(), names.end());
-    for (std::string& name : names) name = folder + name;
+    for (std::string& name : names)
+        name = folder + name;
     return names;
 }
 

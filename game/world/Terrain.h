@@ -67,8 +67,8 @@ private:
     float skyDown[3] = {0.4f, 0.8f, 1.0f};       // at y = 0
     float groundBase[3] = {0.2f, 1.0f, 0.2f};    // at height 0
     float groundPerUnit[3] = {0.8f, 0.0f, 0.0f}; // added per unit of height
-    float detailScale = 0.3f; // texture repeats per world unit
-    std::unique_ptr<Texture> groundTexture; // none before the first map
+    float detailScale = 0.3f;                    // texture repeats per world unit
+    std::unique_ptr<Texture> groundTexture;      // none before the first map
     float heights[sampleCount] = {};
     std::vector<Decoration> decorations;
 };

@@ -26,10 +26,13 @@ namespace {
 const int sampleFrames = 2205; // 50 ms at 44100 Hz
 
 // The level of sample i in the test set: each sample is told apart by it.
-int16_t levelOf(int sample) { return int16_t(1000 * (sample + 1)); }
+int16_t levelOf(int sample) {
+    return int16_t(1000 * (sample + 1));
+}
 
 void putLittleEndian(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < bytes; ++i)
+        out += char((value >> (8 * i)) & 0xFF);
 }
 
 // A mono 16-bit 44100 Hz PCM WAV file holding one constant level.
@@ -47,7 +50,8 @@ std::string wavFile(int16_t level, int frames) {
     putLittleEndian(out, 16, 2);    // bits per sample
     out += "data";
     putLittleEndian(out, dataBytes, 4);
-    for (int i = 0; i < frames; ++i) putLittleEndian(out, uint16_t(level), 2);
+    for (int i = 0; i < frames; ++i)
+        putLittleEndian(out, uint16_t(level), 2);
     return out;
 }
 
@@ -111,7 +115,9 @@ struct PlayCase {
     void (SoundSystem::*operation)();
     int sample;
 };
-void PrintTo(const PlayCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PlayCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const PlayCase playCases[] = {
     {"fire", &SoundSystem::playFire, 0},     {"explosion", &SoundSystem::playExplosion, 1},
@@ -209,7 +215,9 @@ struct FailureCase {
     const char* audioDriver;
     const char* expectedLine;
 };
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const FailureCase failureCases[] = {
     {"last sample missing", {7}, nullptr, "dummy", "FMOD ERROR: Couldn't open data/sound/met3.ogg\n"},

@@ -35,8 +35,12 @@ void useWorldProjection() {
     glLoadIdentity();
 }
 
-Pixel pixelAt(float x, float y) { return GlWindow::readPixel(int(x * pixelsPerUnitX), int(y * pixelsPerUnitY)); }
-int stencilAt(float x, float y) { return GlWindow::readStencil(int(x * pixelsPerUnitX), int(y * pixelsPerUnitY)); }
+Pixel pixelAt(float x, float y) {
+    return GlWindow::readPixel(int(x * pixelsPerUnitX), int(y * pixelsPerUnitY));
+}
+int stencilAt(float x, float y) {
+    return GlWindow::readStencil(int(x * pixelsPerUnitX), int(y * pixelsPerUnitY));
+}
 
 // Colours as 0..1 floats, compared with the bytes read back within a rounding tolerance.
 void expectColour(const Pixel& p, float r, float g, float b, const std::string& what) {
@@ -47,7 +51,9 @@ void expectColour(const Pixel& p, float r, float g, float b, const std::string& 
 }
 
 // The world y of the centre of the pixel row that pixelAt reads for y.
-float rowCentre(float y) { return (std::floor(y * pixelsPerUnitY) + 0.5f) / pixelsPerUnitY; }
+float rowCentre(float y) {
+    return (std::floor(y * pixelsPerUnitY) + 0.5f) / pixelsPerUnitY;
+}
 
 class TerrainDrawing : public ::testing::Test {
 protected:
@@ -97,11 +103,13 @@ TEST_F(TerrainDrawing, TheStencilHoldsOneExactlyUnderTheGroundLine) {
 TEST_F(TerrainDrawing, TheDetailTextureRepeatsByTheDetailScale) {
     // Two texels, white and grey: at 0.25 repeats per unit their centres lie at x = 1, 3, 5, 7.
     dir.write("data/stripes.png", pngFile(2, 1, {255, 255, 255, 255, 128, 128, 128, 255}, false));
-    terrain.loadMap(dir.write("data/detail.map", "texture = data/stripes.png\ndetail_scale = 0.25\naddy = 10\n"
-                                                 "terrbase_col.r = 1\nterrbase_col.g = 0.5\nterrbase_col.b = 1\n")
-                         .c_str());
+    terrain.loadMap(dir.write("data/detail.map",
+                              "texture = data/stripes.png\ndetail_scale = 0.25\naddy = 10\n"
+                              "terrbase_col.r = 1\nterrbase_col.g = 0.5\nterrbase_col.b = 1\n")
+                        .c_str());
     terrain.draw();
-    for (float x : {1.0f, 5.0f}) expectColour(pixelAt(x, 1), 1, 0.5f, 1, "the white texel at x = " + std::to_string(x));
+    for (float x : {1.0f, 5.0f})
+        expectColour(pixelAt(x, 1), 1, 0.5f, 1, "the white texel at x = " + std::to_string(x));
     for (float x : {3.0f, 7.0f})
         expectColour(pixelAt(x, 1), 0.5f, 0.25f, 0.5f, "the grey texel at x = " + std::to_string(x));
 }
@@ -114,7 +122,7 @@ TEST_F(TerrainDrawing, DecorationsAreDrawnOverSkyAndGroundWithoutChangingTheSten
               "data/red.png 0 15 10 2 2 0 ADD ADD\n");                          // unknown names: GL_ONE
     terrain.loadMap(dir.write("data/deco.map", "decorations = data/deco.txt\naddy = 1\n"
                                                "sky_up.b = 1\nsky_do.b = 1\nterrbase_col.g = 1\n")
-                         .c_str());
+                        .c_str());
     terrain.draw();
     // The 3 x 4 quad turned 45 degrees: its centre lies at (0.65, 4.47); (3.9, 2.1) lies inside
     // the unturned quad only.
@@ -144,7 +152,8 @@ std::vector<std::string> shippedMaps() {
     if (DIR* dir = opendir(folder.c_str())) {
         while (const dirent* entry = readdir(dir)) {
             const std::string name = entry->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".map") == 0) maps.push_back("data/" + name);
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".map") == 0)
+                maps.push_back("data/" + name);
         }
         closedir(dir);
     }

@@ -31,7 +31,8 @@ std::string everyKeyMap() {
                        "terrmod_col.r = 0.05\nterrmod_col.g = 0\nterrmod_col.b = 0\n"
                        "detail_scale = 0.25\n"
                        "addy = 0.5\n";
-    for (int i = 0; i <= 20; ++i) text += "h." + std::to_string(i) + " = " + std::to_string(i * 0.25) + "\n";
+    for (int i = 0; i <= 20; ++i)
+        text += "h." + std::to_string(i) + " = " + std::to_string(i * 0.25) + "\n";
     return text + "h.21 = 99\n";
 }
 
@@ -47,7 +48,8 @@ protected:
     void SetUp() override { GlWindow::ensureOpen(); }
 
     void expectFlatAt(const Terrain& terrain, float height, const char* why) {
-        for (int i = 0; i <= 20; ++i) EXPECT_FLOAT_EQ(terrain.heightAt(float(i)), height) << why << " (x = " << i << ")";
+        for (int i = 0; i <= 20; ++i)
+            EXPECT_FLOAT_EQ(terrain.heightAt(float(i)), height) << why << " (x = " << i << ")";
     }
 
     TempDir dir;
@@ -64,7 +66,8 @@ TEST_F(TerrainFiles, AMapFileSetsEveryKey) {
     EXPECT_STREQ(terrain.name(), "Ovalik");
     EXPECT_STREQ(terrain.description(), "Yesil_tepeler");
     for (int i = 0; i <= 20; ++i)
-        EXPECT_FLOAT_EQ(terrain.heightAt(float(i)), i * 0.25f + 0.5f) << "sample " << i << " is h." << i << " + addy";
+        EXPECT_FLOAT_EQ(terrain.heightAt(float(i)), i * 0.25f + 0.5f)
+            << "sample " << i << " is h." << i << " + addy";
     EXPECT_FLOAT_EQ(terrain.heightAt(20), 5.5f) << "h.21 is not a sample";
     ASSERT_EQ(terrain.decorationCount(), 1) << "the decorations file was read";
     EXPECT_EQ(terrain.decoration(0).tag, 7);
@@ -207,7 +210,8 @@ TEST_F(TerrainHeights, AreInterpolatedBetweenSamplesAndMinusOneOutside) {
         {-infinity, -1, "minus infinity is outside"},
         {nan, -1, "not a number is outside and reads no sample"},
     };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(terrain.heightAt(c.x), c.height) << c.what << " (x = " << c.x << ")";
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(terrain.heightAt(c.x), c.height) << c.what << " (x = " << c.x << ")";
 }
 
 TEST_F(TerrainHeights, SetHeightChangesOneSampleAndRefusesOtherIndices) {
@@ -220,7 +224,8 @@ TEST_F(TerrainHeights, SetHeightChangesOneSampleAndRefusesOtherIndices) {
     terrain.setHeight(21, 9);
     const float expected[21] = {0, 0, 0, 7, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 2};
     for (int i = 0; i <= 20; ++i)
-        EXPECT_FLOAT_EQ(terrain.heightAt(float(i)), expected[i]) << "indices -1 and 21 change no sample (" << i << ")";
+        EXPECT_FLOAT_EQ(terrain.heightAt(float(i)), expected[i])
+            << "indices -1 and 21 change no sample (" << i << ")";
 }
 
 struct DecorationCase {
@@ -233,36 +238,39 @@ struct DecorationCase {
     float x, y, scaleX, scaleY, angle;
     GLenum source, destination;
 };
-void PrintTo(const DecorationCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DecorationCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const DecorationCase decorationCases[] = {
     {"nine tokens", "data/leaf.png 7 1 2 3 4 45 GL_SRC_ALPHA GL_ONE_MINUS_SRC_ALPHA\n", 1, "DATA/LEAF.PNG", 7,
      1, 2, 3, 4, 45, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
-    {"names swapped", "data/leaf.png 0 1 2 3 4 45 GL_ONE_MINUS_SRC_ALPHA GL_SRC_ALPHA\n", 1, "DATA/LEAF.PNG", 0, 1,
-     2, 3, 4, 45, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA},
-    {"source-only names", "a.png 0 0 0 1 1 0 GL_DST_COLOR GL_ONE_MINUS_DST_COLOR\n", 1, "A.PNG", 0, 0, 0, 1, 1, 0,
-     GL_DST_COLOR, GL_ONE},
-    {"destination-only names", "a.png 0 0 0 1 1 0 GL_SRC_COLOR GL_ONE_MINUS_SRC_COLOR\n", 1, "A.PNG", 0, 0, 0, 1,
-     1, 0, GL_ONE, GL_ONE_MINUS_SRC_COLOR},
-    {"alpha names in both places", "a.png 0 0 0 1 1 0 GL_DST_ALPHA GL_ONE_MINUS_DST_ALPHA\n", 1, "A.PNG", 0, 0, 0,
-     1, 1, 0, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA},
-    {"names in other letter case", "a.png 0 0 0 1 1 0 gl_src_alpha GL_One_Minus_Src_Alpha\n", 1, "A.PNG", 0, 0, 0,
-     1, 1, 0, GL_ONE, GL_ONE},
+    {"names swapped", "data/leaf.png 0 1 2 3 4 45 GL_ONE_MINUS_SRC_ALPHA GL_SRC_ALPHA\n", 1, "DATA/LEAF.PNG",
+     0, 1, 2, 3, 4, 45, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA},
+    {"source-only names", "a.png 0 0 0 1 1 0 GL_DST_COLOR GL_ONE_MINUS_DST_COLOR\n", 1, "A.PNG", 0, 0, 0, 1,
+     1, 0, GL_DST_COLOR, GL_ONE},
+    {"destination-only names", "a.png 0 0 0 1 1 0 GL_SRC_COLOR GL_ONE_MINUS_SRC_COLOR\n", 1, "A.PNG", 0, 0, 0,
+     1, 1, 0, GL_ONE, GL_ONE_MINUS_SRC_COLOR},
+    {"alpha names in both places", "a.png 0 0 0 1 1 0 GL_DST_ALPHA GL_ONE_MINUS_DST_ALPHA\n", 1, "A.PNG", 0,
+     0, 0, 1, 1, 0, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA},
+    {"names in other letter case", "a.png 0 0 0 1 1 0 gl_src_alpha GL_One_Minus_Src_Alpha\n", 1, "A.PNG", 0,
+     0, 0, 1, 1, 0, GL_ONE, GL_ONE},
     {"names GL_ONE and GL_ZERO", "a.png 0 0 0 1 1 0 GL_ONE GL_ZERO\n", 1, "A.PNG", 0, 0, 0, 1, 1, 0, GL_ONE,
      GL_ONE},
     {"short line", "a.png 5 1.5\n", 1, "A.PNG", 5, 1.5f, 0, 0, 0, 0, GL_ONE, GL_ONE},
     {"tabs and runs of blanks", "a.png\t3 \t 1.25\t2   3 4\t-30 GL_SRC_ALPHA\tGL_SRC_ALPHA\n", 1, "A.PNG", 3,
      1.25f, 2, 3, 4, -30, GL_SRC_ALPHA, GL_SRC_ALPHA},
-    {"comments and empty lines", "# a comment\n/ another\n\n//third\na.png 1 0 0 1 1 0 GL_SRC_ALPHA GL_SRC_ALPHA\n\n",
-     1, "A.PNG", 1, 0, 0, 1, 1, 0, GL_SRC_ALPHA, GL_SRC_ALPHA},
+    {"comments and empty lines",
+     "# a comment\n/ another\n\n//third\na.png 1 0 0 1 1 0 GL_SRC_ALPHA GL_SRC_ALPHA\n\n", 1, "A.PNG", 1, 0,
+     0, 1, 1, 0, GL_SRC_ALPHA, GL_SRC_ALPHA},
     {"no final line end", "a.png 1 0 0 1 1 0 GL_SRC_ALPHA GL_SRC_ALPHA", 1, "A.PNG", 1, 0, 0, 1, 1, 0,
      GL_SRC_ALPHA, GL_SRC_ALPHA},
-    {"carriage returns", "# c\r\n\r\na.png 1 0 0 1 1 0 GL_SRC_ALPHA GL_ONE_MINUS_SRC_ALPHA\r\n", 1, "A.PNG", 1, 0,
-     0, 1, 1, 0, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
-    {"two lines in file order", "a.png 1 0 0 1 1 0 X X\nb.png 2 0 0 1 1 0 X X\n", 2, "A.PNG", 1, 0, 0, 1, 1, 0,
-     GL_ONE, GL_ONE},
-    {"a lone character at the end is too short",
-     "a.png 1 0 0 1 1 0 GL_SRC_ALPHA GL_SRC_ALPHA\nz", 1, "A.PNG", 1, 0, 0, 1, 1, 0, GL_SRC_ALPHA, GL_SRC_ALPHA},
+    {"carriage returns", "# c\r\n\r\na.png 1 0 0 1 1 0 GL_SRC_ALPHA GL_ONE_MINUS_SRC_ALPHA\r\n", 1, "A.PNG",
+     1, 0, 0, 1, 1, 0, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+    {"two lines in file order", "a.png 1 0 0 1 1 0 X X\nb.png 2 0 0 1 1 0 X X\n", 2, "A.PNG", 1, 0, 0, 1, 1,
+     0, GL_ONE, GL_ONE},
+    {"a lone character at the end is too short", "a.png 1 0 0 1 1 0 GL_SRC_ALPHA GL_SRC_ALPHA\nz", 1, "A.PNG",
+     1, 0, 0, 1, 1, 0, GL_SRC_ALPHA, GL_SRC_ALPHA},
 };
 
 class TerrainDecorationLines : public TerrainFiles, public ::testing::WithParamInterface<DecorationCase> {};
