@@ -25,7 +25,10 @@ const int hudLoadOrder[GameApp::hudTextureCount] = {0, 1, 3, 4, 5, 6, 2};
 
 } // namespace
 
-void GameApp::onPreVideo() { SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1); }
+// SDL 1.2 crashes on GL attributes when its video failed to start; the window then fails anyway.
+void GameApp::onPreVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
+}
 
 void GameApp::onInit() {
     // A flat 2D game: no lighting or depth; the stencil confines ground marks to the ground.
