@@ -7,10 +7,24 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+namespace {
+
+// A busy X server now and then refuses a connection (EAGAIN); a player would just start the
+// game again, and the tests do the same a few times before they give up.
+bool startVideo() {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
+        SDL_Delay(200);
+    }
+    return false;
+}
+
+} // namespace
+
 void GlWindow::ensureOpen() {
     // The shell's own tests end SDL between runs, so look at the window rather than a flag.
     if (!SDL_GetVideoSurface()) {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << "SDL starts: " << SDL_GetError();
+        ASSERT_TRUE(startVideo()) << "SDL starts: " << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         ASSERT_NE(SDL_SetVideoMode(width, height, 32, SDL_OPENGL), nullptr)
