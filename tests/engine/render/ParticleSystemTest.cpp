@@ -3,6 +3,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Texture.h"
 
+#include "AllocationCount.h"
 #include "TextureUnits.h"
 #include "support/CaseName.h"
 #include "support/GlWindow.h"
@@ -15,23 +16,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-// Counts every allocation of the test program, so a test can prove that a stretch of code
-// allocates nothing.
-namespace {
-long allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -405,14 +391,14 @@ TEST_F(ParticleDrawing, RunningSystemAllocatesNothing) {
     s.setTexture(texture.get());
     s.setParameters(distinctRange(), 0.1f, 0.1f, 3, 0, 0, 0, 0);
     s.update(0.01f);
-    const long before = allocations;
+    const long before = allocationCount();
     for (int frame = 0; frame < 50; ++frame) {
         s.update(0.05f);
         s.emit(5, s.range);
         s.respawnAll();
         s.draw();
     }
-    EXPECT_EQ(allocations, before) << "updating, emitting and drawing reuse the particles";
+    EXPECT_EQ(allocationCount(), before) << "updating, emitting and drawing reuse the particles";
 }
 
 TEST_F(PartFiles, ShippedParticleFilesLoad) {
