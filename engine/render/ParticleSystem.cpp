@@ -12,9 +12,13 @@
 namespace {
 
 // A fraction from 0 to 0.9999 in steps of 0.0001.
-float randomFraction() { return float(std::rand() % 10000) * 0.0001f; }
+float randomFraction() {
+    return float(std::rand() % 10000) * 0.0001f;
+}
 
-float between(float low, float high, float u) { return low + u * (high - low); }
+float between(float low, float high, float u) {
+    return low + u * (high - low);
+}
 
 // The keys name.x, name.y and name.z.
 Float3 readFloat3(const PropertyFile& file, const char* name) {
@@ -35,16 +39,18 @@ GLenum blendNamed(const char* name, const char* const* accepted, const GLenum* v
 }
 
 GLenum sourceBlendNamed(const char* name) {
-    static const char* const names[] = {"GL_SRC_ALPHA",           "GL_ONE_MINUS_SRC_ALPHA", "GL_DST_ALPHA",
-                                        "GL_ONE_MINUS_DST_ALPHA", "GL_DST_COLOR",           "GL_ONE_MINUS_DST_COLOR"};
+    static const char* const names[] = {"GL_SRC_ALPHA", "GL_ONE_MINUS_SRC_ALPHA",
+                                        "GL_DST_ALPHA", "GL_ONE_MINUS_DST_ALPHA",
+                                        "GL_DST_COLOR", "GL_ONE_MINUS_DST_COLOR"};
     static const GLenum values[] = {GL_SRC_ALPHA,           GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA,
                                     GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,           GL_ONE_MINUS_DST_COLOR};
     return blendNamed(name, names, values, 6);
 }
 
 GLenum destinationBlendNamed(const char* name) {
-    static const char* const names[] = {"GL_SRC_COLOR", "GL_ONE_MINUS_SRC_COLOR", "GL_SRC_ALPHA",
-                                        "GL_ONE_MINUS_SRC_ALPHA", "GL_DST_ALPHA", "GL_ONE_MINUS_DST_ALPHA"};
+    static const char* const names[] = {"GL_SRC_COLOR", "GL_ONE_MINUS_SRC_COLOR",
+                                        "GL_SRC_ALPHA", "GL_ONE_MINUS_SRC_ALPHA",
+                                        "GL_DST_ALPHA", "GL_ONE_MINUS_DST_ALPHA"};
     static const GLenum values[] = {GL_SRC_COLOR,           GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
                                     GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA,           GL_ONE_MINUS_DST_ALPHA};
     return blendNamed(name, names, values, 6);
@@ -112,7 +118,8 @@ bool ParticleSystem::readPartFile(const char* path, char* texturePath) {
     file.getString("texture", texturePath);
     Particle born;
     const char* colourKeys[4] = {"color_r", "color_g", "color_b", "color_a"};
-    for (int c = 0; c < 4; ++c) born.startColour[c] = born.colour[c] = float(file.getFloat(colourKeys[c]));
+    for (int c = 0; c < 4; ++c)
+        born.startColour[c] = born.colour[c] = float(file.getFloat(colourKeys[c]));
     particles.assign(size_t(particleCountFrom(file.getFloat("maxPartCount"))), born);
     return true;
 }
@@ -135,22 +142,31 @@ void ParticleSystem::copyFrom(const ParticleSystem& source) {
     particles = source.particles;
 }
 
-void ParticleSystem::setTexture(Texture* drawnWith) { texture = drawnWith; }
-void ParticleSystem::setFountain(bool on) { isFountain = on; }
+void ParticleSystem::setTexture(Texture* drawnWith) {
+    texture = drawnWith;
+}
+void ParticleSystem::setFountain(bool on) {
+    isFountain = on;
+}
 
 void ParticleSystem::setBlend(GLenum source, GLenum destination) {
     srcBlend = source;
     dstBlend = destination;
 }
 
-void ParticleSystem::setGravity(float x, float y, float z) { gravity = {x, y, z}; }
-void ParticleSystem::setCenter(float x, float y, float z) { range.center = {x, y, z}; }
+void ParticleSystem::setGravity(float x, float y, float z) {
+    gravity = {x, y, z};
+}
+void ParticleSystem::setCenter(float x, float y, float z) {
+    range.center = {x, y, z};
+}
 
 void ParticleSystem::setParticleColour(int index, float r, float g, float b, float a) {
     if (index < 0 || index >= particleCount()) return;
     Particle& p = particles[size_t(index)];
     const float colour[4] = {r, g, b, a};
-    for (int c = 0; c < 4; ++c) p.startColour[c] = p.colour[c] = colour[c];
+    for (int c = 0; c < 4; ++c)
+        p.startColour[c] = p.colour[c] = colour[c];
 }
 
 void ParticleSystem::setParameters(const SpawnRange& spawnRange, float newSize, float sizeChange,
@@ -170,12 +186,15 @@ void ParticleSystem::setParameters(const SpawnRange& spawnRange, float newSize, 
 // z, y, x) so that a seeded generator gives the same particles on every run.
 void ParticleSystem::spawn(const SpawnRange& from, int index) {
     float u[9];
-    for (float& fraction : u) fraction = randomFraction();
-    Particle* p = index == -1 ? firstDead() : index >= 0 && index < particleCount() ? &particles[size_t(index)]
-                                                                                      : nullptr;
+    for (float& fraction : u)
+        fraction = randomFraction();
+    Particle* p = index == -1                             ? firstDead()
+                  : index >= 0 && index < particleCount() ? &particles[size_t(index)]
+                                                          : nullptr;
     if (!p) return;
     const float r = from.maxRadius;
-    p->acceleration = {between(from.minAcc.x, from.maxAcc.x, u[8]), between(from.minAcc.y, from.maxAcc.y, u[7]),
+    p->acceleration = {between(from.minAcc.x, from.maxAcc.x, u[8]),
+                       between(from.minAcc.y, from.maxAcc.y, u[7]),
                        between(from.minAcc.z, from.maxAcc.z, u[6])};
     p->velocity = {between(from.minVel.x, from.maxVel.x, u[5]), between(from.minVel.y, from.maxVel.y, u[4]),
                    between(from.minVel.z, from.maxVel.z, u[3])};
@@ -186,11 +205,13 @@ void ParticleSystem::spawn(const SpawnRange& from, int index) {
 }
 
 void ParticleSystem::emit(int count, const SpawnRange& from) {
-    for (int i = 0; i < count; ++i) spawn(from, -1);
+    for (int i = 0; i < count; ++i)
+        spawn(from, -1);
 }
 
 void ParticleSystem::respawnAll() {
-    for (int i = 0; i < particleCount(); ++i) spawn(range, i);
+    for (int i = 0; i < particleCount(); ++i)
+        spawn(range, i);
 }
 
 Particle* ParticleSystem::firstDead() {
@@ -217,7 +238,8 @@ void ParticleSystem::advance(Particle& p, float dt) const {
                   p.position.z + step * p.velocity.z};
     p.velocity = {p.velocity.x + step * p.acceleration.x, p.velocity.y + step * p.acceleration.y,
                   p.velocity.z + step * p.acceleration.z};
-    p.velocity = {p.velocity.x + step * gravity.x, p.velocity.y + step * gravity.y, p.velocity.z + step * gravity.z};
+    p.velocity = {p.velocity.x + step * gravity.x, p.velocity.y + step * gravity.y,
+                  p.velocity.z + step * gravity.z};
     p.life -= dt * lifeScale;
     p.size += dt * scalePower;
     p.colour[0] += dt * colorScaleR;

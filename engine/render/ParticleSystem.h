@@ -54,17 +54,17 @@ public:
     int particleCount() const { return int(particles.size()); }
     const Particle& particle(int index) const { return particles[size_t(index)]; } // 0 <= index < count
 
-    SpawnRange range;             // the system's own spawn box and ranges
-    Float3 gravity;               // world units per (1/100 s)^2
-    bool isFountain = false;      // particles born at random ages
+    SpawnRange range;        // the system's own spawn box and ranges
+    Float3 gravity;          // world units per (1/100 s)^2
+    bool isFountain = false; // particles born at random ages
     GLenum srcBlend = GL_SRC_ALPHA;
     GLenum dstBlend = GL_ONE;
-    float size = 0;               // of a new particle
-    float scalePower = 0;         // size change per second
-    float lifeScale = 0;          // life lost per second
+    float size = 0;                                          // of a new particle
+    float scalePower = 0;                                    // size change per second
+    float lifeScale = 0;                                     // life lost per second
     float colorScaleR = 0, colorScaleG = 0, colorScaleB = 0; // colour change per second
-    float alphaScale = 0;         // alpha change per second
-    Texture* texture = nullptr;   // not owned; may be null (drawn untextured)
+    float alphaScale = 0;                                    // alpha change per second
+    Texture* texture = nullptr;                              // not owned; may be null (drawn untextured)
 
 private:
     bool readPartFile(const char* path, char* texturePath); // no GL work

@@ -23,13 +23,16 @@ void scaleAboutCentre(float s) {
 }
 
 // One step of a pulse: the phase grows by a full turn per period.
-float advancePhase(float phase, float dt, float period) { return float(phase + dt * twoPi / period); }
+float advancePhase(float phase, float dt, float period) {
+    return float(phase + dt * twoPi / period);
+}
 
 } // namespace
 
 ShaderStage::~ShaderStage() {
     delete texture;
-    for (int i = 0; i < animFrameCount; ++i) delete animFrames[i];
+    for (int i = 0; i < animFrameCount; ++i)
+        delete animFrames[i];
 }
 
 // The texture-matrix effects multiply on the right in this order, so a coordinate is scaled by

@@ -29,11 +29,11 @@ public:
     bool detail = false;
     int32_t detailScale = 0;
     bool rotate = false;
-    float rotSpeed = 0;  // degrees per second
-    float rotAngle = 0;  // running
+    float rotSpeed = 0; // degrees per second
+    float rotAngle = 0; // running
     bool scaleSin = false;
     float scaleSinPeriod = 0, scaleSinBase = 0, scaleSinAmp = 0; // period in seconds, never 0 when on
-    float scaleSinPhase = 0; // running, radians
+    float scaleSinPhase = 0;                                     // running, radians
     bool scroll = false;
     float scrollS = 0, scrollT = 0;             // texture sizes per second
     float scrollOffsetS = 0, scrollOffsetT = 0; // running
@@ -41,7 +41,7 @@ public:
     float rgbSinPeriod = 0; // seconds, never 0 when on
     float rgbSinBaseR = 0, rgbSinAmpR = 0, rgbSinBaseG = 0, rgbSinAmpG = 0, rgbSinBaseB = 0, rgbSinAmpB = 0;
     float rgbSinPhase = 0; // running, radians
-    bool anim = false;                   // on only with 1..maxFrames frames
+    bool anim = false;     // on only with 1..maxFrames frames
     int32_t animFrameCount = 0;
     float animFrameSecs = 0;
     Texture* animFrames[maxFrames] = {}; // owned, first animFrameCount used

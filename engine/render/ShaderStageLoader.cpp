@@ -113,7 +113,8 @@ void readStage(const PropertyFile& file, int index, ShaderStage& stage) {
 
 // Frames first, then the stage's own texture.
 void uploadStage(ShaderStage& stage) {
-    for (int f = 0; f < stage.animFrameCount; ++f) stage.animFrames[f]->upload();
+    for (int f = 0; f < stage.animFrameCount; ++f)
+        stage.animFrames[f]->upload();
     if (stage.texture) stage.texture->upload();
 }
 
@@ -123,7 +124,8 @@ ShaderStage* readShaderStages(const PropertyFile& file, int* count) {
     const int stages = file.getInt("stages");
     *count = stages < 0 ? 0 : stages > ShaderStage::maxStages ? ShaderStage::maxStages : stages;
     ShaderStage* array = new ShaderStage[*count];
-    for (int n = 0; n < *count; ++n) readStage(file, n, array[n]);
+    for (int n = 0; n < *count; ++n)
+        readStage(file, n, array[n]);
     return array;
 }
 
@@ -132,6 +134,7 @@ ShaderStage* loadShaderStages(const char* path, int* count) {
     findFileIgnoringCase(path, found, sizeof found);
     const PropertyFile file(found);
     ShaderStage* stages = readShaderStages(file, count);
-    for (int n = 0; n < *count; ++n) uploadStage(stages[n]);
+    for (int n = 0; n < *count; ++n)
+        uploadStage(stages[n]);
     return stages;
 }

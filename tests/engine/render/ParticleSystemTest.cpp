@@ -34,7 +34,8 @@ const char* const fullPart = "center.x 1\ncenter.y 2\ncenter.z 3\n"
 std::vector<float> fractionsAfter(unsigned seed, int count) {
     std::srand(seed);
     std::vector<float> u;
-    for (int i = 0; i < count; ++i) u.push_back(float(std::rand() % 10000) * 0.0001f);
+    for (int i = 0; i < count; ++i)
+        u.push_back(float(std::rand() % 10000) * 0.0001f);
     return u;
 }
 
@@ -114,10 +115,18 @@ struct PartCase {
     double expected;
 };
 
-double count(const ParticleSystem& s) { return s.particleCount(); }
-double fountain(const ParticleSystem& s) { return s.isFountain; }
-double source(const ParticleSystem& s) { return s.srcBlend; }
-double destination(const ParticleSystem& s) { return s.dstBlend; }
+double count(const ParticleSystem& s) {
+    return s.particleCount();
+}
+double fountain(const ParticleSystem& s) {
+    return s.isFountain;
+}
+double source(const ParticleSystem& s) {
+    return s.srcBlend;
+}
+double destination(const ParticleSystem& s) {
+    return s.dstBlend;
+}
 
 const PartCase partCases[] = {
     {"count truncated", "maxPartCount 2.9\n", count, 2},
@@ -127,7 +136,8 @@ const PartCase partCases[] = {
     {"fountain 2", "isFountain 2\n", fountain, 0},
     {"missing fountain", "size 1\n", fountain, 0},
     {"source in other case", "src_blend_mode gl_src_alpha\n", source, GL_ONE},
-    {"source one minus dst colour", "src_blend_mode GL_ONE_MINUS_DST_COLOR\n", source, GL_ONE_MINUS_DST_COLOR},
+    {"source one minus dst colour", "src_blend_mode GL_ONE_MINUS_DST_COLOR\n", source,
+     GL_ONE_MINUS_DST_COLOR},
     {"source src colour", "src_blend_mode GL_SRC_COLOR\n", source, GL_ONE},
     {"missing source", "size 1\n", source, GL_ONE},
     {"destination dst colour", "dst_blend_mode GL_DST_COLOR\n", destination, GL_ONE},
@@ -167,7 +177,8 @@ TEST_F(PartFiles, MissingTextureKeyGivesAnEmptyPathThatFailsToLoad) {
 TEST(ParticleSystemInCode, StartsDeadWithTheDefaultParameters) {
     ParticleSystem s(4);
     ASSERT_EQ(s.particleCount(), 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.particle(i).life, 0) << "particle " << i << " is dead";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s.particle(i).life, 0) << "particle " << i << " is dead";
     EXPECT_FLOAT_EQ(s.gravity.y, -0.001f) << "gravity pulls down a little";
     EXPECT_EQ(s.gravity.x, 0);
     EXPECT_FALSE(s.isFountain);
@@ -221,7 +232,8 @@ TEST(ParticleSpawn, MinusOneTakesTheFirstDeadParticleAndAFullSystemTakesNone) {
     std::srand(99);
     s.emit(1, distinctRange());
     EXPECT_EQ(s.particle(0).position.x, before.position.x) << "with none dead, nothing is spawned";
-    EXPECT_FLOAT_EQ(float(std::rand() % 10000) * 0.0001f, u[9]) << "but the nine fractions are drawn all the same";
+    EXPECT_FLOAT_EQ(float(std::rand() % 10000) * 0.0001f, u[9])
+        << "but the nine fractions are drawn all the same";
     s.spawn(distinctRange(), 3);
     s.spawn(distinctRange(), -2);
     EXPECT_EQ(s.particle(0).position.x, before.position.x) << "indices outside the system spawn nothing";
@@ -236,7 +248,8 @@ TEST(ParticleUpdate, MovesWithTheOldVelocityThenAcceleratesAndAges) {
     s.respawnAll();
     s.update(0.5f); // 50 hundredths of a second
     const Particle& p = s.particle(0);
-    EXPECT_FLOAT_EQ(p.position.x, 1 + 50 * 0.01f) << "the position moves with the velocity from before the step";
+    EXPECT_FLOAT_EQ(p.position.x, 1 + 50 * 0.01f)
+        << "the position moves with the velocity from before the step";
     EXPECT_FLOAT_EQ(p.position.y, 2 + 50 * 0.02f);
     EXPECT_FLOAT_EQ(p.velocity.x, 0.01f + 50 * 0.001f) << "then the velocity takes the acceleration";
     EXPECT_FLOAT_EQ(p.velocity.y, 0.02f + 50 * 0.002f - 50 * 0.004f) << "and the gravity";
@@ -315,8 +328,9 @@ protected:
         GlWindow::ensureOpen();
         // 2 x 2, top row first: red, green / blue, white.
         texture = std::make_unique<Texture>(
-            dir.write("quad.png", pngFile(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255},
-                                          true))
+            dir.write(
+                   "quad.png",
+                   pngFile(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}, true))
                 .c_str());
         texture->setMipmaps(false);
         testing::internal::CaptureStdout();

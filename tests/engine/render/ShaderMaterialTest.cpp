@@ -55,8 +55,9 @@ GLint wrapOf(const Texture* texture, GLenum axis) {
 TEST_F(ShaderMaterial, EveryStageTakesTheCoordinatesOnItsOwnUnit) {
     const std::string first = image("first.png", {255, 0, 0, 255, 0, 0, 0, 255}, 2);
     const std::string second = image("second.png", {0, 0, 0, 255, 0, 255, 0, 255}, 2);
-    Texture material(dir.write("two.shader", "stages 2\ntexture_0 " + first + "\ntex_env_mode_0 GL_REPLACE\n" +
-                                                 "texture_1 " + second + "\ntex_env_mode_1 GL_ADD\n")
+    Texture material(dir.write("two.shader", "stages 2\ntexture_0 " + first +
+                                                 "\ntex_env_mode_0 GL_REPLACE\n" + "texture_1 " + second +
+                                                 "\ntex_env_mode_1 GL_ADD\n")
                          .c_str());
     load(material);
     drawFullWindow(material);
@@ -68,30 +69,35 @@ TEST_F(ShaderMaterial, EveryStageTakesTheCoordinatesOnItsOwnUnit) {
     EXPECT_EQ(right.g, 0) << "right: stage 1's left texel adds nothing";
     for (GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB}) {
         torva::glActiveTextureARB(unit);
-        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "end switches texturing off on unit " << unit - GL_TEXTURE0_ARB;
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D))
+            << "end switches texturing off on unit " << unit - GL_TEXTURE0_ARB;
     }
 }
 
 TEST_F(ShaderMaterial, DetailStageDoublesTheModulatedColour) {
     const std::string grey = image("grey.png", {128, 128, 128, 255}, 1);
-    Texture material(dir.write("detail.shader", "stages 1\ntexture_0 " + grey +
-                                                    "\ntex_env_mode_0 GL_MODULATE\ndetail_0 true\ndetail_scale_0 4\n")
-                         .c_str());
+    Texture material(
+        dir.write("detail.shader", "stages 1\ntexture_0 " + grey +
+                                       "\ntex_env_mode_0 GL_MODULATE\ndetail_0 true\ndetail_scale_0 4\n")
+            .c_str());
     load(material);
     glColor3f(0.5f, 0.5f, 0.5f);
     drawFullWindow(material);
-    EXPECT_NEAR(GlWindow::readPixel(400, 300).r, 128, 2) << "half grey times half colour, doubled, is half grey";
+    EXPECT_NEAR(GlWindow::readPixel(400, 300).r, 128, 2)
+        << "half grey times half colour, doubled, is half grey";
 }
 
 TEST_F(ShaderMaterial, ScalePulseUploadsItsTextureClamped) {
     const std::string pulsed = image("pulsed.png", {1, 2, 3, 255}, 1);
     const std::string plain = image("plain.png", {1, 2, 3, 255}, 1);
     Texture material(dir.write("pulse.shader", "stages 2\ntexture_0 " + pulsed +
-                                                   "\nscale_sin_0 true\nscale_sin_period_0 1\ntexture_1 " + plain + "\n")
+                                                   "\nscale_sin_0 true\nscale_sin_period_0 1\ntexture_1 " +
+                                                   plain + "\n")
                          .c_str());
     load(material);
     ASSERT_EQ(material.stageCount(), 2);
-    EXPECT_EQ(wrapOf(material.stage(0).texture, GL_TEXTURE_WRAP_S), GL_CLAMP) << "a pulsing texture is clamped in s";
+    EXPECT_EQ(wrapOf(material.stage(0).texture, GL_TEXTURE_WRAP_S), GL_CLAMP)
+        << "a pulsing texture is clamped in s";
     EXPECT_EQ(wrapOf(material.stage(0).texture, GL_TEXTURE_WRAP_T), GL_CLAMP) << "and in t";
     EXPECT_EQ(wrapOf(material.stage(1).texture, GL_TEXTURE_WRAP_S), GL_REPEAT) << "other stages repeat";
 }
@@ -124,7 +130,8 @@ TEST_F(ShaderMaterial, StagesBeyondTheTextureUnitsAreIgnored) {
 // A frame whose image is missing draws untextured, as a failed image does.
 TEST_F(ShaderMaterial, MissingFrameImageDrawsUntextured) {
     Texture material(
-        dir.write("gap.shader", "stages 1\nanim_0 true\nanim_frame_count_0 1\nanim_frame_0_0 nowhere.png\n").c_str());
+        dir.write("gap.shader", "stages 1\nanim_0 true\nanim_frame_count_0 1\nanim_frame_0_0 nowhere.png\n")
+            .c_str());
     testing::internal::CaptureStderr();
     load(material);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Unable to load"), std::string::npos)

@@ -35,9 +35,15 @@ struct KeyCase {
     double expected;
 };
 
-double envMode(const ShaderStage& s) { return s.envMode; }
-double rotate(const ShaderStage& s) { return s.rotate; }
-double rotSpeed(const ShaderStage& s) { return s.rotSpeed; }
+double envMode(const ShaderStage& s) {
+    return s.envMode;
+}
+double rotate(const ShaderStage& s) {
+    return s.rotate;
+}
+double rotSpeed(const ShaderStage& s) {
+    return s.rotSpeed;
+}
 
 const KeyCase keyCases[] = {
     {"decal", "stages 1\ntex_env_mode_0 GL_DECAL\n", 0, envMode, GL_DECAL},
@@ -50,10 +56,11 @@ const KeyCase keyCases[] = {
     {"rotate speed", "stages 1\nrotate_0 true\nrot_speed_0 90\n", 0, rotSpeed, 90},
     {"rotate True", "stages 1\nrotate_0 True\nrot_speed_0 90\n", 0, rotate, 0},
     {"speed without rotate", "stages 1\nrot_speed_0 90\n", 0, rotSpeed, 0},
-    {"envmapping", "stages 1\nenvmapping_0 true\n", 0, [](const ShaderStage& s) -> double { return s.envMapping; }, 1},
+    {"envmapping", "stages 1\nenvmapping_0 true\n", 0,
+     [](const ShaderStage& s) -> double { return s.envMapping; }, 1},
     {"detail", "stages 1\ndetail_0 true\n", 0, [](const ShaderStage& s) -> double { return s.detail; }, 1},
-    {"detail scale", "stages 1\ndetail_scale_0 8\n", 0, [](const ShaderStage& s) -> double { return s.detailScale; },
-     8},
+    {"detail scale", "stages 1\ndetail_scale_0 8\n", 0,
+     [](const ShaderStage& s) -> double { return s.detailScale; }, 8},
     {"scroll s", "stages 1\nscroll_0 true\nscroll_s_0 0.5\nscroll_t_0 -0.25\n", 0,
      [](const ShaderStage& s) -> double { return s.scrollS; }, 0.5},
     {"scroll t", "stages 1\nscroll_0 true\nscroll_s_0 0.5\nscroll_t_0 -0.25\n", 0,
@@ -62,8 +69,9 @@ const KeyCase keyCases[] = {
      [](const ShaderStage& s) -> double { return s.scrollS; }, 0},
     {"scale pulse", "stages 1\nscale_sin_0 true\nscale_sin_period_0 2\n", 0,
      [](const ShaderStage& s) -> double { return s.scaleSin; }, 1},
-    {"scale pulse base", "stages 1\nscale_sin_0 true\nscale_sin_base_0 1\nscale_sin_amp_0 0.5\nscale_sin_period_0 2\n",
-     0, [](const ShaderStage& s) -> double { return s.scaleSinBase; }, 1},
+    {"scale pulse base",
+     "stages 1\nscale_sin_0 true\nscale_sin_base_0 1\nscale_sin_amp_0 0.5\nscale_sin_period_0 2\n", 0,
+     [](const ShaderStage& s) -> double { return s.scaleSinBase; }, 1},
     {"scale pulse amplitude",
      "stages 1\nscale_sin_0 true\nscale_sin_base_0 1\nscale_sin_amp_0 0.5\nscale_sin_period_0 2\n", 0,
      [](const ShaderStage& s) -> double { return s.scaleSinAmp; }, 0.5},
@@ -104,8 +112,10 @@ TEST(ShaderStageReading, ColourPulseReadsEachOfItsSixValuesFromItsOwnKey) {
     const ShaderStage& s = read.stages[0];
     EXPECT_TRUE(s.rgbSin);
     EXPECT_FLOAT_EQ(s.rgbSinPeriod, 1);
-    const float values[6] = {s.rgbSinBaseR, s.rgbSinAmpR, s.rgbSinBaseG, s.rgbSinAmpG, s.rgbSinBaseB, s.rgbSinAmpB};
-    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(values[i], 0.1f * float(i + 1)) << "colour value " << i;
+    const float values[6] = {s.rgbSinBaseR, s.rgbSinAmpR,  s.rgbSinBaseG,
+                             s.rgbSinAmpG,  s.rgbSinBaseB, s.rgbSinAmpB};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(values[i], 0.1f * float(i + 1)) << "colour value " << i;
 }
 
 TEST(ShaderStageReading, StageCountAloneGivesBareStages) {
@@ -135,7 +145,8 @@ TEST(ShaderStageReading, TextureAndFramePathsComeFromTheirKeys) {
     EXPECT_STREQ(read.stages[0].texture->path(), "DATA/BASE.PNG") << "the path is kept upper-cased";
     EXPECT_EQ(read.stages[1].texture, nullptr) << "a stage without texture_N has no texture";
     ASSERT_EQ(read.stages[1].animFrameCount, 2);
-    EXPECT_STREQ(read.stages[1].animFrames[0]->path(), "DATA/F0.PNG") << "anim_frame_F_N is frame F of stage N";
+    EXPECT_STREQ(read.stages[1].animFrames[0]->path(), "DATA/F0.PNG")
+        << "anim_frame_F_N is frame F of stage N";
     EXPECT_STREQ(read.stages[1].animFrames[1]->path(), "") << "a missing frame key gives an empty path";
 }
 

@@ -48,7 +48,8 @@ protected:
 
     // A 1 x 1 texture of its own; the stage that receives it deletes it.
     Texture* uploaded(const std::string& name, uint8_t grey) {
-        Texture* texture = new Texture(dir.write(name, pngFile(1, 1, {grey, grey, grey, 255}, false)).c_str());
+        Texture* texture =
+            new Texture(dir.write(name, pngFile(1, 1, {grey, grey, grey, 255}, false)).c_str());
         testing::internal::CaptureStdout();
         EXPECT_TRUE(texture->upload());
         testing::internal::GetCapturedStdout();
@@ -91,7 +92,8 @@ TEST_F(StageSetup, ScalePulseFollowsTheSineOfItsPhaseAboutTheCentre) {
     stage.scaleSinAmp = 0.5f;
     stage.scaleSinPeriod = 2;
     stage.setup(0.5f, 0);
-    EXPECT_NEAR(mapped(1, 1).s, 0.5f + 0.5f * 1.5f, 1e-5) << "a quarter period in, the scale is base + amplitude";
+    EXPECT_NEAR(mapped(1, 1).s, 0.5f + 0.5f * 1.5f, 1e-5)
+        << "a quarter period in, the scale is base + amplitude";
     EXPECT_NEAR(mapped(0.5f, 0.5f).s, 0.5f, 1e-6) << "the centre stays put";
     stage.setup(0.5f, 0);
     EXPECT_NEAR(mapped(1, 1).s, 1.0f, 1e-5) << "half a period in, the scale is back to the base";
@@ -105,10 +107,12 @@ TEST_F(StageSetup, ColourPulseSetsTheCurrentColour) {
     GLfloat colour[4];
     stage.setup(0.25f, 0);
     glGetFloatv(GL_CURRENT_COLOR, colour);
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(colour[c], 1.0f, 1e-5) << "white a quarter period in, channel " << c;
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(colour[c], 1.0f, 1e-5) << "white a quarter period in, channel " << c;
     stage.setup(0.5f, 0);
     glGetFloatv(GL_CURRENT_COLOR, colour);
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(colour[c], 0.0f, 1e-5) << "black three quarters in, channel " << c;
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(colour[c], 0.0f, 1e-5) << "black three quarters in, channel " << c;
 }
 
 TEST_F(StageSetup, DetailRepeatsTheTextureAndCombinesWithScaleTwo) {
@@ -181,7 +185,8 @@ protected:
         stage.anim = true;
         stage.animFrameSecs = 0.1f;
         stage.animFrameCount = 3;
-        for (int f = 0; f < 3; ++f) stage.animFrames[f] = uploaded("frame" + std::to_string(f) + ".png", uint8_t(f));
+        for (int f = 0; f < 3; ++f)
+            stage.animFrames[f] = uploaded("frame" + std::to_string(f) + ".png", uint8_t(f));
     }
 
     // The frame index each draw binds, for draws dt seconds apart.
