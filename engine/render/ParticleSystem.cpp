@@ -188,9 +188,7 @@ void ParticleSystem::spawn(const SpawnRange& from, int index) {
     float u[9];
     for (float& fraction : u)
         fraction = randomFraction();
-    Particle* p = index == -1                             ? firstDead()
-                  : index >= 0 && index < particleCount() ? &particles[size_t(index)]
-                                                          : nullptr;
+    Particle* p = spawnTarget(index);
     if (!p) return;
     const float r = from.maxRadius;
     p->acceleration = {between(from.minAcc.x, from.maxAcc.x, u[8]),
@@ -214,10 +212,14 @@ void ParticleSystem::respawnAll() {
         spawn(range, i);
 }
 
-Particle* ParticleSystem::firstDead() {
-    for (Particle& p : particles)
-        if (!(p.life > 0)) return &p;
-    return nullptr;
+// -1 names the first dead particle; an index outside the system names none.
+Particle* ParticleSystem::spawnTarget(int index) {
+    if (index == -1) {
+        for (Particle& p : particles)
+            if (!(p.life > 0)) return &p;
+        return nullptr;
+    }
+    return index >= 0 && index < particleCount() ? &particles[size_t(index)] : nullptr;
 }
 
 void ParticleSystem::update(float dt) {

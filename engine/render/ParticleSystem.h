@@ -68,7 +68,7 @@ public:
 
 private:
     bool readPartFile(const char* path, char* texturePath); // no GL work
-    Particle* firstDead();
+    Particle* spawnTarget(int index);
     void advance(Particle& p, float dt) const;
     void drawParticle(const Particle& p, const Float3& right, const Float3& up);
 
