@@ -17,7 +17,7 @@ public:
 
     static Terrain& instance(); // the game's one terrain, created on first use
 
-    Terrain();
+    Terrain(); // defaults shown until a map loads; the game uses instance(), tests their own
     Terrain(const Terrain&) = delete;
     Terrain& operator=(const Terrain&) = delete;
 
