@@ -71,6 +71,10 @@ const RejectCase rejectCases[] = {
     {"huge texture", glfBytes(2147483647, 2147483647, 'A', 'B', twoGlyphs, twoGlyphTexels())},
 };
 
+void PrintTo(const RejectCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FontFileRejects : public ::testing::TestWithParam<RejectCase> {};
 
 TEST_P(FontFileRejects, HeadersThatDoNotFitTheFile) {
@@ -85,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FontFileRejects, ::testing::ValuesIn(rejectCases
 class FontDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlWindow::ensureOpen();
+        ASSERT_NO_FATAL_FAILURE(GlWindow::ensureOpen()) << "a GL window is needed";
         glGenTextures(1, &name);
         // One pixel per font unit, origin at (100, 300).
         glMatrixMode(GL_PROJECTION);
@@ -182,7 +186,7 @@ TEST_F(FontDrawing, AFileThatCannotBeUsedLeavesAFontThatDrawsNothing) {
 }
 
 TEST(ShippedFont, CoversPrintableAsciiWithLinesTwoUnitsHigh) {
-    GlWindow::ensureOpen();
+    ASSERT_NO_FATAL_FAILURE(GlWindow::ensureOpen()) << "a GL window is needed";
     if (!std::ifstream("data/font.glf")) GTEST_SKIP() << "data/font.glf is not there yet";
     GLuint name = 0;
     glGenTextures(1, &name);

@@ -48,7 +48,7 @@ int reddishPixels(const std::vector<uint8_t>& frame, float left, float right, fl
 
 TEST(GuiScreenshots, SavesTheMenuAndEachPanelInTheShippedFont) {
     if (!std::ifstream("data/font.glf")) GTEST_SKIP() << "data/font.glf is not there yet";
-    GlWindow::ensureOpen();
+    ASSERT_NO_FATAL_FAILURE(GlWindow::ensureOpen()) << "a GL window is needed";
     Gui gui;
     gui.build(nullptr);
     ASSERT_TRUE(gui.getRoot().getFont().hasGlyphs()) << "the shipped font loads";

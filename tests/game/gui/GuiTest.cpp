@@ -14,7 +14,7 @@ namespace {
 class BuiltGui : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlWindow::ensureOpen();
+        ASSERT_NO_FATAL_FAILURE(GlWindow::ensureOpen()) << "a GL window is needed";
         dir.write("data/font.glf", solidFontBytes());
         ScopedChdir inDir(dir.path());
         gui.build(&listener);
@@ -205,7 +205,7 @@ TEST_F(BuiltGui, DrawsAShownPanelOverTheScene) {
 }
 
 TEST(GuiWithoutFont, DrawsItsBoxesWithoutText) {
-    GlWindow::ensureOpen();
+    ASSERT_NO_FATAL_FAILURE(GlWindow::ensureOpen()) << "a GL window is needed";
     TempDir dir;
     ScopedChdir inDir(dir.path());
     Gui gui;

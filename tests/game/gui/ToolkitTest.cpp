@@ -137,6 +137,10 @@ const TextFieldCase textFieldCases[] = {
     {"zero length is always full", "", 0, 'c', GuiEventCode::TextFull, ""},
 };
 
+void PrintTo(const TextFieldCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TextFieldKeys : public ::testing::TestWithParam<TextFieldCase> {};
 
 TEST_P(TextFieldKeys, AnswerAndTextFollowTheKey) {
@@ -283,7 +287,7 @@ TEST(ListMenu, WithoutItemsAnswersNoneToEveryKey) {
 class RootDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlWindow::ensureOpen();
+        ASSERT_NO_FATAL_FAILURE(GlWindow::ensureOpen()) << "a GL window is needed";
         root.addWidget(&bar);
     }
 
