@@ -48,9 +48,9 @@ std::map<std::string, Image> sceneryPictures() {
     p.emplace("soil_ground.png", soilGround());
     p.emplace("sand_ground.png", sandGround());
     p.emplace("rock_ground.png", rockGround());
-    p.emplace("cloud.png", cloud(rgb(0xFFFFFF), rgb(0xC4D4EA), 151));
-    p.emplace("cloud_long.png", cloud(rgb(0xFFFFFF), rgb(0xBCCBE3), 152));
-    p.emplace("cloud_dusk.png", cloud(rgb(0xFFE2C8), rgb(0xC87A8E), 153));
+    p.emplace("cloud.png", cloud(rgb(0xFFFFFF), rgb(0xC4D4EA), 151, 6));
+    p.emplace("cloud_long.png", cloud(rgb(0xFFFFFF), rgb(0xBCCBE3), 152, 9));
+    p.emplace("cloud_dusk.png", cloud(rgb(0xFFE2C8), rgb(0xC87A8E), 153, 5));
     p.emplace("tree.png", roundTree());
     p.emplace("pine.png", pineTree());
     p.emplace("rock.png", rock());
@@ -130,6 +130,17 @@ std::vector<MapSpec> mapSpecs() {
     return maps;
 }
 
+// Decorations are drawn with a repeating texture, so ink on a border would bleed onto the opposite
+// border under filtering and mipmapping; every decoration keeps a clear frame.
+void requireClearBorder(const std::string& name, const Image& img) {
+    const int margin = 2;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            bool border = x < margin || y < margin || x >= img.width() - margin || y >= img.height() - margin;
+            if (border && img.get(x, y).a != 0) fail("decoration " + name + " touches its border");
+        }
+}
+
 void sampleHeights(const MapSpec& m, float heights[21]) {
     for (int i = 0; i <= 20; ++i) heights[i] = std::round(m.profile(float(i)) * 100) / 100;
 }
@@ -141,7 +152,7 @@ float quadHeight(const Image& img, float width) { return width * img.height() / 
 float standingY(const float heights[21], float x, float width) {
     float lowest = 1e9f;
     for (int k = 0; k <= 8; ++k) lowest = std::min(lowest, heightAt(heights, x + width * (0.3f + 0.4f * k / 8)));
-    return lowest - 0.12f;
+    return lowest - 0.18f;
 }
 
 std::string number(float v) {
@@ -298,9 +309,11 @@ void drawPlayScene(Scene& scene, const float heights[21]) {
 void generateMaps(const GenContext& ctx) {
     std::map<std::string, Image> pictures = sceneryPictures();
     ContactSheet sheet(160, 7);
-    for (const auto& [name, img] : pictures)
-        savePicture(ctx.dataDir, "maps/" + name, img, name.find("_ground") != std::string::npos ? Alpha::Opaque : Alpha::Straight,
-                    sheet);
+    for (const auto& [name, img] : pictures) {
+        bool ground = name.find("_ground") != std::string::npos;
+        if (!ground) requireClearBorder(name, img);
+        savePicture(ctx.dataDir, "maps/" + name, img, ground ? Alpha::Opaque : Alpha::Straight, sheet);
+    }
     sheet.write(ctx.previewDir + "/scenery.png");
     for (const MapSpec& m : mapSpecs()) {
         float heights[21];

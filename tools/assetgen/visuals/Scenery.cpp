@@ -18,7 +18,9 @@ const int groundSize = 256;
 // Grey detail around 0.85 so that the map colour is seen nearly as chosen.
 Color grey(float v) { return {v, v, v, 1}; }
 
-// Paints a shape twice: the ink outline (grown by `line` px), then the body.
+// Paints a shape twice: the ink outline (grown by `line` px), then the body. Shapes keep a few
+// transparent pixels from every border: the game repeats the texture, so ink on one edge would
+// bleed onto the opposite one under filtering.
 void inked(Image& img, const std::function<float(float, float)>& sdf, const Shader& body, float line = 3) {
     paintShape(img, [&](float x, float y) { return sdf(x, y) - line; }, [](float, float) { return ink; });
     paintShape(img, sdf, body);
@@ -47,7 +49,7 @@ Image soilGround() {
         float u = x / groundSize, v = y / groundSize;
         float band = std::sin((v * 6 + float(strata.value(u * 8, v * 2)) * 0.6f) * 2 * pi) * 0.5f + 0.5f;
         float mottled = float(coarse.fbm(u * 4, v * 4, 4));
-        float pebble = float(fine.value(u * 32, v * 32)) > 0.82f ? -0.12f : 0;
+        float pebble = -0.14f * smoothstep(0.7f, 0.8f, float(fine.fbm(u * 32, v * 32, 2)));
         return grey(0.74f + band * 0.08f + mottled * 0.14f + pebble);
     });
     return img;
@@ -80,16 +82,17 @@ Image rockGround() {
     return img;
 }
 
-Image cloud(Color light, Color shade, unsigned seed) {
+Image cloud(Color light, Color shade, unsigned seed, int puffCount) {
     const int w = 256, h = 128;
     Rng rng(seed);
     struct Puff {
         float x, y, r;
     };
     std::vector<Puff> puffs;
-    for (int i = 0; i < 6; ++i) {
-        float x = 50 + i * 31.0f + float(rng.range(-6, 6));
-        float r = 26 + float(rng.range(0, 16)) * (1 - std::fabs(i - 2.5f) / 4);
+    float step = 156.0f / (puffCount - 1), middle = (puffCount - 1) / 2.0f;
+    for (int i = 0; i < puffCount; ++i) {
+        float x = 50 + i * step + float(rng.range(-6, 6));
+        float r = (10 + step * 0.5f) + float(rng.range(0, 16)) * (1 - std::fabs(i - middle) / (middle + 1.5f));
         puffs.push_back({x, 84 - r * 0.55f, r});
     }
     auto shape = [&](float x, float y) {
@@ -111,7 +114,7 @@ Image cloud(Color light, Color shade, unsigned seed) {
 Image roundTree() {
     const int w = 128, h = 192;
     Image img(w, h);
-    inked(img, [](float x, float y) { return sdBox(x, y, 64, 150, 9 - (y - 150) * -0.05f, 40, 3); },
+    inked(img, [](float x, float y) { return sdBox(x, y, 64, 146, 9 + (y - 146) * 0.05f, 38, 3); },
           [](float x, float) { return mix(rgb(0x9A6232), rgb(0x5E3617), (x - 55) / 18); });
     const float blobs[][3] = {{64, 56, 38}, {38, 82, 28}, {90, 80, 30}, {64, 96, 30}, {46, 48, 24}, {84, 44, 24}};
     auto canopy = [&](float x, float y) {
@@ -132,7 +135,7 @@ Image roundTree() {
 Image pineTree() {
     const int w = 96, h = 192;
     Image img(w, h);
-    inked(img, [](float x, float y) { return sdBox(x, y, 48, 170, 6, 22, 2); },
+    inked(img, [](float x, float y) { return sdBox(x, y, 48, 164, 6, 20, 2); },
           [](float, float) { return rgb(0x6B4222); });
     for (int tier = 0; tier < 4; ++tier) {
         float top = 10 + tier * 34.0f, bottom = top + 62, half = 18 + tier * 7.0f;
@@ -140,7 +143,7 @@ Image pineTree() {
             // A triangle as the intersection of two slanted half-planes and a floor.
             float slope = half / (bottom - top);
             float side = (std::fabs(x - 48) - (y - top) * slope) / std::sqrt(1 + slope * slope);
-            return std::max(side, y - bottom);
+            return std::max(std::max(side, y - bottom), top - y);
         };
         inked(img, tri, [=](float x, float y) {
             return mix(rgb(0x3FA35A), rgb(0x1C5A35), clamp01((y - top) / (bottom - top) * 0.8f + (x - 30) / 120));
@@ -153,14 +156,14 @@ Image rock() {
     const int w = 128, h = 80;
     Image img(w, h);
     auto shape = [](float x, float y) {
-        return std::min(sdEllipse(x, y, 60, 52, 48, 28), sdEllipse(x, y, 84, 58, 34, 20));
+        return std::min(sdEllipse(x, y, 60, 46, 48, 26), sdEllipse(x, y, 84, 54, 34, 18));
     };
     inked(img, shape, [](float x, float y) {
         return mix(rgb(0xB8B6C2), rgb(0x5E5C6C), clamp01((y - 24) / 56 + (x - 30) / 200));
     });
-    paintShape(img, [](float x, float y) { return sdEllipse(x, y, 46, 38, 16, 7); },
+    paintShape(img, [](float x, float y) { return sdEllipse(x, y, 46, 33, 16, 7); },
                [](float, float) { return withAlpha(white, 0.45f); });
-    paintShape(img, [](float x, float y) { return sdSegment(x, y, 70, 40, 78, 60, 1.2f); },
+    paintShape(img, [](float x, float y) { return sdSegment(x, y, 70, 36, 78, 56, 1.2f); },
                [](float, float) { return withAlpha(ink, 0.6f); });
     return img;
 }
@@ -169,7 +172,7 @@ Image cactus() {
     const int w = 96, h = 160;
     Image img(w, h);
     auto shape = [](float x, float y) {
-        float trunk = sdBox(x, y, 48, 92, 13, 64, 12);
+        float trunk = sdBox(x, y, 48, 88, 13, 62, 12);
         float leftArm = std::min(sdBox(x, y, 28, 86, 10, 7, 6), sdBox(x, y, 22, 68, 7, 22, 7));
         float rightArm = std::min(sdBox(x, y, 66, 100, 10, 7, 6), sdBox(x, y, 74, 80, 7, 24, 7));
         return std::min(trunk, std::min(leftArm, rightArm));
@@ -219,7 +222,7 @@ Image stars() {
     Rng rng(141);
     Image img(w, h);
     for (int i = 0; i < 70; ++i) {
-        float x = float(rng.range(4, w - 4)), y = float(rng.range(4, h - 4)), r = float(rng.range(0.6, 1.6));
+        float x = float(rng.range(8, w - 8)), y = float(rng.range(8, h - 8)), r = float(rng.range(0.6, 1.6));
         float twinkle = float(rng.range(0.5, 1.0));
         paintOver(img, [&](float px, float py) {
             float d = std::hypot(px - x, py - y);

@@ -9,7 +9,7 @@ Image soilGround();   // 256 x 256, tileable
 Image sandGround();   // 256 x 256, tileable
 Image rockGround();   // 256 x 256, tileable
 
-Image cloud(Color light, Color shade, unsigned seed); // 256 x 128
+Image cloud(Color light, Color shade, unsigned seed, int puffCount); // 256 x 128, 3 or more puffs
 Image roundTree();    // 128 x 192
 Image pineTree();     // 96 x 192
 Image rock();         // 128 x 80
