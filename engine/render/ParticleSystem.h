@@ -64,7 +64,9 @@ public:
     float lifeScale = 0;                                     // life lost per second
     float colorScaleR = 0, colorScaleG = 0, colorScaleB = 0; // colour change per second
     float alphaScale = 0;                                    // alpha change per second
-    Texture* texture = nullptr;                              // not owned; may be null (drawn untextured)
+    // Drawn with; may be null (drawn untextured). One given to setTexture is not owned; the one
+    // a .part file names lives as long as the system or any copy of it.
+    Texture* texture = nullptr;
 
 private:
     bool readPartFile(const char* path, char* texturePath); // no GL work
