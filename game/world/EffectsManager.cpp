@@ -12,6 +12,7 @@ const float trailDyingSeconds = 3.0f;
 const int smokeParticles = 100;
 const float scorchQuadScale = 5;
 const float explosionQuadScale = 2;
+const size_t reservedEffects = 64;
 
 // Alpha change per second of the smoke at each level is L x 0.1 - 1.
 const float smokeLevelL[EffectsManager::smokeLevelCount] = {-20, -20, -15, -12, -10, -5, 0, 5, 7, 10};
@@ -39,6 +40,10 @@ EffectsManager::EffectsManager()
     : spareShader(std::make_unique<Texture>(explosionShaderPath)),
       trailTemplate(std::make_unique<ParticleSystem>(0)) {
     pool.reserve(pooledShaderCount + 1); // every material at once, so returning one never allocates
+    // Room for a busy duel's marks and explosions, so that starting one does not allocate.
+    scorchList.reserve(reservedEffects);
+    bloodList.reserve(reservedEffects);
+    explosionList.reserve(reservedEffects);
     for (auto& shader : pooledShaders) {
         shader = std::make_unique<Texture>(explosionShaderPath);
         pool.push_back(shader.get());
