@@ -1,6 +1,6 @@
 #pragma once
 // A label whose text is split at line feeds into lines drawn 2 font units (0.02 screen
-// units) apart.
+// units) apart. The lines are what is drawn; getText keeps the text given at construction.
 #include "game/gui/Label.h"
 
 class MultiLineLabel : public Label {

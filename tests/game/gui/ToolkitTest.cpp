@@ -5,9 +5,11 @@
 #include "game/gui/Panel.h"
 #include "game/gui/TextField.h"
 
+#include "GlfBytes.h"
 #include "RecordingListener.h"
 #include "support/CaseName.h"
 #include "support/GlWindow.h"
+#include "support/TempDir.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -333,6 +335,27 @@ TEST_F(RootDrawing, LeavesMatricesAndStateAsItFoundThem) {
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "texturing is off again";
     EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "blending is off again";
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "no GL error (balanced pushes and pops)";
+}
+
+TEST(MultiLineLabel, DrawsLinesTwoHundredthsApart) {
+    ASSERT_NO_FATAL_FAILURE(GlWindow::ensureOpen()) << "a GL window is needed";
+    TempDir dir;
+    dir.write("data/font.glf", solidFontBytes());
+    GuiRoot root;
+    {
+        ScopedChdir inDir(dir.path());
+        root.createFont();
+    }
+    MultiLineLabel label("ab\n\nc", 0.1f, 0.9f);
+    root.addWidget(&label);
+    root.draw();
+    auto brightAt = [](float x, float y) {
+        return GlWindow::readPixel(int(x * GlWindow::width), int(y * GlWindow::height)).r > 200;
+    };
+    EXPECT_TRUE(brightAt(0.115f, 0.89f)) << "the first line's second letter hangs from y = 0.9";
+    EXPECT_FALSE(brightAt(0.105f, 0.87f)) << "the empty second line leaves 0.86..0.88 dark";
+    EXPECT_TRUE(brightAt(0.105f, 0.85f)) << "the third line hangs from y = 0.86";
+    EXPECT_FALSE(brightAt(0.115f, 0.85f)) << "the third line holds one letter";
 }
 
 } // namespace
