@@ -65,6 +65,16 @@ protected:
         glDisable(GL_STENCIL_TEST);
     }
 
+    // Pixels changed since the ground was drawn within one unit of (x, y).
+    int changedAround(float x, float y) const {
+        const std::vector<Pixel> after = readColours();
+        int changed = 0;
+        for (int py = pixelY(y - 1); py < pixelY(y + 1); ++py)
+            for (int px = pixelX(x - 1); px < pixelX(x + 1); ++px)
+                changed += !same(after[size_t(py * width + px)], before[size_t(py * width + px)]);
+        return changed;
+    }
+
     Pixel beforeAt(float x, float y) const { return before[size_t(pixelY(y) * width + pixelX(x))]; }
     static Pixel nowAt(float x, float y) { return GlWindow::readPixel(pixelX(x), pixelY(y)); }
 
@@ -131,23 +141,24 @@ TEST_F(EffectsDrawing, ExplosionsAndParticlesShowAboveTheGroundToo) {
     drawEffects();
 
     EXPECT_FALSE(same(nowAt(15, 15), beforeAt(15, 15))) << "the explosion shows where the stencil holds 0";
-    const std::vector<Pixel> after = readColours();
-    auto changedAround = [&](float x, float y) {
-        int changed = 0;
-        for (int py = pixelY(y - 1); py < pixelY(y + 1); ++py)
-            for (int px = pixelX(x - 1); px < pixelX(x + 1); ++px)
-                changed += !same(after[size_t(py * width + px)], before[size_t(py * width + px)]);
-        return changed;
-    };
     EXPECT_GT(changedAround(5, 15), 50) << "the trail's particles show where the stencil holds 0";
     EXPECT_GT(changedAround(10, 16), 50) << "the burst's particles show where the stencil holds 0";
-    EXPECT_EQ(changedAround(10, 5), 0) << "the hidden smoke and nothing else draws on the bare ground";
     GLboolean stencilOn = GL_FALSE, blendOn = GL_TRUE;
     effects->draw();
     glGetBooleanv(GL_STENCIL_TEST, &stencilOn);
     glGetBooleanv(GL_BLEND, &blendOn);
     EXPECT_TRUE(stencilOn) << "drawing leaves the stencil test on";
     EXPECT_FALSE(blendOn) << "drawing leaves blending off";
+}
+
+TEST_F(EffectsDrawing, OnlyTheSmokeOfAHitPlayerIsDrawn) {
+    effects->trackPlayers(5, 15, 15, 15);
+    effects->setPlayerSmoke(0, 9);
+    for (int i = 0; i < 50; ++i)
+        effects->update(0.05f); // every puff born again at its player
+    drawEffects();
+    EXPECT_GT(changedAround(5, 15.5f), 50) << "the blue player's smoke is drawn";
+    EXPECT_EQ(changedAround(15, 15.5f), 0) << "the red player's smoke, switched off, draws nothing";
 }
 
 } // namespace
