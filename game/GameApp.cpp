@@ -84,9 +84,13 @@ void GameApp::buildGui() {
     announce(title);
 }
 
-void GameApp::onShutdown() { sound.close(); }
+void GameApp::onShutdown() {
+    sound.close();
+}
 
-void GameApp::onFrame() { runFrame(frameClock.lap()); }
+void GameApp::onFrame() {
+    runFrame(frameClock.lap());
+}
 
 void GameApp::runFrame(double seconds) {
     frameTime = seconds;
@@ -140,9 +144,12 @@ void GameApp::drawOverlay() {
 
 void GameApp::playRound() {
     // bonuses: try to spawn one
-    for (int i = 0; i < 2; ++i) walk(i);
-    for (int i = 0; i < 2; ++i) aim(i);
-    for (int i = 0; i < 2; ++i) charge(i);
+    for (int i = 0; i < 2; ++i)
+        walk(i);
+    for (int i = 0; i < 2; ++i)
+        aim(i);
+    for (int i = 0; i < 2; ++i)
+        charge(i);
     // projectiles: hits on the opponent, then on the ground
     endRoundIfDecided();
     // bonuses: pick-ups
@@ -272,5 +279,6 @@ void GameApp::startRoundFromMenu(float gravity) {
 void GameApp::changeMap() {
     terrain->nextMap();
     gui->getMapLabel()->setText(terrain->currentMapPath());
-    for (Player& p : players) p.y = terrain->heightAt(p.x);
+    for (Player& p : players)
+        p.y = terrain->heightAt(p.x);
 }

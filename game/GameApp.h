@@ -68,26 +68,26 @@ protected:
     FrameClock frameClock;
     Terrain* terrain = nullptr; // the process-wide terrain, from onInit on
     // effects: the process-wide effects manager goes here
-    Gui* gui = nullptr;         // the process-wide GUI, from onInit on
+    Gui* gui = nullptr; // the process-wide GUI, from onInit on
     SoundSystem sound;
-    Player players[2];          // 0 blue, 1 red
-    Player* winner = nullptr;   // of the last finished round
+    Player players[2];        // 0 blue, 1 red
+    Player* winner = nullptr; // of the last finished round
     // projectiles and bonuses: the lists in flight go here
-    int state = Idle;           // a GameState
-    double playTime = 0;        // seconds of frames that ran while not paused
-    double frameTime = 0;       // seconds, the current frame's
+    int state = Idle;     // a GameState
+    double playTime = 0;  // seconds of frames that ran while not paused
+    double frameTime = 0; // seconds, the current frame's
     std::unique_ptr<Texture> hudTextures[hudTextureCount];
     bool moveLeft[2] = {}, moveRight[2] = {}, aimUp[2] = {}, aimDown[2] = {}, fireHeld[2] = {};
     double lastAimUpPress[2] = {}; // playTime of each player's last aim-up press
     char speech[2][textSize] = {};
     std::vector<std::string> quotes;
 
-    bool paused = false;           // the main menu is open: play time and players stand still
-    float projectileGravity = 0;   // units per second squared given to new shots: -0.9 bombs, -0.1 rockets
+    bool paused = false;         // the main menu is open: play time and players stand still
+    float projectileGravity = 0; // units per second squared given to new shots: -0.9 bombs, -0.1 rockets
     bool howToPlayShown = false;
     bool creditsShown = false;
-    int editIndex = 0;             // height sample of the keypad editor, 0..20
-    int debugAnimation = 0;        // next animation the '3' key gives the blue model
+    int editIndex = 0;      // height sample of the keypad editor, 0..20
+    int debugAnimation = 0; // next animation the '3' key gives the blue model
 
 private:
     void loadHudTextures();

@@ -21,40 +21,96 @@ void GameApp::onKeyDown(const SDL_keysym& key) {
         return;
     }
     switch (key.sym) {
-    case SDLK_ESCAPE: toggleMainMenu(); break;
-    case SDLK_SPACE: fireHeld[0] = true; break;
-    case SDLK_a: moveLeft[0] = true; break;
-    case SDLK_d: moveRight[0] = true; break;
-    case SDLK_s: aimDown[0] = true; break;
-    case SDLK_w: pressAimUp(0); break;
-    case SDLK_p: fireHeld[1] = true; break;
-    case SDLK_LEFT: moveLeft[1] = true; break;
-    case SDLK_RIGHT: moveRight[1] = true; break;
-    case SDLK_DOWN: aimDown[1] = true; break;
-    case SDLK_UP: pressAimUp(1); break;
-    case SDLK_q: /* bonuses: try to spawn one (it still waits for its interval) */ break;
-    case SDLK_1: editIndex = editIndex > 0 ? editIndex - 1 : 0; break;
-    case SDLK_2: editIndex = editIndex < lastEditIndex ? editIndex + 1 : lastEditIndex; break;
-    case SDLK_KP_MINUS: editHeight(-0.1f); break;
-    case SDLK_KP_PLUS: editHeight(+0.1f); break;
-    case SDLK_3: stepDebugAnimation(); break;
-    default: break;
+    case SDLK_ESCAPE:
+        toggleMainMenu();
+        break;
+    case SDLK_SPACE:
+        fireHeld[0] = true;
+        break;
+    case SDLK_a:
+        moveLeft[0] = true;
+        break;
+    case SDLK_d:
+        moveRight[0] = true;
+        break;
+    case SDLK_s:
+        aimDown[0] = true;
+        break;
+    case SDLK_w:
+        pressAimUp(0);
+        break;
+    case SDLK_p:
+        fireHeld[1] = true;
+        break;
+    case SDLK_LEFT:
+        moveLeft[1] = true;
+        break;
+    case SDLK_RIGHT:
+        moveRight[1] = true;
+        break;
+    case SDLK_DOWN:
+        aimDown[1] = true;
+        break;
+    case SDLK_UP:
+        pressAimUp(1);
+        break;
+    case SDLK_q:
+        // bonuses: try to spawn one (it still waits for its interval)
+        break;
+    case SDLK_1:
+        editIndex = editIndex > 0 ? editIndex - 1 : 0;
+        break;
+    case SDLK_2:
+        editIndex = editIndex < lastEditIndex ? editIndex + 1 : lastEditIndex;
+        break;
+    case SDLK_KP_MINUS:
+        editHeight(-0.1f);
+        break;
+    case SDLK_KP_PLUS:
+        editHeight(+0.1f);
+        break;
+    case SDLK_3:
+        stepDebugAnimation();
+        break;
+    default:
+        break;
     }
 }
 
 void GameApp::onKeyUp(const SDL_keysym& key) {
     switch (key.sym) {
-    case SDLK_SPACE: releaseFire(0); break;
-    case SDLK_p: releaseFire(1); break;
-    case SDLK_a: moveLeft[0] = false; break;
-    case SDLK_d: moveRight[0] = false; break;
-    case SDLK_s: aimDown[0] = false; break;
-    case SDLK_w: aimUp[0] = false; break;
-    case SDLK_LEFT: moveLeft[1] = false; break;
-    case SDLK_RIGHT: moveRight[1] = false; break;
-    case SDLK_DOWN: aimDown[1] = false; break;
-    case SDLK_UP: aimUp[1] = false; break;
-    default: break;
+    case SDLK_SPACE:
+        releaseFire(0);
+        break;
+    case SDLK_p:
+        releaseFire(1);
+        break;
+    case SDLK_a:
+        moveLeft[0] = false;
+        break;
+    case SDLK_d:
+        moveRight[0] = false;
+        break;
+    case SDLK_s:
+        aimDown[0] = false;
+        break;
+    case SDLK_w:
+        aimUp[0] = false;
+        break;
+    case SDLK_LEFT:
+        moveLeft[1] = false;
+        break;
+    case SDLK_RIGHT:
+        moveRight[1] = false;
+        break;
+    case SDLK_DOWN:
+        aimDown[1] = false;
+        break;
+    case SDLK_UP:
+        aimUp[1] = false;
+        break;
+    default:
+        break;
     }
 }
 
@@ -63,9 +119,15 @@ void GameApp::onGuiEvent(const GuiEvent& event) {
     sound.playJump(); // the menu's click, for every key it receives
     if (event.code != GuiEventCode::ListChoose) return;
     switch (event.index) {
-    case BombsItem: startRoundFromMenu(-0.9f); break;
-    case RocketsItem: startRoundFromMenu(-0.1f); break;
-    case ChangeMapItem: changeMap(); break;
+    case BombsItem:
+        startRoundFromMenu(-0.9f);
+        break;
+    case RocketsItem:
+        startRoundFromMenu(-0.1f);
+        break;
+    case ChangeMapItem:
+        changeMap();
+        break;
     case HowToPlayItem:
         gui->showHowToPlay(true);
         howToPlayShown = true;
@@ -74,8 +136,11 @@ void GameApp::onGuiEvent(const GuiEvent& event) {
         gui->showCredits(true);
         creditsShown = true;
         break;
-    case ExitItem: requestQuit(); break;
-    default: break;
+    case ExitItem:
+        requestQuit();
+        break;
+    default:
+        break;
     }
 }
 

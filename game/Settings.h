@@ -10,8 +10,8 @@ struct Settings {
     int send_port = 0;   // read and kept
     char host[256] = {}; // read and kept
     bool fullscreen = false;
-    int start_health = 5;  // a player's health at round start; kept when the key is missing
-    int max_health = 10;   // the ceiling a health change may not pass; kept when missing
+    int start_health = 5; // a player's health at round start; kept when the key is missing
+    int max_health = 10;  // the ceiling a health change may not pass; kept when missing
 
     static Settings& instance(); // reads "config.ini" on the first call
     // Reads a config file into this record; all or nothing (a bad file changes no field).

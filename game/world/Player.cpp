@@ -18,7 +18,9 @@ const float modelScale = 0.01f; // model units to world units
 
 } // namespace
 
-Player::Player() { reset(); }
+Player::Player() {
+    reset();
+}
 
 Player::~Player() = default;
 
@@ -51,7 +53,9 @@ void Player::setPosition(float newX, float newY) {
     y = newY;
 }
 
-void Player::rotateAim(float degrees) { aimAngle += degrees; }
+void Player::rotateAim(float degrees) {
+    aimAngle += degrees;
+}
 
 void Player::setPower(float p) {
     if (p >= minPower && p <= maxPower) power = p;
@@ -72,7 +76,9 @@ void Player::jump(float vx, float vy) {
     ++jumpCount;
 }
 
-void Player::startCooldown() { cooldown = cooldownTime; }
+void Player::startCooldown() {
+    cooldown = cooldownTime;
+}
 
 void Player::update(float dt) {
     cooldown -= dt;
@@ -132,4 +138,6 @@ void Player::setAnimation(int animation) {
     if (model) model->setAnimation(animation, false);
 }
 
-int Player::animationCount() const { return model ? model->animationCount() : 0; }
+int Player::animationCount() const {
+    return model ? model->animationCount() : 0;
+}

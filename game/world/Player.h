@@ -14,8 +14,8 @@ public:
     static const int maxAmmo = 15;
     static const int maxJumps = 3; // jumps (hops and knock-backs included) before a landing
     static constexpr float minPower = 0.1f, maxPower = 1.0f;
-    static constexpr float gravity = 10.0f;      // units per second squared, while in the air
-    static constexpr float cooldownTime = 0.5f;  // seconds after a shot
+    static constexpr float gravity = 10.0f;     // units per second squared, while in the air
+    static constexpr float cooldownTime = 0.5f; // seconds after a shot
 
     // At (0, 0), index -1, facing right, with the round-start values of reset().
     Player();
@@ -31,9 +31,9 @@ public:
     void reset();
     void setPosition(float newX, float newY);
     void rotateAim(float degrees);
-    void setPower(float p);       // kept only within [0.1, 1]; otherwise power is unchanged
-    void setHealth(int value);    // kept only up to the ceiling (config.ini "max_health")
-    void setAmmo(int value);      // kept only up to 15
+    void setPower(float p);    // kept only within [0.1, 1]; otherwise power is unchanged
+    void setHealth(int value); // kept only up to the ceiling (config.ini "max_health")
+    void setAmmo(int value);   // kept only up to 15
     // Takes off with (vx, vy) units per second unless three jumps were made since the last landing.
     void jump(float vx, float vy);
     void startCooldown();

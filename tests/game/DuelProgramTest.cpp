@@ -15,7 +15,9 @@ namespace {
 const std::string program = std::string(ZAPRA_BINARY_DIR) + "/zapra";
 const std::string screenshotDir = std::string(ZAPRA_BINARY_DIR) + "/screenshots";
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // A virtual X display for one test, so that no other test's window takes its keys.
 class PrivateDisplay {
@@ -30,7 +32,9 @@ public:
     bool ready() const { return !number.empty(); }
     std::string name() const { return ":" + number; }
     // Runs an X client command on this display and returns its standard output.
-    std::string run(const std::string& command) const { return commandOutput("DISPLAY=" + name() + " " + command); }
+    std::string run(const std::string& command) const {
+        return commandOutput("DISPLAY=" + name() + " " + command);
+    }
 
 private:
     ChildProcess server;
@@ -68,12 +72,20 @@ private:
     std::vector<unsigned char> bytes;
 };
 
-bool menuGreen(int r, int g, int b) { return g > r + 40 && g > b + 40 && g < 160; }
-bool pureBlue(int r, int g, int b) { return b > 60 && r < 30 && g < 30; }
-bool pureRed(int r, int g, int b) { return r > 60 && g < 30 && b < 30; }
+bool menuGreen(int r, int g, int b) {
+    return g > r + 40 && g > b + 40 && g < 160;
+}
+bool pureBlue(int r, int g, int b) {
+    return b > 60 && r < 30 && g < 30;
+}
+bool pureRed(int r, int g, int b) {
+    return r > 60 && g < 30 && b < 30;
+}
 
 // A corner of the menu's box with no item text on it (the window sits at the top left).
-int menuBoxPixels(const Screenshot& shot) { return shot.count(324, 226, 340, 236, menuGreen); }
+int menuBoxPixels(const Screenshot& shot) {
+    return shot.count(324, 226, 340, 236, menuGreen);
+}
 
 TEST(DuelProgram, ARoundIsStartedPlayedAndLeftThroughTheMenu) {
     PrivateDisplay display;
@@ -84,7 +96,8 @@ TEST(DuelProgram, ARoundIsStartedPlayedAndLeftThroughTheMenu) {
         window = display.run("xdotool search --name '^FPS: [0-9]+$' 2>/dev/null | head -n 1");
         pause(100);
     }
-    ASSERT_FALSE(window.empty()) << "the game's window shows its frame rate; stderr: " << game.standardError();
+    ASSERT_FALSE(window.empty()) << "the game's window shows its frame rate; stderr: "
+                                 << game.standardError();
     window = window.substr(0, window.find('\n'));
     display.run("xdotool windowfocus --sync " + window);
 
@@ -93,7 +106,7 @@ TEST(DuelProgram, ARoundIsStartedPlayedAndLeftThroughTheMenu) {
     EXPECT_EQ(menuBoxPixels(start), 16 * 10) << "the main menu is open at start";
 
     display.run("xdotool key Return"); // "Bombayla Zapra!"
-    pause(1500);                        // both players hop in and land
+    pause(1500);                       // both players hop in and land
     display.run("xdotool keydown d keydown Left");
     pause(2000);
     display.run("xdotool keyup d keyup Left keydown w keydown Up");
@@ -111,8 +124,8 @@ TEST(DuelProgram, ARoundIsStartedPlayedAndLeftThroughTheMenu) {
     EXPECT_EQ(menuBoxPixels(menu), 16 * 10) << "escape brings the menu back";
 
     display.run("xdotool key Down Down Down Down Down Return"); // "Cikis"
-    EXPECT_EQ(game.waitForExit(10000), 0) << "the exit item ends the program normally; stderr: "
-                                          << game.standardError();
+    EXPECT_EQ(game.waitForExit(10000), 0)
+        << "the exit item ends the program normally; stderr: " << game.standardError();
 }
 
 } // namespace

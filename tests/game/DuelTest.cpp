@@ -64,7 +64,8 @@ public:
     }
     void choose(int item) { onGuiEvent({GuiEventCode::ListChoose, gui->getMainMenu(), item}); }
     void frames(int count) {
-        for (int i = 0; i < count; ++i) runFrame(frameSeconds);
+        for (int i = 0; i < count; ++i)
+            runFrame(frameSeconds);
     }
     Gui& theGui() { return *gui; }
     bool menuShown() const { return gui->getMainMenu()->visible; }
@@ -101,7 +102,8 @@ protected:
         glMatrixMode(GL_MODELVIEW);
         flattenGround();
         for (int i = 0; i < 2; ++i)
-            duel->moveLeft[i] = duel->moveRight[i] = duel->aimUp[i] = duel->aimDown[i] = duel->fireHeld[i] = false;
+            duel->moveLeft[i] = duel->moveRight[i] = duel->aimUp[i] = duel->aimDown[i] = duel->fireHeld[i] =
+                false;
         duel->howToPlayShown = duel->creditsShown = false;
         duel->theGui().showHowToPlay(false);
         duel->theGui().showCredits(false);
@@ -112,10 +114,13 @@ protected:
     }
 
     static void flattenGround() {
-        for (int i = 0; i < Terrain::sampleCount; ++i) duel->terrain->setHeight(i, groundHeight);
+        for (int i = 0; i < Terrain::sampleCount; ++i)
+            duel->terrain->setHeight(i, groundHeight);
     }
     // Play time far enough from the last aim-up presses that the next press is not a double tap.
-    static void forgetAimUpPresses() { duel->lastAimUpPress[0] = duel->lastAimUpPress[1] = duel->playTime - 1; }
+    static void forgetAimUpPresses() {
+        duel->lastAimUpPress[0] = duel->lastAimUpPress[1] = duel->playTime - 1;
+    }
 
     static Player& blue() { return duel->players[0]; }
     static Player& red() { return duel->players[1]; }
@@ -156,7 +161,8 @@ TEST_F(DuelTest, StartingARoundPlacesBothPlayersHoppingInFromTheEdges) {
 TEST_F(DuelTest, TheMenuIsWorkedWithRealKeys) {
     duel->tap(SDLK_ESCAPE);
     ASSERT_TRUE(duel->menuShown());
-    for (int i = 0; i < 6; ++i) duel->tap(SDLK_UP);
+    for (int i = 0; i < 6; ++i)
+        duel->tap(SDLK_UP);
     duel->tap(SDLK_DOWN);
     duel->tap(SDLK_RETURN);
     EXPECT_FLOAT_EQ(duel->projectileGravity, -0.1f) << "the second item starts a rocket round";
@@ -229,7 +235,8 @@ struct LandingCase {
 TEST_F(DuelTest, MovePlayerLandsAFallingPlayerAndKeepsAStandingOneOnTheGround) {
     const LandingCase cases[] = {
         {"a falling player below the ground lands on it", true, groundHeight - 0.1f, false, groundHeight},
-        {"a player in the air above the ground stays in the air", true, groundHeight + 1, true, groundHeight + 1},
+        {"a player in the air above the ground stays in the air", true, groundHeight + 1, true,
+         groundHeight + 1},
         {"a standing player is kept on the ground", false, groundHeight + 1, false, groundHeight},
     };
     for (const LandingCase& c : cases) {
@@ -536,7 +543,8 @@ TEST(Quotes, AreReadLineByLineInPiecesOfAtMost255Characters) {
         {"blanks are kept", "  \n two words \n", {"  ", " two words "}},
         {"a single character without a line end is too short", "x", {}},
         {"a long line arrives in two pieces", long300 + "\n", {long300.substr(0, 255), long300.substr(255)}},
-        {"a line of exactly 255 characters leaves its line end alone", std::string(255, 'k') + "\nz\n",
+        {"a line of exactly 255 characters leaves its line end alone",
+         std::string(255, 'k') + "\nz\n",
          {std::string(255, 'k'), "z"}},
         {"an empty file", "", {}},
     };

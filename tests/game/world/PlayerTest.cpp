@@ -92,7 +92,9 @@ struct PowerCase {
     float start, requested, expected;
 };
 
-void PrintTo(const PowerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PowerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const PowerCase powerCases[] = {
     {"lower bound kept", 0.5f, 0.1f, 0.1f},
@@ -193,7 +195,8 @@ protected:
         std::vector<Pixel> pixels(GlWindow::width * GlWindow::height);
         glReadPixels(0, 0, GlWindow::width, GlWindow::height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         std::vector<bool> covered(pixels.size());
-        for (size_t i = 0; i < pixels.size(); ++i) covered[i] = pixels[i].r || pixels[i].g || pixels[i].b;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            covered[i] = pixels[i].r || pixels[i].g || pixels[i].b;
         return covered;
     }
 
