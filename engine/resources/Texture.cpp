@@ -210,6 +210,9 @@ void Texture::drawQuad() {
 
 ShaderStage& Texture::stage(int index) { return stageArray[index]; }
 
+// The clock restarts too: a pooled material that sat unused would otherwise see its whole idle
+// time on the first draw and skip its first frame.
 void Texture::resetAnimation() {
     for (int j = 0; j < stages; ++j) stageArray[j].resetAnimation();
+    clock.reset();
 }

@@ -37,7 +37,7 @@ public:
     void texCoord(float s, float t);
     void end();
     void drawQuad();        // a unit square centred on the origin, mirrored left to right
-    void resetAnimation();  // shader stages back to their first frame; nothing for an image
+    void resetAnimation();  // shader stages back to their first frame, stage clock restarted
 
 private:
     SDL_Surface* loadImage() const;

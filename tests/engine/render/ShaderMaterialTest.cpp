@@ -116,6 +116,20 @@ TEST_F(ShaderMaterial, EachDrawAdvancesByTheTimeSinceTheLastOne) {
     EXPECT_LT(material.stage(0).rotAngle, 1000 * 0.1f) << "end restarted the clock";
 }
 
+TEST_F(ShaderMaterial, AResetMaterialThatSatIdleStartsAtItsFirstFrame) {
+    Texture material(dir.write("idle.shader", "stages 1\nanim_0 true\nanim_frame_secs_0 0.05\n"
+                                              "anim_frame_count_0 2\nanim_frame_0_0 a.png\nanim_frame_1_0 b.png\n")
+                         .c_str());
+    testing::internal::CaptureStderr();
+    load(material);
+    testing::internal::GetCapturedStderr();
+    drawFullWindow(material);
+    SDL_Delay(120);
+    material.resetAnimation();
+    drawFullWindow(material);
+    EXPECT_EQ(material.stage(0).animFrame, 0) << "the idle time before the reset is not played";
+}
+
 TEST_F(ShaderMaterial, StagesBeyondTheTextureUnitsAreIgnored) {
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
