@@ -97,7 +97,7 @@ void GameApp::runFrame(double seconds) {
     if (!paused) playTime += frameTime;
     const float dt = float(frameTime);
 
-    drawScene();
+    drawBackground();
     if (!paused) {
         players[0].update(dt);
         players[1].update(dt);
@@ -126,7 +126,7 @@ void GameApp::runFrame(double seconds) {
     drawOverlay();
 }
 
-void GameApp::drawScene() {
+void GameApp::drawBackground() {
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glDisable(GL_LIGHTING);

@@ -102,6 +102,6 @@ private:
     void aim(int i);
     void charge(int i);
     void endRoundIfDecided();
-    void drawScene();
+    void drawBackground();
     void drawOverlay();
 };
