@@ -35,7 +35,8 @@ bool wanted(const char* name, int argc, char** argv) {
 
 int usage() {
     std::fprintf(stderr, "usage: assetgen <data dir> <preview dir> [family ...]\nfamilies:");
-    for (const Family& f : families) std::fprintf(stderr, " %s", f.name);
+    for (const Family& f : families)
+        std::fprintf(stderr, " %s", f.name);
     std::fprintf(stderr, "\n");
     return 2;
 }

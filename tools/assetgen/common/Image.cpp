@@ -7,7 +7,8 @@
 
 Image::Image(int width, int height, Rgba fill) : w(width), h(height), pixels(size_t(width) * height * 4) {
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) set(x, y, fill);
+        for (int x = 0; x < w; ++x)
+            set(x, y, fill);
 }
 
 Rgba Image::get(int x, int y) const {
@@ -45,13 +46,14 @@ void Image::writePng(const std::string& path, bool withAlpha) const {
     if (!png || !info || setjmp(png_jmpbuf(png))) fail("libpng failed on " + path);
     png_init_io(png, f);
     int channels = withAlpha ? 4 : 3;
-    png_set_IHDR(png, info, w, h, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, w, h, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<uint8_t> row(size_t(w) * channels);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x)
-            for (int c = 0; c < channels; ++c) row[size_t(x) * channels + c] = pixels[(size_t(y) * w + x) * 4 + c];
+            for (int c = 0; c < channels; ++c)
+                row[size_t(x) * channels + c] = pixels[(size_t(y) * w + x) * 4 + c];
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
@@ -85,17 +87,19 @@ void Image::writeBmp(const std::string& path) const {
             putU8(out, c.g);
             putU8(out, c.r);
         }
-        for (int pad = w * 3; pad < rowBytes; ++pad) putU8(out, 0);
+        for (int pad = w * 3; pad < rowBytes; ++pad)
+            putU8(out, 0);
     }
     writeBytes(path, out);
 }
 
 void Image::writeTga(const std::string& path, bool withAlpha) const {
     std::vector<uint8_t> out;
-    putU8(out, 0);  // no image id
-    putU8(out, 0);  // no colour map
-    putU8(out, 2);  // uncompressed true colour
-    for (int i = 0; i < 5; ++i) putU8(out, 0);
+    putU8(out, 0); // no image id
+    putU8(out, 0); // no colour map
+    putU8(out, 2); // uncompressed true colour
+    for (int i = 0; i < 5; ++i)
+        putU8(out, 0);
     putU16(out, 0); // x origin
     putU16(out, 0); // y origin
     putU16(out, uint16_t(w));

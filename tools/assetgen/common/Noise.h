@@ -34,7 +34,8 @@ private:
     double lattice(int ix, int iy, int p) const {
         ix = ((ix % p) + p) % p;
         iy = ((iy % p) + p) % p;
-        uint32_t h = seed * 0x9E3779B1u ^ uint32_t(ix) * 0x85EBCA77u ^ uint32_t(iy) * 0xC2B2AE3Du ^ uint32_t(p);
+        uint32_t h =
+            seed * 0x9E3779B1u ^ uint32_t(ix) * 0x85EBCA77u ^ uint32_t(iy) * 0xC2B2AE3Du ^ uint32_t(p);
         h ^= h >> 15;
         h *= 0x2C1B3C6Du;
         h ^= h >> 12;

@@ -13,7 +13,7 @@ public:
     }
     double unit() { return double(next() >> 11) * (1.0 / 9007199254740992.0); } // [0, 1)
     double range(double lo, double hi) { return lo + (hi - lo) * unit(); }
-    int below(int n) { return int(next() % uint64_t(n)); }                     // [0, n)
+    int below(int n) { return int(next() % uint64_t(n)); } // [0, n)
 
 private:
     uint64_t state;

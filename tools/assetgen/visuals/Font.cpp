@@ -13,11 +13,11 @@
 namespace {
 
 const int firstChar = 32, lastChar = 126;
-const int emPixels = 26;            // em size of the rendering
+const int emPixels = 26; // em size of the rendering
 const int texWidth = 512, texHeight = 256;
-const int gap = 2;                  // empty texels between cells, so linear filtering never bleeds
-const float cellUnits = 2.0f;       // glyph height in font units
-const float screenAspect = 0.75f;   // 600 / 800
+const int gap = 2;                // empty texels between cells, so linear filtering never bleeds
+const float cellUnits = 2.0f;     // glyph height in font units
+const float screenAspect = 0.75f; // 600 / 800
 
 struct Cell {
     int x, y, width; // texel rectangle of the glyph, `cellHeight` rows high
@@ -57,10 +57,12 @@ Atlas buildAtlas(const FontFace& face) {
         }
         if (penY + atlas.cellHeight + gap > texHeight) fail("font atlas too small for the glyphs");
         atlas.cells.push_back({penX, penY, width, g.advance});
-        // Ink outside the advance (a few overhanging strokes) is clipped to the cell.
+        // A glyph whose ink starts left of the pen (the hooks of J and j) is moved right into its
+        // cell, since quads do not overlap; anything still outside the cell is clipped.
+        int left = std::max(g.left, 0);
         for (int row = 0; row < g.rows; ++row)
             for (int col = 0; col < g.width; ++col) {
-                int x = g.left + col, y = above - g.top + row;
+                int x = left + col, y = above - g.top + row;
                 if (x < 0 || x >= width || y < 0 || y >= atlas.cellHeight) continue;
                 uint8_t cover = g.cover[size_t(row) * g.width + col];
                 size_t at = (size_t(penY + y) * texWidth + penX + x) * 2;
@@ -82,11 +84,11 @@ std::vector<uint8_t> encode(const Atlas& atlas) {
     putI32(out, 0); // glyph array slot
     float unitsPerTexel = cellUnits / atlas.cellHeight;
     for (const Cell& cell : atlas.cells) {
-        putF32(out, cell.advance * unitsPerTexel * screenAspect); // width
-        putF32(out, cellUnits);                                   // height
-        putF32(out, float(cell.x) / texWidth);                    // left
-        putF32(out, float(cell.y) / texHeight);                   // top
-        putF32(out, (cell.x + cell.advance) / texWidth);          // right
+        putF32(out, cell.advance * unitsPerTexel * screenAspect);  // width
+        putF32(out, cellUnits);                                    // height
+        putF32(out, float(cell.x) / texWidth);                     // left
+        putF32(out, float(cell.y) / texHeight);                    // top
+        putF32(out, (cell.x + cell.advance) / texWidth);           // right
         putF32(out, float(cell.y + atlas.cellHeight) / texHeight); // bottom
     }
     out.insert(out.end(), atlas.texels.begin(), atlas.texels.end());
@@ -105,7 +107,8 @@ Image atlasPicture(const Atlas& atlas) {
 
 // Draws text the way the game does: quads of width `advance` font units, hanging from the top
 // line, scaled to screen pixels (one font unit = 8 x 6 px at 800 x 600), added onto the picture.
-void drawLikeGame(Image& screen, const Atlas& atlas, const std::string& text, float guiX, float guiY, Color c) {
+void drawLikeGame(Image& screen, const Atlas& atlas, const std::string& text, float guiX, float guiY,
+                  Color c) {
     float pxPerUnitX = 8, pxPerUnitY = 6;
     float penPx = guiX * screen.width(), topPx = (1 - guiY) * screen.height();
     float cellPx = cellUnits * pxPerUnitY;
@@ -153,16 +156,23 @@ Image menuPreview(const Atlas& atlas) {
     const char* items[] = {"Bombayla Zapra!", "Roketle Zapra!", "Harita Degistir",
                            "Nasi oynicam?",   "Kim yapti?",     "Cikis"};
     for (int i = 0; i < 6; ++i)
-        drawLikeGame(screen, atlas, items[i], 0.435f, 0.63f - 0.031f - 0.04f * i, i == 0 ? Color{0.9f, 0.2f, 0.2f, 1} : white);
+        drawLikeGame(screen, atlas, items[i], 0.435f, 0.63f - 0.031f - 0.04f * i,
+                     i == 0 ? Color{0.9f, 0.2f, 0.2f, 1} : white);
     box(0.62f, 0.6f, 0.32f, 0.27f);
-    const char* help[] = {"Kirmizi adam:", "ok tuslari + p", "Mavi adam:", "w, s, a, d + space", "Ayrica...",
-                          "yukariya hizlica basinca ziplar", "havada kombo ziplanabilir", "arada sirada bonus cikar"};
+    const char* help[] = {"Kirmizi adam:",
+                          "ok tuslari + p",
+                          "Mavi adam:",
+                          "w, s, a, d + space",
+                          "Ayrica...",
+                          "yukariya hizlica basinca ziplar",
+                          "havada kombo ziplanabilir",
+                          "arada sirada bonus cikar"};
     for (int i = 0; i < 8; ++i)
-        drawLikeGame(screen, atlas, help[i], 0.62f + (i % 2 == 0 && i < 5 ? 0.01f : 0.03f), 0.6f - 0.02f - 0.03f * i,
-                     i % 2 == 0 && i < 5 ? white : red);
+        drawLikeGame(screen, atlas, help[i], 0.62f + (i % 2 == 0 && i < 5 ? 0.01f : 0.03f),
+                     0.6f - 0.02f - 0.03f * i, i % 2 == 0 && i < 5 ? white : red);
     box(0.62f, 0.3f, 0.25f, 0.27f);
-    const char* credits[] = {"Kasip kodlayan:", "Zapra ekibi", "Niyeki?", "emberfall'06",
-                             "Nasil?", "opengl+sdl+fmod", "Materyal peki?", "credits.txt"};
+    const char* credits[] = {"Kasip kodlayan:", "Zapra ekibi",     "Niyeki?",        "emberfall'06",
+                             "Nasil?",          "opengl+sdl+fmod", "Materyal peki?", "credits.txt"};
     Color creditColours[] = {white, red, white, olive, white, magenta, white, olive};
     for (int i = 0; i < 8; ++i)
         drawLikeGame(screen, atlas, credits[i], 0.62f + (i % 2 ? 0.03f : 0.01f), 0.3f - 0.02f - 0.03f * i,
@@ -171,7 +181,8 @@ Image menuPreview(const Atlas& atlas) {
     drawLikeGame(screen, atlas, "x 15", 0.11f, 0.05f, white);
     drawLikeGame(screen, atlas, "x 3", 0.95f, 0.05f, white);
     drawLikeGame(screen, atlas, "Bu sefer kacamazsin!", 0.05f, 0.35f, {0, 1, 0, 1});
-    drawLikeGame(screen, atlas, " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0.01f, 0.2f, white);
+    drawLikeGame(screen, atlas, " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0.01f, 0.2f,
+                 white);
     drawLikeGame(screen, atlas, "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", 0.01f, 0.16f, white);
     return screen;
 }

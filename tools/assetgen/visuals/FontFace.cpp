@@ -9,7 +9,9 @@
 const char* const dejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 namespace {
-FT_Face asFace(void* f) { return static_cast<FT_Face>(f); }
+FT_Face asFace(void* f) {
+    return static_cast<FT_Face>(f);
+}
 } // namespace
 
 FontFace::FontFace(const std::string& path, int pixelHeight) : library(nullptr), face(nullptr) {
@@ -42,16 +44,22 @@ GlyphBitmap FontFace::glyph(unsigned char code) const {
     g.advance = f->glyph->advance.x / 64.0f;
     g.cover.resize(size_t(g.width) * g.rows);
     for (int y = 0; y < g.rows; ++y)
-        for (int x = 0; x < g.width; ++x) g.cover[size_t(y) * g.width + x] = bm.buffer[y * bm.pitch + x];
+        for (int x = 0; x < g.width; ++x)
+            g.cover[size_t(y) * g.width + x] = bm.buffer[y * bm.pitch + x];
     return g;
 }
 
-float FontFace::ascender() const { return asFace(face)->size->metrics.ascender / 64.0f; }
-float FontFace::descender() const { return -asFace(face)->size->metrics.descender / 64.0f; }
+float FontFace::ascender() const {
+    return asFace(face)->size->metrics.ascender / 64.0f;
+}
+float FontFace::descender() const {
+    return -asFace(face)->size->metrics.descender / 64.0f;
+}
 
 float FontFace::textWidth(const std::string& text) const {
     float w = 0;
-    for (unsigned char c : text) w += glyph(c).advance;
+    for (unsigned char c : text)
+        w += glyph(c).advance;
     return w;
 }
 

@@ -11,10 +11,10 @@
 extern const char* const dejaVuSansBold; // path of DejaVu Sans Bold (Debian: fonts-dejavu-core)
 
 struct GlyphBitmap {
-    int width = 0, rows = 0;     // bitmap size in pixels
-    int left = 0, top = 0;       // pen-to-bitmap offset: left bearing, ascent above the baseline
-    float advance = 0;           // pen advance in pixels (unrounded)
-    std::vector<uint8_t> cover;  // width * rows coverage bytes, top row first
+    int width = 0, rows = 0;    // bitmap size in pixels
+    int left = 0, top = 0;      // pen-to-bitmap offset: left bearing, ascent above the baseline
+    float advance = 0;          // pen advance in pixels (unrounded)
+    std::vector<uint8_t> cover; // width * rows coverage bytes, top row first
 };
 
 class FontFace {

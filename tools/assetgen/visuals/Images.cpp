@@ -37,7 +37,9 @@ float segmentDistance(float x, float y, int k) {
                  rowH / 2 - 1.1f, 2.0f);
 }
 
-float barFrameDistance(float x, float y) { return sdBox(x, y, barW / 2.0f, barH / 2.0f, 60, 46.5f, 10); }
+float barFrameDistance(float x, float y) {
+    return sdBox(x, y, barW / 2.0f, barH / 2.0f, 60, 46.5f, 10);
+}
 
 } // namespace
 
@@ -112,11 +114,14 @@ Image panel(Color light, Color main, Color dark) {
         float a = -pi / 2 + k * pi / 5, r = k % 2 ? 9.5f : 22;
         star.push_back({bx + std::cos(a) * r, by + std::sin(a) * r});
     }
-    paintShape(img, [=](float x, float y) { return sdCircle(x, y, bx, by, 27); }, [](float, float) { return ink; });
-    paintShape(img, [=](float x, float y) { return sdCircle(x, y, bx, by, 23.5f); },
-               [=](float, float y) { return mix(main, dark, (y - by + 24) / 48); });
-    paintShape(img, [&](float x, float y) { return sdPolygon(x, y, star); },
-               [=](float, float y) { return mix(white, light, (y - by + 20) / 40); });
+    paintShape(
+        img, [=](float x, float y) { return sdCircle(x, y, bx, by, 27); }, [](float, float) { return ink; });
+    paintShape(
+        img, [=](float x, float y) { return sdCircle(x, y, bx, by, 23.5f); },
+        [=](float, float y) { return mix(main, dark, (y - by + 24) / 48); });
+    paintShape(
+        img, [&](float x, float y) { return sdPolygon(x, y, star); },
+        [=](float, float y) { return mix(white, light, (y - by + 20) / 40); });
     return stretchedToSquare(img, 256);
 }
 
@@ -183,7 +188,8 @@ Image logo() {
                 }
             outline.set(x, y, toRgba(withAlpha(ink, best)));
         }
-    paintOver(img, [&](float x, float y) { return fromRgba(outline.get(int(x), int(y) + 7)); }); // drop shadow
+    paintOver(img,
+              [&](float x, float y) { return fromRgba(outline.get(int(x), int(y) + 7)); }); // drop shadow
     paintOver(img, [&](float x, float y) { return fromRgba(outline.get(int(x), int(y))); });
     paintOver(img, [&](float x, float y) {
         float a = mask.get(int(x), int(y)).a / 255.0f;
@@ -192,7 +198,8 @@ Image logo() {
         return withAlpha(c, a);
     });
     for (int y = 0; y < top; ++y)
-        for (int x = 0; x < size; ++x) img.set(x, y, {0, 0, 0, 0});
+        for (int x = 0; x < size; ++x)
+            img.set(x, y, {0, 0, 0, 0});
     premultiply(img);
     return img;
 }
@@ -214,9 +221,11 @@ static Image crate(Color face, Color faceDark, const std::function<void(Image&)>
 Image healthBonus() {
     return crate(rgb(0xFFFFFF), rgb(0xC8CFDC), [](Image& img) {
         auto cross = [](float x, float y, float grow) {
-            return std::min(sdBox(x, y, 32, 25, 6 + grow, 15 + grow, 2), sdBox(x, y, 32, 25, 18 + grow, 5.5f + grow, 2));
+            return std::min(sdBox(x, y, 32, 25, 6 + grow, 15 + grow, 2),
+                            sdBox(x, y, 32, 25, 18 + grow, 5.5f + grow, 2));
         };
-        paintShape(img, [&](float x, float y) { return cross(x, y, 2.5f); }, [](float, float) { return ink; });
+        paintShape(
+            img, [&](float x, float y) { return cross(x, y, 2.5f); }, [](float, float) { return ink; });
         paintShape(
             img, [&](float x, float y) { return cross(x, y, 0); },
             [](float, float y) { return mix(rgb(0xFF5347), rgb(0xC4160C), (y - 10) / 30); });
@@ -232,7 +241,8 @@ Image ammoBonus() {
                 float tip = sdCircle(x, y, cx, 17.5f, 4.5f + grow);
                 return std::min(body, std::max(tip, y - 19));
             };
-            paintShape(img, [&](float x, float y) { return shell(x, y, 2); }, [](float, float) { return ink; });
+            paintShape(
+                img, [&](float x, float y) { return shell(x, y, 2); }, [](float, float) { return ink; });
             paintShape(
                 img, [&](float x, float y) { return shell(x, y, 0); },
                 [cx](float x, float y) {
@@ -253,7 +263,8 @@ Image scorch() {
     fill(img, [&](float x, float y) {
         float dx = (x - size / 2.0f) / size, dy = (y - size / 2.0f) / size;
         float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
-        float edge = 0.11f + 0.035f * float(noise.fbm(std::cos(a) * 2 + 4, std::sin(a) * 2 + 4, 3) - 0.5f) * 2;
+        float edge =
+            0.11f + 0.035f * float(noise.fbm(std::cos(a) * 2 + 4, std::sin(a) * 2 + 4, 3) - 0.5f) * 2;
         float streaks = std::pow(std::max(0.0f, std::cos(a * 7 + 0.5f)), 8.0f) * 0.05f;
         float body = 1 - smoothstep(edge * 0.45f, edge + streaks, r);
         float grain = 0.75f + 0.25f * float(noise.fbm(x / 16, y / 16, 3));
@@ -267,28 +278,36 @@ Image scorch() {
 // the BMP's blue-first byte order from mattering).
 Image blood() {
     const int size = 64;
+    const float c = size / 2.0f;
     Rng rng(23);
-    Image img(size, size, {0, 0, 0, 255});
+    Noise noise(29, 4);
     struct Drop {
         float x, y, r;
     };
-    std::vector<Drop> drops{{32, 32, 10}, {27, 35, 7}, {37, 28, 7}};
-    for (int i = 0; i < 14; ++i) {
-        float a = float(rng.range(0, 2 * pi)), d = float(rng.range(11, 26));
-        drops.push_back({32 + std::cos(a) * d, 32 + std::sin(a) * d, float(rng.range(1.2, 3.6)) * (1.3f - d / 40)});
+    std::vector<Drop> drops;
+    for (int i = 0; i < 11; ++i) {
+        float a = float(rng.range(0, 2 * pi)), d = float(rng.range(13, 24));
+        drops.push_back(
+            {c + std::cos(a) * d, c + std::sin(a) * d, float(rng.range(1.0, 2.8)) * (1.25f - d / 45)});
     }
-    paintShape(
-        img,
-        [&](float x, float y) {
-            // A smooth union of the drops makes them run together like a splash.
-            float sum = 0;
-            for (const Drop& d : drops) sum += std::pow(d.r / (std::hypot(x - d.x, y - d.y) + 0.01f), 3.0f);
-            return (1.0f - sum) * 4;
-        },
-        [](float x, float y) {
-            float v = 1 - 0.25f * std::hypot(x - 32, y - 32) / 32;
-            return Color{v, v, v, 1};
-        });
+    auto splash = [&](float x, float y) {
+        // An irregular middle, droplets thrown out and thin streaks that lead to some of them.
+        float a = std::atan2(y - c, x - c);
+        float edge =
+            10 + 4.5f * (float(noise.fbm(std::cos(a) * 1.5f + 2, std::sin(a) * 1.5f + 2, 3)) - 0.5f) * 2;
+        float d = std::hypot(x - c, y - c) - edge;
+        for (size_t k = 0; k < drops.size(); ++k) {
+            d = std::min(d, sdCircle(x, y, drops[k].x, drops[k].y, drops[k].r));
+            if (k % 2 == 0)
+                d = std::min(d, sdSegment(x, y, c, c, drops[k].x, drops[k].y, drops[k].r * 0.45f));
+        }
+        return d;
+    };
+    Image img(size, size, {0, 0, 0, 255});
+    paintShape(img, splash, [&](float x, float y) {
+        float v = 1 - 0.3f * std::hypot(x - c, y - c) / c;
+        return Color{v, v, v, 1};
+    });
     return img;
 }
 
@@ -301,7 +320,10 @@ Image smoke() {
         float dx = x / size - 0.5f, dy = y / size - 0.5f;
         float r = std::hypot(dx, dy) * 2;
         float billow = float(noise.fbm(x / 16, y / 16, 4));
-        float a = clamp01((1 - smoothstep(0.35f, 1.0f, r + (billow - 0.5f) * 0.5f)) * (0.55f + billow * 0.6f));
+        float border = std::min(std::min(x, size - x), std::min(y, size - y));
+        float a =
+            clamp01((1 - smoothstep(0.35f, 1.0f, r + (billow - 0.5f) * 0.5f)) * (0.55f + billow * 0.6f)) *
+            smoothstep(1, 6, border);
         float shade = 0.82f + 0.18f * (1 - y / size);
         return Color{shade, shade, shade, a};
     });
@@ -316,7 +338,8 @@ Image spark() {
         float dx = x - size / 2.0f, dy = y - size / 2.0f;
         float r = std::hypot(dx, dy) / (size / 2.0f);
         float halo = std::pow(clamp01(1 - r), 2.5f);
-        float glint = std::max(std::exp(-std::fabs(dx) * 0.6f), std::exp(-std::fabs(dy) * 0.6f)) * clamp01(1 - r * 1.6f);
+        float glint = std::max(std::exp(-std::fabs(dx) * 0.6f), std::exp(-std::fabs(dy) * 0.6f)) *
+                      clamp01(1 - r * 1.6f);
         float core = std::exp(-r * r * 14);
         float a = clamp01(halo * 0.9f + glint * 0.35f + core);
         return mix(rgb(0xFFD27A, a), withAlpha(white, a), core + glint * 0.3f);
@@ -326,8 +349,10 @@ Image spark() {
 
 void generateImages(const GenContext& ctx) {
     ContactSheet sheet;
-    savePicture(ctx.dataDir, "blue_lifebar.png", filledLifebar(blueLight, blue, blueDark), Alpha::Premultiplied, sheet);
-    savePicture(ctx.dataDir, "red_lifebar.png", filledLifebar(redLight, red, redDark), Alpha::Premultiplied, sheet);
+    savePicture(ctx.dataDir, "blue_lifebar.png", filledLifebar(blueLight, blue, blueDark),
+                Alpha::Premultiplied, sheet);
+    savePicture(ctx.dataDir, "red_lifebar.png", filledLifebar(redLight, red, redDark), Alpha::Premultiplied,
+                sheet);
     savePicture(ctx.dataDir, "empty_lifebar.png", emptyLifebar(), Alpha::Premultiplied, sheet);
     savePicture(ctx.dataDir, "blue_panel.png", panel(blueLight, blue, blueDark), Alpha::Premultiplied, sheet);
     savePicture(ctx.dataDir, "red_panel.png", panel(redLight, red, redDark), Alpha::Premultiplied, sheet);

@@ -11,7 +11,6 @@
 #include "visuals/Scenery.h"
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,9 +19,9 @@
 namespace {
 
 struct Decoration {
-    std::string image;    // name under data/maps/
-    float x, width;       // lower-left x and width, world units; height follows the picture's shape
-    float y;              // lower edge; NaN = stand on the ground (sunk a little at its lowest point)
+    std::string image; // name under data/maps/
+    float x, width;    // lower-left x and width, world units; height follows the picture's shape
+    float y;           // lower edge; NaN = stand on the ground (sunk a little at its lowest point)
     float angle;
     const char* src;
     const char* dst;
@@ -62,7 +61,8 @@ std::map<std::string, Image> sceneryPictures() {
 }
 
 float hillsProfile(float x) {
-    return 4.0f + 1.3f * std::sin(x * 0.52f - 1.2f) + 0.6f * std::sin(x * 1.15f + 0.8f) + 0.25f * std::sin(x * 2.3f);
+    return 4.0f + 1.3f * std::sin(x * 0.52f - 1.2f) + 0.6f * std::sin(x * 1.15f + 0.8f) +
+           0.25f * std::sin(x * 2.3f);
 }
 
 float valleyProfile(float x) {
@@ -85,8 +85,15 @@ float canyonProfile(float x) {
 
 std::vector<MapSpec> mapSpecs() {
     std::vector<MapSpec> maps;
-    maps.push_back({"tepeler", "Tepeler", "Yesil_tepelerde_gunesli_bir_duello",
-                    rgb(0x3F86E8), rgb(0xBFE6FF), rgb(0x2E5A14), {0.05f, 0.075f, 0.02f, 1}, 0.3f, hillsProfile,
+    maps.push_back({"tepeler",
+                    "Tepeler",
+                    "Yesil_tepelerde_gunesli_bir_duello",
+                    rgb(0x3F86E8),
+                    rgb(0xBFE6FF),
+                    rgb(0x2E5A14),
+                    {0.05f, 0.075f, 0.02f, 1},
+                    0.3f,
+                    hillsProfile,
                     "grass_ground.png",
                     {{"cloud.png", 2.5f, 4.2f, 15.6f, 0, alphaSrc, alphaDst},
                      {"cloud_long.png", 11.8f, 5.0f, 16.6f, 0, alphaSrc, alphaDst},
@@ -96,8 +103,15 @@ std::vector<MapSpec> mapSpecs() {
                      {"tree.png", 15.2f, 1.3f, onGround, 0, alphaSrc, alphaDst},
                      {"rock.png", 6.2f, 0.9f, onGround, 0, alphaSrc, alphaDst},
                      {"rock.png", 12.6f, 0.7f, onGround, 0, alphaSrc, alphaDst}}});
-    maps.push_back({"vadi", "Derin_Vadi", "Gun_batarken_derin_bir_vadinin_iki_yamacinda",
-                    rgb(0x2A2260), rgb(0xFF9A5A), rgb(0x2E2412), {0.045f, 0.04f, 0.014f, 1}, 0.3f, valleyProfile,
+    maps.push_back({"vadi",
+                    "Derin_Vadi",
+                    "Gun_batarken_derin_bir_vadinin_iki_yamacinda",
+                    rgb(0x2A2260),
+                    rgb(0xFF9A5A),
+                    rgb(0x2E2412),
+                    {0.045f, 0.04f, 0.014f, 1},
+                    0.3f,
+                    valleyProfile,
                     "soil_ground.png",
                     {{"sun.png", 8.4f, 3.2f, 6.8f, 0, alphaSrc, addDst},
                      {"cloud_dusk.png", 1.5f, 4.6f, 14.2f, 0, alphaSrc, alphaDst},
@@ -108,8 +122,15 @@ std::vector<MapSpec> mapSpecs() {
                      {"pine.png", 13.1f, 1.0f, onGround, 0, alphaSrc, alphaDst},
                      {"pine.png", 16.5f, 0.9f, onGround, 0, alphaSrc, alphaDst},
                      {"rock.png", 9.4f, 1.0f, onGround, 0, alphaSrc, alphaDst}}});
-    maps.push_back({"yayla", "Yayla", "Iki_yaylanin_tepesinde_col_sicaginda_duello",
-                    rgb(0x4C8FE0), rgb(0xFFE8B8), rgb(0x6A3A16), {0.05f, 0.042f, 0.03f, 1}, 0.25f, plateauProfile,
+    maps.push_back({"yayla",
+                    "Yayla",
+                    "Iki_yaylanin_tepesinde_col_sicaginda_duello",
+                    rgb(0x4C8FE0),
+                    rgb(0xFFE8B8),
+                    rgb(0x6A3A16),
+                    {0.05f, 0.042f, 0.03f, 1},
+                    0.25f,
+                    plateauProfile,
                     "sand_ground.png",
                     {{"sun.png", 14.6f, 2.6f, 15.2f, 0, alphaSrc, addDst},
                      {"cloud_long.png", 3.0f, 3.6f, 15.8f, 0, alphaSrc, alphaDst},
@@ -118,8 +139,15 @@ std::vector<MapSpec> mapSpecs() {
                      {"cactus.png", 16.9f, 0.9f, onGround, 0, alphaSrc, alphaDst},
                      {"rock.png", 6.7f, 1.1f, onGround, 0, alphaSrc, alphaDst},
                      {"rock.png", 12.3f, 0.8f, onGround, -8, alphaSrc, alphaDst}}});
-    maps.push_back({"kanyon", "Kanyon", "Ay_isiginda_sivri_kayalarla_dolu_bir_kanyon",
-                    rgb(0x070B24), rgb(0x3A2A5C), rgb(0x2A1414), {0.05f, 0.03f, 0.034f, 1}, 0.35f, canyonProfile,
+    maps.push_back({"kanyon",
+                    "Kanyon",
+                    "Ay_isiginda_sivri_kayalarla_dolu_bir_kanyon",
+                    rgb(0x070B24),
+                    rgb(0x3A2A5C),
+                    rgb(0x2A1414),
+                    {0.05f, 0.03f, 0.034f, 1},
+                    0.35f,
+                    canyonProfile,
                     "rock_ground.png",
                     {{"stars.png", 0.0f, 10.0f, 13.4f, 0, alphaSrc, addDst},
                      {"stars.png", 10.0f, 10.0f, 13.4f, 0, alphaSrc, addDst},
@@ -142,23 +170,25 @@ void requireClearBorder(const std::string& name, const Image& img) {
 }
 
 void sampleHeights(const MapSpec& m, float heights[21]) {
-    for (int i = 0; i <= 20; ++i) heights[i] = std::round(m.profile(float(i)) * 100) / 100;
+    for (int i = 0; i <= 20; ++i)
+        heights[i] = std::round(m.profile(float(i)) * 100) / 100;
 }
 
 // Height of a decoration's quad so the picture keeps its shape on screen (40 x 30 px per unit).
-float quadHeight(const Image& img, float width) { return width * img.height() / img.width() * 40.0f / 30.0f; }
+float quadHeight(const Image& img, float width) {
+    return width * img.height() / img.width() * 40.0f / 30.0f;
+}
 
 // Standing decorations sit on the lowest ground under them, a little sunk.
 float standingY(const float heights[21], float x, float width) {
     float lowest = 1e9f;
-    for (int k = 0; k <= 8; ++k) lowest = std::min(lowest, heightAt(heights, x + width * (0.3f + 0.4f * k / 8)));
+    for (int k = 0; k <= 8; ++k)
+        lowest = std::min(lowest, heightAt(heights, x + width * (0.3f + 0.4f * k / 8)));
     return lowest - 0.18f;
 }
 
 std::string number(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
+    return decimal(v, 2);
 }
 
 std::string mapText(const MapSpec& m, const float heights[21]) {
@@ -168,17 +198,19 @@ std::string mapText(const MapSpec& m, const float heights[21]) {
     s += "texture = data/maps/" + m.ground + "\n";
     s += "decorations = data/maps/" + m.file + ".deco\n";
     auto colour = [&](const std::string& key, Color c) {
-        s += key + ".r = " + number(c.r) + "\n" + key + ".g = " + number(c.g) + "\n" + key + ".b = " + number(c.b) + "\n";
+        s += key + ".r = " + number(c.r) + "\n" + key + ".g = " + number(c.g) + "\n" + key +
+             ".b = " + number(c.b) + "\n";
     };
     colour("sky_up", m.skyUp);
     colour("sky_do", m.skyDown);
     colour("terrbase_col", m.base);
-    s += "terrmod_col.r = " + std::to_string(m.perUnit.r).substr(0, 5) + "\n";
-    s += "terrmod_col.g = " + std::to_string(m.perUnit.g).substr(0, 5) + "\n";
-    s += "terrmod_col.b = " + std::to_string(m.perUnit.b).substr(0, 5) + "\n";
+    s += "terrmod_col.r = " + decimal(m.perUnit.r, 3) + "\n";
+    s += "terrmod_col.g = " + decimal(m.perUnit.g, 3) + "\n";
+    s += "terrmod_col.b = " + decimal(m.perUnit.b, 3) + "\n";
     s += "detail_scale = " + number(m.detailScale) + "\n";
     s += "addy = 0\n";
-    for (int i = 0; i <= 20; ++i) s += "h." + std::to_string(i) + " = " + number(heights[i]) + "\n";
+    for (int i = 0; i <= 20; ++i)
+        s += "h." + std::to_string(i) + " = " + number(heights[i]) + "\n";
     return s;
 }
 
@@ -187,7 +219,8 @@ struct Placed {
     Quad quad;
 };
 
-std::vector<Placed> place(const MapSpec& m, const float heights[21], const std::map<std::string, Image>& pictures) {
+std::vector<Placed> place(const MapSpec& m, const float heights[21],
+                          const std::map<std::string, Image>& pictures) {
     std::vector<Placed> placed;
     for (const Decoration& d : m.decorations) {
         Quad q;
@@ -204,12 +237,13 @@ std::vector<Placed> place(const MapSpec& m, const float heights[21], const std::
 }
 
 std::string decorationText(const MapSpec& m, const std::vector<Placed>& placed) {
-    std::string s = "# " + m.name + " decorations: texture tag x y scale_x scale_y angle src_blend dst_blend\n";
+    std::string s =
+        "# " + m.name + " decorations: texture tag x y scale_x scale_y angle src_blend dst_blend\n";
     for (size_t i = 0; i < placed.size(); ++i) {
         const Quad& q = placed[i].quad;
-        s += "data/maps/" + placed[i].image + " " + std::to_string(i) + " " + number(q.x) + " " + number(q.y) + " " +
-             number(q.width) + " " + number(q.height) + " " + number(q.angle) + " " + m.decorations[i].src + " " +
-             m.decorations[i].dst + "\n";
+        s += "data/maps/" + placed[i].image + " " + std::to_string(i) + " " + number(q.x) + " " +
+             number(q.y) + " " + number(q.width) + " " + number(q.height) + " " + number(q.angle) + " " +
+             m.decorations[i].src + " " + m.decorations[i].dst + "\n";
     }
     return s;
 }
@@ -285,7 +319,8 @@ void drawPlayScene(Scene& scene, const float heights[21]) {
         float f = k == 0 ? 0.7f : 0.3f;
         q.height = 1.6f * f - 0.08f;
         q.t1 = f;
-        scene.drawQuad(k == 0 ? filledLifebar(blueLight, blue, blueDark) : filledLifebar(redLight, red, redDark), q);
+        scene.drawQuad(
+            k == 0 ? filledLifebar(blueLight, blue, blueDark) : filledLifebar(redLight, red, redDark), q);
         q.x = ox + 1.44f;
         q.y = 0.44f;
         q.width = q.height = 0.76f;
@@ -321,6 +356,7 @@ void generateMaps(const GenContext& ctx) {
         std::vector<Placed> placed = place(m, heights, pictures);
         writeText(ctx.dataDir + "/" + m.file + ".map", mapText(m, heights));
         writeText(ctx.dataDir + "/maps/" + m.file + ".deco", decorationText(m, placed));
-        mapPreview(m, heights, placed, pictures, true).writePng(ctx.previewDir + "/map_" + m.file + ".png", false);
+        mapPreview(m, heights, placed, pictures, true)
+            .writePng(ctx.previewDir + "/map_" + m.file + ".png", false);
     }
 }

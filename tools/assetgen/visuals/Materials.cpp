@@ -10,7 +10,6 @@
 #include "visuals/Pictures.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,7 +36,7 @@ Image fireball(int frame) {
     float t = float(frame) / (fireFrames - 1);
     Noise noise(71, 4);
     float grow = 1 - std::pow(1 - std::min(t * 2.2f, 1.0f), 2.0f); // 0 -> 1 over the first 45 %
-    float cool = smoothstep(0.25f, 0.8f, t);                         // fire shrinks into the smoke
+    float cool = smoothstep(0.25f, 0.8f, t);                       // fire shrinks into the smoke
     float cx = w / 2.0f, cy = h / 2.0f + 2;
     float smokeR = (12 + 19 * grow) * (1 + 0.1f * t), smokeRise = 9 * t * t;
     float orangeR = (12 + 26 * grow) * (1 - cool);
@@ -51,7 +50,8 @@ Image fireball(int frame) {
         for (int k = 0; k < 5; ++k) {
             float a = k * 1.26f + 0.4f, spread = smokeR * (0.5f + 0.25f * t);
             float px = cx + std::cos(a) * spread, py = cy - smokeRise + std::sin(a) * spread * 0.8f - 5 * t;
-            smokeCover = std::max(smokeCover, blob(noise, x, y, px, py, smokeR * (0.42f + 0.05f * k), 0.2f, 5.0f + k));
+            smokeCover =
+                std::max(smokeCover, blob(noise, x, y, px, py, smokeR * (0.42f + 0.05f * k), 0.2f, 5.0f + k));
         }
         float breakUp = clamp01(1.6f - t * 1.8f + float(noise.fbm(x / 14, y / 14 + t * 3, 3)) * 1.2f);
         smokeCover *= breakUp * smokeFade * smoothstep(0.0f, 0.2f, t + 0.05f);
@@ -89,7 +89,8 @@ Image glow() {
     fill(img, [&](float x, float y) {
         float dx = (x - size / 2.0f) / (size / 2.0f), dy = (y - size / 2.0f) / (size / 2.0f);
         float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
-        float rays = std::pow(std::fabs(std::cos(a * 3)), 6.0f) * 0.35f + std::pow(std::fabs(std::cos(a * 5 + 0.4f)), 14.0f) * 0.25f;
+        float rays = std::pow(std::fabs(std::cos(a * 3)), 6.0f) * 0.35f +
+                     std::pow(std::fabs(std::cos(a * 5 + 0.4f)), 14.0f) * 0.25f;
         float falloff = std::pow(clamp01(1 - r), 2.2f);
         float v = falloff * (0.5f + rays) * clamp01((0.95f - r) * 8);
         return Color{0.5f * v, 0.26f * v, 0.07f * v, 1};
@@ -97,7 +98,9 @@ Image glow() {
     return img;
 }
 
-std::string framePath(int f) { return "fx/fireball_" + std::to_string(f) + ".png"; }
+std::string framePath(int f) {
+    return "fx/fireball_" + std::to_string(f) + ".png";
+}
 
 std::string shaderText() {
     std::string s;
@@ -107,9 +110,7 @@ std::string shaderText() {
     s += "texture_0 = data/" + framePath(0) + "\n";
     s += "tex_env_mode_0 = GL_MODULATE\n";
     s += "anim_0 = true\n";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "anim_frame_secs_0 = %.2f\n", fireFrameSecs);
-    s += buf;
+    s += "anim_frame_secs_0 = " + decimal(fireFrameSecs) + "\n";
     s += "anim_frame_count_0 = " + std::to_string(fireFrames) + "\n";
     for (int f = 0; f < fireFrames; ++f)
         s += "anim_frame_" + std::to_string(f) + "_0 = data/" + framePath(f) + "\n";
@@ -153,33 +154,53 @@ struct PartSpec {
 
 // A short plume behind the shot: hot at the nozzle, cooling to grey, drifting up. It keeps smoking
 // for three seconds where the shot landed. Born at random ages (fountain), so it streams evenly.
-const PartSpec missileTrail{
-    "Missile trail: a hot plume cooling to grey smoke that drifts upwards.",
-    200, true, 0.12f, 0.13f, 0.45f, 1.5f,
-    {-0.003f, 0.0f, 0}, {0.003f, 0.006f, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0.00002f, 0},
-    {1.0f, 0.85f, 0.5f, 0.85f}, {-0.5f, -0.2f, 0.6f}, -1.1f,
-    "GL_SRC_ALPHA", "GL_ONE_MINUS_SRC_ALPHA", "data/smoke2.tga"};
+const PartSpec missileTrail{"Missile trail: a hot plume cooling to grey smoke that drifts upwards.",
+                            200,
+                            true,
+                            0.12f,
+                            0.13f,
+                            0.45f,
+                            1.5f,
+                            {-0.003f, 0.0f, 0},
+                            {0.003f, 0.006f, 0},
+                            {0, 0, 0},
+                            {0, 0, 0},
+                            {0, 0.00002f, 0},
+                            {1.0f, 0.85f, 0.5f, 0.85f},
+                            {-0.5f, -0.2f, 0.6f},
+                            -1.1f,
+                            "GL_SRC_ALPHA",
+                            "GL_ONE_MINUS_SRC_ALPHA",
+                            "data/smoke2.tga"};
 
 // Hit burst: sparks thrown up and out from the player's feet, falling back, gone within the
 // half second the burst is shown (life 1 / 1.8 s, so no spark is reborn while visible).
-const PartSpec hitBurst{
-    "Hit burst: sparks thrown up and out, falling back, gone within half a second.",
-    90, false, 0.15f, 0.2f, -0.25f, 1.8f,
-    {-0.035f, -0.005f, 0}, {0.035f, 0.055f, 0}, {0, 0, 0}, {0, 0, 0}, {0, -0.0009f, 0},
-    {1.0f, 0.8f, 0.35f, 1.0f}, {-0.4f, -1.3f, -0.7f}, -1.6f,
-    "GL_SRC_ALPHA", "GL_ONE_MINUS_SRC_ALPHA", "data/fx/spark.png"};
+const PartSpec hitBurst{"Hit burst: sparks thrown up and out, falling back, gone within half a second.",
+                        90,
+                        false,
+                        0.15f,
+                        0.2f,
+                        -0.25f,
+                        1.8f,
+                        {-0.035f, -0.005f, 0},
+                        {0.035f, 0.055f, 0},
+                        {0, 0, 0},
+                        {0, 0, 0},
+                        {0, -0.0009f, 0},
+                        {1.0f, 0.8f, 0.35f, 1.0f},
+                        {-0.4f, -1.3f, -0.7f},
+                        -1.6f,
+                        "GL_SRC_ALPHA",
+                        "GL_ONE_MINUS_SRC_ALPHA",
+                        "data/fx/spark.png"};
 
 std::string partText(const PartSpec& p) {
     std::string s = std::string("# ") + p.comment + "\n";
-    auto line = [&](const char* key, double v) {
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "%s = %g\n", key, v);
-        s += buf;
-    };
+    auto line = [&](const std::string& key, double v) { s += key + " = " + decimal(v) + "\n"; };
     auto vec = [&](const char* key, Vec3 v) {
-        line((std::string(key) + ".x").c_str(), v.x);
-        line((std::string(key) + ".y").c_str(), v.y);
-        line((std::string(key) + ".z").c_str(), v.z);
+        line(std::string(key) + ".x", v.x);
+        line(std::string(key) + ".y", v.y);
+        line(std::string(key) + ".z", v.z);
     };
     line("maxPartCount", p.count);
     line("isFountain", p.fountain ? 1 : 0);
@@ -232,7 +253,8 @@ struct Emitter {
         p.life = spec.fountain ? float(rng.unit()) : 1;
     }
     void respawnAll() {
-        for (Particle& p : particles) spawn(p);
+        for (Particle& p : particles)
+            spawn(p);
     }
     void update(float dt) {
         for (Particle& p : particles) {
@@ -255,8 +277,12 @@ struct Emitter {
 };
 
 // World (0..20) to screen pixels of an 800 x 600 picture.
-float screenX(float x) { return x * 40; }
-float screenY(float y) { return 600 - y * 30; }
+float screenX(float x) {
+    return x * 40;
+}
+float screenY(float y) {
+    return 600 - y * 30;
+}
 
 void drawParticles(Image& screen, const Emitter& e, const Image& tex) {
     bool additive = std::string(e.spec.dstBlend) == "GL_ONE";
@@ -272,15 +298,17 @@ void drawParticles(Image& screen, const Emitter& e, const Image& tex) {
                 float a = tc.a * c.a;
                 Color d = fromRgba(screen.get(x, y));
                 float keep = additive ? 1 : 1 - a;
-                screen.set(x, y, toRgba({d.r * keep + tc.r * c.r * a, d.g * keep + tc.g * c.g * a,
-                                         d.b * keep + tc.b * c.b * a, 1}));
+                screen.set(x, y,
+                           toRgba({d.r * keep + tc.r * c.r * a, d.g * keep + tc.g * c.g * a,
+                                   d.b * keep + tc.b * c.b * a, 1}));
             }
     }
 }
 
 void drawExplosion(Image& screen, const Image& frame, const Image& glowTex, float wx, float wy, float angle,
                    float scale) {
-    int x0 = int(screenX(wx - 1)), x1 = int(screenX(wx + 1)), y0 = int(screenY(wy + 1)), y1 = int(screenY(wy - 1));
+    int x0 = int(screenX(wx - 1)), x1 = int(screenX(wx + 1)), y0 = int(screenY(wy + 1)),
+        y1 = int(screenY(wy - 1));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             float s = (x - x0 + 0.5f) / (x1 - x0), t = (y - y0 + 0.5f) / (y1 - y0);
@@ -293,8 +321,9 @@ void drawExplosion(Image& screen, const Image& frame, const Image& glowTex, floa
             if (rs >= 0 && rs < 1 && rt >= 0 && rt < 1)
                 g = fromRgba(glowTex.get(int(rs * glowTex.width()), int(rt * glowTex.height())));
             Color d = fromRgba(screen.get(x, y));
-            screen.set(x, y, toRgba({f.r + g.r + d.r * (1 - f.a), f.g + g.g + d.g * (1 - f.a),
-                                     f.b + g.b + d.b * (1 - f.a), 1}));
+            screen.set(x, y,
+                       toRgba({f.r + g.r + d.r * (1 - f.a), f.g + g.g + d.g * (1 - f.a),
+                               f.b + g.b + d.b * (1 - f.a), 1}));
         }
 }
 
@@ -322,11 +351,13 @@ Image effectsPreview(const std::vector<Image>& frames, const Image& glowTex, con
     // The burst, a quarter second after a hit.
     Emitter burst(hitBurst, 16, 6.0f);
     burst.respawnAll();
-    for (int i = 0; i < 15; ++i) burst.update(1 / 60.0f);
+    for (int i = 0; i < 15; ++i)
+        burst.update(1 / 60.0f);
     drawParticles(screen, burst, sparkTex);
     // Explosion frames in a row along the ground line.
     for (int f = 0; f < fireFrames; f += 2)
-        drawExplosion(screen, frames[f], glowTex, 1.3f + f * 1.15f, 6.0f - 2.5f, f * 0.4f, 1.35f + 0.25f * std::sin(f * 1.3f));
+        drawExplosion(screen, frames[f], glowTex, 1.3f + f * 1.15f, 6.0f - 2.5f, f * 0.4f,
+                      1.35f + 0.25f * std::sin(f * 1.3f));
     return screen;
 }
 

@@ -44,34 +44,43 @@ Image resized(const Image& src, int w, int h) {
     return out;
 }
 
-
 Color rgb(int hex, float alpha) {
     return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, alpha};
 }
 
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 Color mix(Color a, Color b, float t) {
     t = clamp01(t);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Color withAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
-Color scaled(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+Color withAlpha(Color c, float alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
+Color scaled(Color c, float factor) {
+    return {c.r * factor, c.g * factor, c.b * factor, c.a};
+}
 
 Rgba toRgba(Color c) {
     auto byte = [](float v) { return uint8_t(std::lround(clamp01(v) * 255.0f)); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-Color fromRgba(Rgba c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+Color fromRgba(Rgba c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
 
 float smoothstep(float edge0, float edge1, float x) {
     float t = clamp01((x - edge0) / (edge1 - edge0));
     return t * t * (3 - 2 * t);
 }
 
-float coverage(float signedDistance) { return clamp01(0.5f - signedDistance); }
+float coverage(float signedDistance) {
+    return clamp01(0.5f - signedDistance);
+}
 
 float sdCircle(float x, float y, float cx, float cy, float radius) {
     return std::hypot(x - cx, y - cy) - radius;
@@ -114,7 +123,8 @@ float sdPolygon(float x, float y, const std::vector<std::pair<float, float>>& po
 
 void fill(Image& img, const Shader& shader) {
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) img.set(x, y, toRgba(shader(x + 0.5f, y + 0.5f)));
+        for (int x = 0; x < img.width(); ++x)
+            img.set(x, y, toRgba(shader(x + 0.5f, y + 0.5f)));
 }
 
 void paintOver(Image& img, const Shader& shader) {
@@ -146,7 +156,7 @@ void premultiply(Image& img) {
 Image flippedHorizontally(const Image& img) {
     Image out(img.width(), img.height());
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) out.set(img.width() - 1 - x, y, img.get(x, y));
+        for (int x = 0; x < img.width(); ++x)
+            out.set(img.width() - 1 - x, y, img.get(x, y));
     return out;
 }
-

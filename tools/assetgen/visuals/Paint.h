@@ -12,16 +12,16 @@ struct Color {
     float r, g, b, a; // 0..1, straight (not premultiplied) alpha
 };
 
-Color rgb(int hex, float alpha = 1.0f);        // 0xRRGGBB
-Color mix(Color a, Color b, float t);          // t 0..1 (clamped)
+Color rgb(int hex, float alpha = 1.0f); // 0xRRGGBB
+Color mix(Color a, Color b, float t);   // t 0..1 (clamped)
 Color withAlpha(Color c, float alpha);
-Color scaled(Color c, float factor);           // rgb times factor, alpha kept
-Rgba toRgba(Color c);                          // clamps to 0..255
+Color scaled(Color c, float factor); // rgb times factor, alpha kept
+Rgba toRgba(Color c);                // clamps to 0..255
 Color fromRgba(Rgba c);
 
 float clamp01(float v);
 float smoothstep(float edge0, float edge1, float x);
-float coverage(float signedDistance);          // 1 inside, 0 outside, a one-pixel soft edge
+float coverage(float signedDistance); // 1 inside, 0 outside, a one-pixel soft edge
 
 // Signed distances in pixels: negative inside.
 float sdCircle(float x, float y, float cx, float cy, float radius);
@@ -36,7 +36,7 @@ void fill(Image& img, const Shader& shader);      // every pixel becomes shader(
 void paintOver(Image& img, const Shader& shader); // "over" compositing of shader(centre)
 // Paints colour over the pixels with coverage from a signed distance field.
 void paintShape(Image& img, const std::function<float(float x, float y)>& sdf, const Shader& colour);
-void premultiply(Image& img);                     // rgb *= alpha, for images drawn with (ONE, ONE_MINUS_SRC_ALPHA)
+void premultiply(Image& img); // rgb *= alpha, for images drawn with (ONE, ONE_MINUS_SRC_ALPHA)
 Image flippedHorizontally(const Image& img);
 // Scales src into a w x h picture by averaging (shrinking) or bilinear sampling (growing).
 Image resized(const Image& src, int w, int h);

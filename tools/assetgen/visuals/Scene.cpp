@@ -9,8 +9,12 @@ namespace {
 const int screenW = 800, screenH = 600;
 const float pxPerUnitX = 40, pxPerUnitY = 30;
 
-float worldX(int px) { return (px + 0.5f) / pxPerUnitX; }
-float worldY(int py) { return (screenH - (py + 0.5f)) / pxPerUnitY; }
+float worldX(int px) {
+    return (px + 0.5f) / pxPerUnitX;
+}
+float worldY(int py) {
+    return (screenH - (py + 0.5f)) / pxPerUnitY;
+}
 
 // Bilinear sample at texture coordinates (s, t), t = 0 at the picture's bottom as after the upload.
 Color sample(const Image& img, float s, float t, bool repeat) {
@@ -33,12 +37,18 @@ Color sample(const Image& img, float s, float t, bool repeat) {
 float factor(Blend b, Color src, Color dst, int channel) {
     float sc = channel == 0 ? src.r : channel == 1 ? src.g : src.b;
     switch (b) {
-    case Blend::Zero: return 0;
-    case Blend::One: return 1;
-    case Blend::SrcAlpha: return src.a;
-    case Blend::OneMinusSrcAlpha: return 1 - src.a;
-    case Blend::OneMinusSrcColour: return 1 - sc;
-    case Blend::OneMinusDstAlpha: return 1 - dst.a;
+    case Blend::Zero:
+        return 0;
+    case Blend::One:
+        return 1;
+    case Blend::SrcAlpha:
+        return src.a;
+    case Blend::OneMinusSrcAlpha:
+        return 1 - src.a;
+    case Blend::OneMinusSrcColour:
+        return 1 - sc;
+    case Blend::OneMinusDstAlpha:
+        return 1 - dst.a;
     }
     return 1;
 }
@@ -64,7 +74,8 @@ void Scene::drawSky(Color up, Color down) {
     fill(screen, [&](float, float y) { return withAlpha(mix(up, down, y / screenH), 1); });
 }
 
-void Scene::drawGround(const float heights[21], Color base, Color perUnit, const Image& detail, float detailScale) {
+void Scene::drawGround(const float heights[21], Color base, Color perUnit, const Image& detail,
+                       float detailScale) {
     std::copy(heights, heights + 21, ground);
     for (int py = 0; py < screenH; ++py)
         for (int px = 0; px < screenW; ++px) {
@@ -73,7 +84,9 @@ void Scene::drawGround(const float heights[21], Color base, Color perUnit, const
             // Vertex colours are base + height * perUnit, so the interpolated colour is that of y.
             Color ramp{base.r + y * perUnit.r, base.g + y * perUnit.g, base.b + y * perUnit.b, 1};
             Color tex = sample(detail, x * detailScale, y * detailScale, true);
-            screen.set(px, py, toRgba({clamp01(ramp.r) * tex.r, clamp01(ramp.g) * tex.g, clamp01(ramp.b) * tex.b, 1}));
+            screen.set(
+                px, py,
+                toRgba({clamp01(ramp.r) * tex.r, clamp01(ramp.g) * tex.g, clamp01(ramp.b) * tex.b, 1}));
         }
 }
 

@@ -16,13 +16,16 @@ const float pi = 3.14159265f;
 const int groundSize = 256;
 
 // Grey detail around 0.85 so that the map colour is seen nearly as chosen.
-Color grey(float v) { return {v, v, v, 1}; }
+Color grey(float v) {
+    return {v, v, v, 1};
+}
 
 // Paints a shape twice: the ink outline (grown by `line` px), then the body. Shapes keep a few
 // transparent pixels from every border: the game repeats the texture, so ink on one edge would
 // bleed onto the opposite one under filtering.
 void inked(Image& img, const std::function<float(float, float)>& sdf, const Shader& body, float line = 3) {
-    paintShape(img, [&](float x, float y) { return sdf(x, y) - line; }, [](float, float) { return ink; });
+    paintShape(
+        img, [&](float x, float y) { return sdf(x, y) - line; }, [](float, float) { return ink; });
     paintShape(img, sdf, body);
 }
 
@@ -77,7 +80,8 @@ Image rockGround() {
         float c = std::fabs(float(crack.fbm(u * 8, v * 8, 2)) - 0.5f);
         float cracks = c < 0.025f ? -0.3f * (1 - c / 0.025f) : 0;
         float strata = std::sin((v * 10 + slab * 0.8f) * 2 * pi) * 0.05f;
-        return grey(0.76f + slab * 0.16f + strata + cracks + (float(fine.value(u * 32, v * 32)) - 0.5f) * 0.06f);
+        return grey(0.76f + slab * 0.16f + strata + cracks +
+                    (float(fine.value(u * 32, v * 32)) - 0.5f) * 0.06f);
     });
     return img;
 }
@@ -92,21 +96,28 @@ Image cloud(Color light, Color shade, unsigned seed, int puffCount) {
     float step = 156.0f / (puffCount - 1), middle = (puffCount - 1) / 2.0f;
     for (int i = 0; i < puffCount; ++i) {
         float x = 50 + i * step + float(rng.range(-6, 6));
-        float r = (10 + step * 0.5f) + float(rng.range(0, 16)) * (1 - std::fabs(i - middle) / (middle + 1.5f));
+        float r =
+            (10 + step * 0.5f) + float(rng.range(0, 16)) * (1 - std::fabs(i - middle) / (middle + 1.5f));
         puffs.push_back({x, 84 - r * 0.55f, r});
     }
     auto shape = [&](float x, float y) {
         float d = sdBox(x, y, w / 2.0f, 98, 92, 14, 14);
-        for (const Puff& p : puffs) d = std::min(d, sdCircle(x, y, p.x, p.y, p.r));
+        for (const Puff& p : puffs)
+            d = std::min(d, sdCircle(x, y, p.x, p.y, p.r));
         return d;
     };
     Image img(w, h);
-    paintShape(img, [&](float x, float y) { return shape(x, y) - 2; }, [&](float, float) { return withAlpha(shade, 0.5f); });
+    paintShape(
+        img, [&](float x, float y) { return shape(x, y) - 2; },
+        [&](float, float) { return withAlpha(shade, 0.5f); });
     paintShape(img, shape, [&](float, float y) { return mix(light, shade, smoothstep(60, 112, y)); });
     // Highlights on the upper puffs.
     for (const Puff& p : puffs)
         paintShape(
-            img, [&](float x, float y) { return sdCircle(x, y, p.x - p.r * 0.25f, p.y - p.r * 0.3f, p.r * 0.45f); },
+            img,
+            [&](float x, float y) {
+                return sdCircle(x, y, p.x - p.r * 0.25f, p.y - p.r * 0.3f, p.r * 0.45f);
+            },
             [&](float, float) { return withAlpha(white, 0.35f); });
     return img;
 }
@@ -114,12 +125,15 @@ Image cloud(Color light, Color shade, unsigned seed, int puffCount) {
 Image roundTree() {
     const int w = 128, h = 192;
     Image img(w, h);
-    inked(img, [](float x, float y) { return sdBox(x, y, 64, 146, 9 + (y - 146) * 0.05f, 38, 3); },
-          [](float x, float) { return mix(rgb(0x9A6232), rgb(0x5E3617), (x - 55) / 18); });
-    const float blobs[][3] = {{64, 56, 38}, {38, 82, 28}, {90, 80, 30}, {64, 96, 30}, {46, 48, 24}, {84, 44, 24}};
+    inked(
+        img, [](float x, float y) { return sdBox(x, y, 64, 146, 9 + (y - 146) * 0.05f, 38, 3); },
+        [](float x, float) { return mix(rgb(0x9A6232), rgb(0x5E3617), (x - 55) / 18); });
+    const float blobs[][3] = {{64, 56, 38}, {38, 82, 28}, {90, 80, 30},
+                              {64, 96, 30}, {46, 48, 24}, {84, 44, 24}};
     auto canopy = [&](float x, float y) {
         float d = 1e9f;
-        for (const auto& b : blobs) d = std::min(d, sdCircle(x, y, b[0], b[1], b[2]));
+        for (const auto& b : blobs)
+            d = std::min(d, sdCircle(x, y, b[0], b[1], b[2]));
         return d;
     };
     inked(img, canopy, [](float x, float y) {
@@ -127,7 +141,10 @@ Image roundTree() {
     });
     for (const auto& b : blobs)
         paintShape(
-            img, [&](float x, float y) { return sdCircle(x, y, b[0] - b[2] * 0.3f, b[1] - b[2] * 0.35f, b[2] * 0.35f); },
+            img,
+            [&](float x, float y) {
+                return sdCircle(x, y, b[0] - b[2] * 0.3f, b[1] - b[2] * 0.35f, b[2] * 0.35f);
+            },
             [](float, float) { return rgb(0xB5F06A, 0.55f); });
     return img;
 }
@@ -135,8 +152,9 @@ Image roundTree() {
 Image pineTree() {
     const int w = 96, h = 192;
     Image img(w, h);
-    inked(img, [](float x, float y) { return sdBox(x, y, 48, 164, 6, 20, 2); },
-          [](float, float) { return rgb(0x6B4222); });
+    inked(
+        img, [](float x, float y) { return sdBox(x, y, 48, 164, 6, 20, 2); },
+        [](float, float) { return rgb(0x6B4222); });
     for (int tier = 0; tier < 4; ++tier) {
         float top = 10 + tier * 34.0f, bottom = top + 62, half = 18 + tier * 7.0f;
         auto tri = [=](float x, float y) {
@@ -146,7 +164,8 @@ Image pineTree() {
             return std::max(std::max(side, y - bottom), top - y);
         };
         inked(img, tri, [=](float x, float y) {
-            return mix(rgb(0x3FA35A), rgb(0x1C5A35), clamp01((y - top) / (bottom - top) * 0.8f + (x - 30) / 120));
+            return mix(rgb(0x3FA35A), rgb(0x1C5A35),
+                       clamp01((y - top) / (bottom - top) * 0.8f + (x - 30) / 120));
         });
     }
     return img;
@@ -161,10 +180,12 @@ Image rock() {
     inked(img, shape, [](float x, float y) {
         return mix(rgb(0xB8B6C2), rgb(0x5E5C6C), clamp01((y - 24) / 56 + (x - 30) / 200));
     });
-    paintShape(img, [](float x, float y) { return sdEllipse(x, y, 46, 33, 16, 7); },
-               [](float, float) { return withAlpha(white, 0.45f); });
-    paintShape(img, [](float x, float y) { return sdSegment(x, y, 70, 36, 78, 56, 1.2f); },
-               [](float, float) { return withAlpha(ink, 0.6f); });
+    paintShape(
+        img, [](float x, float y) { return sdEllipse(x, y, 46, 33, 16, 7); },
+        [](float, float) { return withAlpha(white, 0.45f); });
+    paintShape(
+        img, [](float x, float y) { return sdSegment(x, y, 70, 36, 78, 56, 1.2f); },
+        [](float, float) { return withAlpha(ink, 0.6f); });
     return img;
 }
 
@@ -195,10 +216,12 @@ Image glowingDisc(Color disc, Color rim, Color halo, const std::function<float(f
         float glowA = std::pow(clamp01(1 - r / 63), 2.0f) * 0.6f;
         return withAlpha(halo, glowA);
     });
-    paintShape(img, [](float x, float y) { return sdCircle(x, y, 64, 64, 30); }, [&](float x, float y) {
-        float r = std::hypot(x - 58, y - 58) / 36;
-        return scaled(mix(disc, rim, r), detail(x, y));
-    });
+    paintShape(
+        img, [](float x, float y) { return sdCircle(x, y, 64, 64, 30); },
+        [&](float x, float y) {
+            float r = std::hypot(x - 58, y - 58) / 36;
+            return scaled(mix(disc, rim, r), detail(x, y));
+        });
     return img;
 }
 
@@ -208,7 +231,8 @@ Image moon() {
     return glowingDisc(rgb(0xFFFBE0), rgb(0xD8D2B0), rgb(0xCFE0FF), [](float x, float y) {
         const float craters[][3] = {{54, 56, 6}, {74, 70, 8}, {60, 80, 4}, {78, 50, 4}};
         float v = 1;
-        for (const auto& c : craters) v -= 0.12f * (1 - smoothstep(c[2] - 1, c[2] + 1, std::hypot(x - c[0], y - c[1])));
+        for (const auto& c : craters)
+            v -= 0.12f * (1 - smoothstep(c[2] - 1, c[2] + 1, std::hypot(x - c[0], y - c[1])));
         return v;
     });
 }
