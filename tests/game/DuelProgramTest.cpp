@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -22,12 +23,23 @@ void pause(int ms) {
 // A virtual X display for one test, so that no other test's window takes its keys.
 class PrivateDisplay {
 public:
-    PrivateDisplay() : server("/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24"}, "/tmp") {
+    PrivateDisplay()
+        : server(std::make_unique<ChildProcess>(
+              "/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1024x768x24"},
+              "/tmp")) {
         for (int waited = 0; waited < 10000 && number.empty(); waited += 50) {
-            const std::string out = server.standardOutput();
+            const std::string out = server->standardOutput();
             if (out.find('\n') != std::string::npos) number = out.substr(0, out.find('\n'));
             pause(50);
         }
+    }
+    // The server is killed, so its lock and socket files are removed here.
+    ~PrivateDisplay() {
+        server.reset();
+        if (number.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove("/tmp/.X" + number + "-lock", ignored);
+        std::filesystem::remove("/tmp/.X11-unix/X" + number, ignored);
     }
     bool ready() const { return !number.empty(); }
     std::string name() const { return ":" + number; }
@@ -37,7 +49,7 @@ public:
     }
 
 private:
-    ChildProcess server;
+    std::unique_ptr<ChildProcess> server;
     std::string number;
 };
 

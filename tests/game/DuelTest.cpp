@@ -82,12 +82,6 @@ class DuelTest : public ::testing::Test {
 protected:
     static Duel* duel;
 
-    static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        GlWindow::ensureOpen();
-        duel = new Duel;
-        duel->onInit();
-    }
     static void TearDownTestSuite() {
         delete duel;
         duel = nullptr;
@@ -95,6 +89,7 @@ protected:
 
     // A bomb round on flat ground with no key held, after both players have hopped in and landed.
     void SetUp() override {
+        if (!duel) startGame();
         ASSERT_NE(duel, nullptr) << "the game initialises";
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -113,6 +108,14 @@ protected:
         ASSERT_FALSE(red().inAir) << "red has landed after hopping in";
     }
 
+    // Once per test program, in the first test's set-up so that a window failure fails it.
+    static void startGame() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        GlWindow::ensureOpen();
+        if (::testing::Test::HasFatalFailure()) return;
+        duel = new Duel;
+        duel->onInit();
+    }
     static void flattenGround() {
         for (int i = 0; i < Terrain::sampleCount; ++i)
             duel->terrain->setHeight(i, groundHeight);
