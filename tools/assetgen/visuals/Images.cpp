@@ -255,7 +255,7 @@ Image ammoBonus() {
 }
 
 // Scorch: drawn 5 x 5 units with (ONE_MINUS_DST_ALPHA, ONE_MINUS_SRC_COLOR), so brightness here is
-// how much the ground darkens; black leaves it alone. The mark itself is about 1.3 units across.
+// how much the ground darkens; black leaves it alone. The mark itself is about 1.5 units across.
 Image scorch() {
     const int size = 256;
     Noise noise(17, 8);
@@ -264,11 +264,11 @@ Image scorch() {
         float dx = (x - size / 2.0f) / size, dy = (y - size / 2.0f) / size;
         float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
         float edge =
-            0.11f + 0.035f * float(noise.fbm(std::cos(a) * 2 + 4, std::sin(a) * 2 + 4, 3) - 0.5f) * 2;
+            0.13f + 0.04f * float(noise.fbm(std::cos(a) * 2 + 4, std::sin(a) * 2 + 4, 3) - 0.5f) * 2;
         float streaks = std::pow(std::max(0.0f, std::cos(a * 7 + 0.5f)), 8.0f) * 0.05f;
         float body = 1 - smoothstep(edge * 0.45f, edge + streaks, r);
         float grain = 0.75f + 0.25f * float(noise.fbm(x / 16, y / 16, 3));
-        float v = 0.82f * body * grain;
+        float v = 0.88f * body * grain;
         return Color{v, v, v, 1};
     });
     return img;
@@ -337,12 +337,12 @@ Image spark() {
     fill(img, [&](float x, float y) {
         float dx = x - size / 2.0f, dy = y - size / 2.0f;
         float r = std::hypot(dx, dy) / (size / 2.0f);
-        float halo = std::pow(clamp01(1 - r), 2.5f);
-        float glint = std::max(std::exp(-std::fabs(dx) * 0.6f), std::exp(-std::fabs(dy) * 0.6f)) *
-                      clamp01(1 - r * 1.6f);
-        float core = std::exp(-r * r * 14);
-        float a = clamp01(halo * 0.9f + glint * 0.35f + core);
-        return mix(rgb(0xFFD27A, a), withAlpha(white, a), core + glint * 0.3f);
+        float ember = 1 - smoothstep(0.3f, 0.55f, r);
+        float halo = std::pow(clamp01(1 - r), 2.0f) * 0.6f;
+        float glint = std::max(std::exp(-std::fabs(dx) * 0.5f), std::exp(-std::fabs(dy) * 0.5f)) *
+                      clamp01(1 - r * 1.3f) * 0.5f;
+        float a = clamp01(ember + halo + glint);
+        return mix(rgb(0xFFC86A, a), withAlpha(white, a), 1 - smoothstep(0.0f, 0.35f, r) + glint);
     });
     return img;
 }

@@ -9,6 +9,7 @@
 #include "visuals/Palette.h"
 #include "visuals/Pictures.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -140,62 +141,64 @@ struct Vec3 {
 };
 
 struct PartSpec {
-    const char* comment;
-    int count;
-    bool fountain;
-    float radius, size, sizeChange, lifeLoss;
-    Vec3 minVel, maxVel, minAcc, maxAcc, gravity;
-    Color colour;
-    float colourChange[3], alphaChange;
-    const char* srcBlend;
-    const char* dstBlend;
-    const char* texture;
+    std::string comment;
+    int count = 0;
+    bool fountain = false;
+    float radius = 0, size = 0, sizeChange = 0, lifeLoss = 0;
+    Vec3 minVel{}, maxVel{}, minAcc{}, maxAcc{}, gravity{};
+    Color colour{};
+    std::array<float, 3> colourChange{};
+    float alphaChange = 0;
+    std::string srcBlend = "GL_SRC_ALPHA", dstBlend = "GL_ONE";
+    std::string texture;
 };
 
 // A short plume behind the shot: hot at the nozzle, cooling to grey, drifting up. It keeps smoking
 // for three seconds where the shot landed. Born at random ages (fountain), so it streams evenly.
-const PartSpec missileTrail{"Missile trail: a hot plume cooling to grey smoke that drifts upwards.",
-                            200,
-                            true,
-                            0.12f,
-                            0.13f,
-                            0.45f,
-                            1.5f,
-                            {-0.003f, 0.0f, 0},
-                            {0.003f, 0.006f, 0},
-                            {0, 0, 0},
-                            {0, 0, 0},
-                            {0, 0.00002f, 0},
-                            {1.0f, 0.85f, 0.5f, 0.85f},
-                            {-0.5f, -0.2f, 0.6f},
-                            -1.1f,
-                            "GL_SRC_ALPHA",
-                            "GL_ONE_MINUS_SRC_ALPHA",
-                            "data/smoke2.tga"};
+PartSpec missileTrail() {
+    PartSpec p;
+    p.comment = "Missile trail: a hot plume cooling to grey smoke that drifts upwards.";
+    p.count = 200;
+    p.fountain = true;
+    p.radius = 0.12f;
+    p.size = 0.13f;
+    p.sizeChange = 0.45f;
+    p.lifeLoss = 1.5f;
+    p.minVel = {-0.003f, 0, 0};
+    p.maxVel = {0.003f, 0.006f, 0};
+    p.gravity = {0, 0.00002f, 0};
+    p.colour = {1.0f, 0.85f, 0.5f, 0.85f};
+    p.colourChange = {-0.45f, -0.2f, 0.35f};
+    p.alphaChange = -1.1f;
+    p.dstBlend = "GL_ONE_MINUS_SRC_ALPHA";
+    p.texture = "data/smoke2.tga";
+    return p;
+}
 
-// Hit burst: sparks thrown up and out from the player's feet, falling back, gone within the
-// half second the burst is shown (life 1 / 1.8 s, so no spark is reborn while visible).
-const PartSpec hitBurst{"Hit burst: sparks thrown up and out, falling back, gone within half a second.",
-                        90,
-                        false,
-                        0.15f,
-                        0.2f,
-                        -0.25f,
-                        1.8f,
-                        {-0.035f, -0.005f, 0},
-                        {0.035f, 0.055f, 0},
-                        {0, 0, 0},
-                        {0, 0, 0},
-                        {0, -0.0009f, 0},
-                        {1.0f, 0.8f, 0.35f, 1.0f},
-                        {-0.4f, -1.3f, -0.7f},
-                        -1.6f,
-                        "GL_SRC_ALPHA",
-                        "GL_ONE_MINUS_SRC_ALPHA",
-                        "data/fx/spark.png"};
+// Hit burst: embers thrown up and out from the player's feet, falling back, gone within the
+// half second the burst is shown (life 1 / 1.8 s, so no ember is reborn while visible).
+PartSpec hitBurst() {
+    PartSpec p;
+    p.comment = "Hit burst: embers thrown up and out, falling back, gone within half a second.";
+    p.count = 70;
+    p.fountain = false;
+    p.radius = 0.15f;
+    p.size = 0.2f;
+    p.sizeChange = -0.25f;
+    p.lifeLoss = 1.8f;
+    p.minVel = {-0.028f, -0.005f, 0};
+    p.maxVel = {0.028f, 0.048f, 0};
+    p.gravity = {0, -0.0009f, 0};
+    p.colour = {1.0f, 0.8f, 0.35f, 1.0f};
+    p.colourChange = {-0.4f, -1.3f, -0.7f};
+    p.alphaChange = -1.6f;
+    p.dstBlend = "GL_ONE_MINUS_SRC_ALPHA";
+    p.texture = "data/fx/spark.png";
+    return p;
+}
 
 std::string partText(const PartSpec& p) {
-    std::string s = std::string("# ") + p.comment + "\n";
+    std::string s = "# " + p.comment + "\n";
     auto line = [&](const std::string& key, double v) { s += key + " = " + decimal(v) + "\n"; };
     auto vec = [&](const char* key, Vec3 v) {
         line(std::string(key) + ".x", v.x);
@@ -222,9 +225,9 @@ std::string partText(const PartSpec& p) {
     line("color_scale_g", p.colourChange[1]);
     line("color_scale_b", p.colourChange[2]);
     line("alpha_scale", p.alphaChange);
-    s += std::string("src_blend_mode = ") + p.srcBlend + "\n";
-    s += std::string("dst_blend_mode = ") + p.dstBlend + "\n";
-    s += std::string("texture = ") + p.texture + "\n";
+    s += "src_blend_mode = " + p.srcBlend + "\n";
+    s += "dst_blend_mode = " + p.dstBlend + "\n";
+    s += "texture = " + p.texture + "\n";
     return s;
 }
 
@@ -236,7 +239,7 @@ struct Particle {
 };
 
 struct Emitter {
-    const PartSpec& spec;
+    PartSpec spec;
     std::vector<Particle> particles;
     float cx, cy;
     Rng rng;
@@ -285,7 +288,7 @@ float screenY(float y) {
 }
 
 void drawParticles(Image& screen, const Emitter& e, const Image& tex) {
-    bool additive = std::string(e.spec.dstBlend) == "GL_ONE";
+    bool additive = e.spec.dstBlend == "GL_ONE";
     for (const Particle& p : e.particles) {
         if (p.life <= 0 || p.life >= 1) continue;
         Color c{clamp01(p.colour.r), clamp01(p.colour.g), clamp01(p.colour.b), clamp01(p.colour.a)};
@@ -335,7 +338,7 @@ Image effectsPreview(const std::vector<Image>& frames, const Image& glowTex, con
         return y > 420 ? ground : sky;
     });
     // A rocket arc with its trail, sampled at 60 frames per second.
-    Emitter trail(missileTrail, 1, 6.3f);
+    Emitter trail(missileTrail(), 1, 6.3f);
     trail.respawnAll();
     float px = 1, py = 6.3f, vx = 0.8f, vy = 0.45f;
     for (int i = 0; i < 70; ++i) {
@@ -349,7 +352,7 @@ Image effectsPreview(const std::vector<Image>& frames, const Image& glowTex, con
     }
     drawParticles(screen, trail, smokeTex);
     // The burst, a quarter second after a hit.
-    Emitter burst(hitBurst, 16, 6.0f);
+    Emitter burst(hitBurst(), 16, 6.0f);
     burst.respawnAll();
     for (int i = 0; i < 15; ++i)
         burst.update(1 / 60.0f);
@@ -373,8 +376,8 @@ void generateMaterials(const GenContext& ctx) {
     Image glowTex = glow();
     savePicture(ctx.dataDir, "fx/glow.png", glowTex, Alpha::Opaque, sheet);
     writeText(ctx.dataDir + "/explosion.shader", shaderText());
-    writeText(ctx.dataDir + "/msltrail.part", partText(missileTrail));
-    writeText(ctx.dataDir + "/pexp.part", partText(hitBurst));
+    writeText(ctx.dataDir + "/msltrail.part", partText(missileTrail()));
+    writeText(ctx.dataDir + "/pexp.part", partText(hitBurst()));
     sheet.write(ctx.previewDir + "/materials.png");
     effectsPreview(frames, glowTex, smoke(), spark()).writePng(ctx.previewDir + "/effects.png", false);
 }
