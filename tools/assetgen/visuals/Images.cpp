@@ -263,8 +263,7 @@ Image scorch() {
     fill(img, [&](float x, float y) {
         float dx = (x - size / 2.0f) / size, dy = (y - size / 2.0f) / size;
         float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
-        float edge =
-            0.13f + 0.04f * float(noise.fbm(std::cos(a) * 2 + 4, std::sin(a) * 2 + 4, 3) - 0.5f) * 2;
+        float edge = 0.13f + 0.04f * float(noise.fbm(std::cos(a) * 2 + 4, std::sin(a) * 2 + 4, 3) - 0.5f) * 2;
         float streaks = std::pow(std::max(0.0f, std::cos(a * 7 + 0.5f)), 8.0f) * 0.05f;
         float body = 1 - smoothstep(edge * 0.45f, edge + streaks, r);
         float grain = 0.75f + 0.25f * float(noise.fbm(x / 16, y / 16, 3));

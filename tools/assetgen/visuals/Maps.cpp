@@ -169,9 +169,24 @@ void requireClearBorder(const std::string& name, const Image& img) {
         }
 }
 
+float roundedToHundredths(float v) {
+    return std::round(v * 100) / 100;
+}
+
+// Samples the profile and holds it to the rules of a fair duel (see the top of this file).
 void sampleHeights(const MapSpec& m, float heights[21]) {
-    for (int i = 0; i <= 20; ++i)
-        heights[i] = std::round(m.profile(float(i)) * 100) / 100;
+    for (int i = 0; i <= 20; ++i) {
+        heights[i] = roundedToHundredths(m.profile(float(i)));
+        if (heights[i] < 0.5f || heights[i] > 9)
+            fail(m.file + ".map: height " + std::to_string(i) + " outside 0.5 .. 9");
+    }
+    for (float start : {1.0f, 19.0f})
+        if (heightAt(heights, start) < 2.5f)
+            fail(m.file + ".map: a starting point is hidden by its corner panel");
+    float ends = std::min(heights[1], heights[19]), ridge = 0;
+    for (int i = 2; i <= 18; ++i)
+        ridge = std::max(ridge, heights[i]);
+    if (ridge - ends > 2.5f) fail(m.file + ".map: a ridge too high for a bomb to clear");
 }
 
 // Height of a decoration's quad so the picture keeps its shape on screen (40 x 30 px per unit).
@@ -224,10 +239,11 @@ std::vector<Placed> place(const MapSpec& m, const float heights[21],
     std::vector<Placed> placed;
     for (const Decoration& d : m.decorations) {
         Quad q;
-        q.x = d.x;
-        q.width = d.width;
-        q.height = quadHeight(pictures.at(d.image), d.width);
-        q.y = std::isnan(d.y) ? standingY(heights, d.x, d.width) : d.y;
+        // Rounded as the decorations file writes them, so the preview shows what the game reads.
+        q.x = roundedToHundredths(d.x);
+        q.width = roundedToHundredths(d.width);
+        q.height = roundedToHundredths(quadHeight(pictures.at(d.image), d.width));
+        q.y = roundedToHundredths(std::isnan(d.y) ? standingY(heights, d.x, d.width) : d.y);
         q.angle = d.angle;
         q.src = blendFromName(d.src);
         q.dst = blendFromName(d.dst);
@@ -246,27 +262,6 @@ std::string decorationText(const MapSpec& m, const std::vector<Placed>& placed) 
              m.decorations[i].src + " " + m.decorations[i].dst + "\n";
     }
     return s;
-}
-
-// The map as the game would show it, with the HUD, two bonuses and a scorch mark, to judge the
-// whole look at once.
-void drawPlayScene(Scene& scene, const float heights[21]);
-
-Image mapPreview(const MapSpec& m, const float heights[21], const std::vector<Placed>& placed,
-                 const std::map<std::string, Image>& pictures, bool withHud) {
-    Scene scene;
-    scene.drawSky(m.skyUp, m.skyDown);
-    scene.drawGround(heights, m.base, m.perUnit, pictures.at(m.ground), m.detailScale);
-    for (const Placed& p : placed) {
-        Quad q = p.quad;
-        // The decorations file keeps 2 decimals; draw what the game will read.
-        q.x = std::round(q.x * 100) / 100;
-        q.y = std::round(q.y * 100) / 100;
-        q.height = std::round(q.height * 100) / 100;
-        scene.drawQuad(pictures.at(p.image), q);
-    }
-    if (withHud) drawPlayScene(scene, heights);
-    return scene.picture();
 }
 
 // What a duel adds over the map: a scorch mark, a bonus of each kind, a rocket, the HUD and the logo.
@@ -339,6 +334,18 @@ void drawPlayScene(Scene& scene, const float heights[21]) {
     scene.drawQuad(logo(), title);
 }
 
+// The map as the game would show it, with a scene of play over it, to judge the whole look at once.
+Image mapPreview(const MapSpec& m, const float heights[21], const std::vector<Placed>& placed,
+                 const std::map<std::string, Image>& pictures) {
+    Scene scene;
+    scene.drawSky(m.skyUp, m.skyDown);
+    scene.drawGround(heights, m.base, m.perUnit, pictures.at(m.ground), m.detailScale);
+    for (const Placed& p : placed)
+        scene.drawQuad(pictures.at(p.image), p.quad);
+    drawPlayScene(scene, heights);
+    return scene.picture();
+}
+
 } // namespace
 
 void generateMaps(const GenContext& ctx) {
@@ -356,7 +363,6 @@ void generateMaps(const GenContext& ctx) {
         std::vector<Placed> placed = place(m, heights, pictures);
         writeText(ctx.dataDir + "/" + m.file + ".map", mapText(m, heights));
         writeText(ctx.dataDir + "/maps/" + m.file + ".deco", decorationText(m, placed));
-        mapPreview(m, heights, placed, pictures, true)
-            .writePng(ctx.previewDir + "/map_" + m.file + ".png", false);
+        mapPreview(m, heights, placed, pictures).writePng(ctx.previewDir + "/map_" + m.file + ".png", false);
     }
 }
