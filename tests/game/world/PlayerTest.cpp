@@ -5,6 +5,7 @@
 #include "game/Settings.h"
 #include "support/CaseName.h"
 #include "support/GlWindow.h"
+#include "support/TempDir.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -66,10 +67,16 @@ TEST(Player, ResetTakesItsColourFromTheIndexAndItsHealthFromTheSettings) {
     EXPECT_EQ(p.cooldown, -1.0f);
 }
 
-TEST(Player, DefaultHealthLimitsAreFiveAndTen) {
-    Settings defaults;
-    EXPECT_EQ(defaults.start_health, 5);
-    EXPECT_EQ(defaults.max_health, 10);
+TEST(Player, HealthLimitsComeFromConfigKeysWithDefaultsFiveAndTen) {
+    TempDir dir;
+    Settings configured;
+    configured.read(dir.write("config.ini", "scrw = 800\nstart_health = 3\nmax_health = 7\n").c_str());
+    EXPECT_EQ(configured.start_health, 3);
+    EXPECT_EQ(configured.max_health, 7);
+    Settings unconfigured;
+    unconfigured.read(dir.write("other.ini", "scrw = 800\n").c_str());
+    EXPECT_EQ(unconfigured.start_health, 5) << "a missing start_health keeps the default";
+    EXPECT_EQ(unconfigured.max_health, 10) << "a missing max_health keeps the default";
 }
 
 TEST(Player, HealthAndAmmunitionRefuseValuesAboveTheirCeilings) {
