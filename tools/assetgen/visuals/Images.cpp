@@ -16,8 +16,6 @@ using namespace palette;
 
 namespace {
 
-const float pi = 3.14159265f;
-
 // Designs at w x (3/4 h), premultiplies, stretches to w x h: round on screen, square in the file.
 Image stretchedToSquare(const Image& design, int size) {
     Image pre = design;

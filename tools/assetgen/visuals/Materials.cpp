@@ -16,7 +16,6 @@
 
 namespace {
 
-const float pi = 3.14159265f;
 const int fireFrames = 16;
 const float fireFrameSecs = 0.06f;
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+constexpr float pi = 3.14159265f;
+
 struct Color {
     float r, g, b, a; // 0..1, straight (not premultiplied) alpha
 };

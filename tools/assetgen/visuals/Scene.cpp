@@ -91,7 +91,7 @@ void Scene::drawGround(const float heights[21], Color base, Color perUnit, const
 }
 
 void Scene::drawQuad(const Image& texture, const Quad& q) {
-    float c = std::cos(q.angle * 3.14159265f / 180), s = std::sin(q.angle * 3.14159265f / 180);
+    float c = std::cos(q.angle * pi / 180), s = std::sin(q.angle * pi / 180);
     for (int py = 0; py < screenH; ++py)
         for (int px = 0; px < screenW; ++px) {
             float dx = worldX(px) - q.x, dy = worldY(py) - q.y;

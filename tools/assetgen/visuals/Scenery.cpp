@@ -12,7 +12,6 @@ using namespace palette;
 
 namespace {
 
-const float pi = 3.14159265f;
 const int groundSize = 256;
 
 // Grey detail around 0.85 so that the map colour is seen nearly as chosen.
