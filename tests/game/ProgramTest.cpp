@@ -1,5 +1,6 @@
 // The real program, started as a player starts it.
 #include "support/ChildProcess.h"
+#include "support/PrivateDisplay.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -11,12 +12,13 @@ namespace {
 const std::string program = std::string(ZAPRA_BINARY_DIR) + "/zapra";
 
 TEST(Program, ShowsTheFrameRateAndEndsWithZeroWhenTheWindowIsClosed) {
-    ChildProcess game(program, {}, ZAPRA_SOURCE_DIR, {"SDL_AUDIODRIVER=dummy"});
-    const std::string window = waitForWindow("^FPS: [0-9]+$", 15000);
-    ASSERT_FALSE(window.empty()) << "the caption shows the frame rate within seconds; stderr: "
-                                 << game.standardError();
-    commandOutput(std::string(ZAPRA_BINARY_DIR) + "/tests/close_window " + window);
-    EXPECT_EQ(game.waitForExit(10000), 0) << "closing the window ends the program normally";
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ready()) << "a virtual display starts";
+    GameOnDisplay run(display, ZAPRA_SOURCE_DIR, {"SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(run.started()) << "the caption shows the frame rate within seconds; stderr: "
+                               << run.process().standardError();
+    display.run(std::string(ZAPRA_BINARY_DIR) + "/tests/close_window " + run.windowId());
+    EXPECT_EQ(run.process().waitForExit(10000), 0) << "closing the window ends the program normally";
 }
 
 TEST(Program, AWindowThatCannotOpenIsReportedAndEndsTheProgram) {

@@ -82,13 +82,3 @@ std::string commandOutput(const std::string& command) {
     }
     return out;
 }
-
-std::string waitForWindow(const std::string& namePattern, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::string id = commandOutput("xdotool search --name '" + namePattern + "' 2>/dev/null | head -n 1");
-        if (!id.empty()) return id.substr(0, id.find('\n'));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return "";
-}

@@ -27,6 +27,3 @@ private:
 
 // Runs a shell command and returns its standard output (for xdotool and friends).
 std::string commandOutput(const std::string& command);
-
-// Polls `xdotool search --name pattern` until a window matches; returns its id or "".
-std::string waitForWindow(const std::string& namePattern, int timeoutMs);

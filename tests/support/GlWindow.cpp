@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 // A busy X server now and then refuses a connection (EAGAIN); a player would just start the
 // game again, and the tests do the same a few times before they give up.
 bool startVideo() {
+    setenv("SDL_VIDEODRIVER", "x11", 0); // a refused display must fail, not fall back to text mode
     for (int attempt = 0; attempt < 10; ++attempt) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
         SDL_Delay(200);

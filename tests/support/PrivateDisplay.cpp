@@ -1,0 +1,58 @@
+#include "support/PrivateDisplay.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+const std::string program = std::string(ZAPRA_BINARY_DIR) + "/zapra";
+
+} // namespace
+
+PrivateDisplay::PrivateDisplay()
+    : server(std::make_unique<ChildProcess>(
+          "/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1024x768x24"}, "/tmp")) {
+    for (int waited = 0; waited < 10000 && number.empty(); waited += 50) {
+        const std::string out = server->standardOutput();
+        if (out.find('\n') != std::string::npos) number = out.substr(0, out.find('\n'));
+        pause(50);
+    }
+}
+
+// The server is killed, so its lock and socket files are removed here.
+PrivateDisplay::~PrivateDisplay() {
+    server.reset();
+    if (number.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove("/tmp/.X" + number + "-lock", ignored);
+    std::filesystem::remove("/tmp/.X11-unix/X" + number, ignored);
+}
+
+std::string PrivateDisplay::run(const std::string& command) const {
+    return commandOutput("DISPLAY=" + name() + " " + command);
+}
+
+std::string PrivateDisplay::waitForWindow(const std::string& namePattern, int timeoutMs) const {
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+        const std::string id = run("xdotool search --name '" + namePattern + "' 2>/dev/null | head -n 1");
+        if (!id.empty()) return id.substr(0, id.find('\n'));
+        pause(100);
+    }
+    return "";
+}
+
+GameOnDisplay::GameOnDisplay(const PrivateDisplay& display, const std::string& cwd, std::vector<std::string> env) {
+    env.push_back("DISPLAY=" + display.name());
+    env.push_back("SDL_VIDEODRIVER=x11");
+    for (int attempt = 0; attempt < 3 && window.empty(); ++attempt) {
+        game = std::make_unique<ChildProcess>(program, std::vector<std::string>{}, cwd, env);
+        for (int waited = 0; waited < 15000 && window.empty(); waited += 100) {
+            window = display.run("xdotool search --name '^FPS: [0-9]+$' 2>/dev/null | head -n 1");
+            if (game->waitForExit(100) != -1000) break; // ended at start-up: try again
+        }
+        window = window.substr(0, window.find('\n'));
+    }
+}

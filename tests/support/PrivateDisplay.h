@@ -1,0 +1,41 @@
+#pragma once
+// A virtual X display of one test's own, so that no other test's window takes its keys or
+// matches its window searches. The server ends, and its files go, with the object.
+#include "support/ChildProcess.h"
+
+#include <memory>
+#include <string>
+
+class PrivateDisplay {
+public:
+    PrivateDisplay();
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    bool ready() const { return !number.empty(); }
+    std::string name() const { return ":" + number; }
+    // Runs an X client command (xdotool, import, ...) on this display; returns its standard output.
+    std::string run(const std::string& command) const;
+    // Polls xdotool for a window whose name matches pattern; its id, or "" after timeoutMs.
+    std::string waitForWindow(const std::string& namePattern, int timeoutMs) const;
+
+private:
+    std::unique_ptr<ChildProcess> server;
+    std::string number;
+};
+
+// The real game started on a display, from folder cwd, with env added. A busy X server now and
+// then refuses a connection at start-up (the game then ends at once with code 255); the game is
+// started again then, up to three times in all.
+class GameOnDisplay {
+public:
+    GameOnDisplay(const PrivateDisplay& display, const std::string& cwd, std::vector<std::string> env = {});
+    bool started() const { return !window.empty(); }
+    const std::string& windowId() const { return window; }
+    ChildProcess& process() { return *game; }
+
+private:
+    std::unique_ptr<ChildProcess> game;
+    std::string window;
+};
