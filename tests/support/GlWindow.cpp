@@ -8,11 +8,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-namespace {
-
 // A busy X server now and then refuses a connection (EAGAIN); a player would just start the
 // game again, and the tests do the same a few times before they give up.
-bool startVideo() {
+bool GlWindow::startVideo() {
     setenv("SDL_VIDEODRIVER", "x11", 0); // a refused display must fail, not fall back to text mode
     for (int attempt = 0; attempt < 10; ++attempt) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
@@ -20,8 +18,6 @@ bool startVideo() {
     }
     return false;
 }
-
-} // namespace
 
 void GlWindow::ensureOpen() {
     // The shell's own tests end SDL between runs, so look at the window rather than a flag.

@@ -15,6 +15,8 @@ public:
     // state to the shell's defaults with a 0..1 orthographic projection. Fails the test if no
     // context can be made.
     static void ensureOpen();
+    // Starts SDL's timer and X11 video, retrying a refused display connection; false on failure.
+    static bool startVideo();
     static Pixel readPixel(int x, int y);    // window coordinates, origin bottom left
     static uint8_t readStencil(int x, int y);
     static float readDepth(int x, int y);

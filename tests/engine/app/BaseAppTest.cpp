@@ -2,6 +2,8 @@
 
 #include "engine/app/GlExtensions.h"
 
+#include "support/GlWindow.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <cmath>
@@ -16,6 +18,9 @@ namespace {
 // An application whose frame runs a test's script, counting every hook it sees.
 class ScriptedApp : public BaseApp {
 public:
+    // SDL is started here, with retries, so the shell's own start only finds it running.
+    ScriptedApp() { EXPECT_TRUE(GlWindow::startVideo()) << "SDL starts on the test display"; }
+
     std::function<void(ScriptedApp&)> onFirstInit = [](ScriptedApp&) {};
     std::function<void(ScriptedApp&)> frameScript = [](ScriptedApp& app) { app.requestQuit(); };
     int frames = 0, shutdowns = 0, keyDowns = 0, keyUps = 0, mouseDowns = 0, otherEvents = 0;
