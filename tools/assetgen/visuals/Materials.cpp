@@ -17,7 +17,7 @@
 namespace {
 
 const int fireFrames = 16;
-const float fireFrameSecs = 0.06f;
+const float fireFrameSecs = 0.065f; // 16 frames outlast the 1 s explosion, so it never wraps to the flash
 
 // A noise-edged disc, crisp like a cartoon: 1 inside, 0 outside, a 1.5 px soft edge.
 float blob(const Noise& noise, float x, float y, float cx, float cy, float radius, float wobble, float seed) {
