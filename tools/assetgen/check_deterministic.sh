@@ -2,7 +2,8 @@
 # Proves the asset generator is deterministic: builds it into <build dir>, runs every family twice
 # into two fresh folders and compares the outputs byte for byte. Every file must match, and a
 # sample covering each family (pictures in every format, the font, a map, the model, a WAV and the
-# Ogg music) must be among them. Exits non-zero with a message on any difference.
+# Ogg music) must be among them, and the committed data/ must hold the same bytes. Exits non-zero
+# with a message on any difference.
 # usage: tools/assetgen/check_deterministic.sh <build dir>
 set -euo pipefail
 if [ $# -ne 1 ]; then
@@ -47,6 +48,16 @@ fi
 while read -r f; do
   if ! cmp -s "$work/a/data/$f" "$work/b/data/$f"; then
     echo "check_deterministic: data/${f#./} differs between two runs" >&2
+    status=1
+  fi
+done <"$work/a.files"
+
+# The committed data/ is what this generator writes. The Ogg music is left out here: its bytes
+# depend on the libvorbis release that encodes it, not on our code.
+while read -r f; do
+  case "$f" in *.ogg) continue ;; esac
+  if ! cmp -s "$work/a/data/$f" "$root/data/$f"; then
+    echo "check_deterministic: data/${f#./} is not what the generator writes (run tools/assetgen/regenerate.sh)" >&2
     status=1
   fi
 done <"$work/a.files"
