@@ -1,6 +1,7 @@
 #include "game/GameApp.h"
 
 #include "game/gui/Gui.h"
+#include "game/world/EffectsManager.h"
 #include "game/world/Terrain.h"
 
 #include <GL/gl.h>
@@ -45,7 +46,8 @@ void GameApp::onInit() {
     std::srand(unsigned(std::time(nullptr)));
     terrain = &Terrain::instance();
     terrain->scanMaps();
-    // effects: take the process-wide effects manager and load it
+    effects = &EffectsManager::instance();
+    effects->load();
     for (int i = 0; i < 2; ++i) {
         players[i].loadAssets();
         players[i].index = i;
@@ -112,11 +114,14 @@ void GameApp::runFrame(double seconds) {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_STENCIL_TEST);
     glColor3f(1, 1, 1);
-    // effects: track both players, update and draw
+    effects->trackPlayers(players[0].x, players[0].y, players[1].x, players[1].y);
+    effects->update(dt);
+    effects->draw();
     glDisable(GL_STENCIL_TEST);
 
-    // projectiles: update, draw, and move each one's trail (in every state, also while paused)
-    // bonuses: update, land on the ground, draw (in every state, also while paused)
+    // Shots and bonuses move on in every state, also while paused.
+    flyProjectiles(dt);
+    moveBonuses(dt);
 
     if (state == Playing && !paused)
         playRound();
@@ -135,7 +140,7 @@ void GameApp::drawBackground() {
 }
 
 void GameApp::drawOverlay() {
-    // HUD: the world layer (panels, life bars, ammo icons, logo)
+    drawHud();
     const Player &blue = players[0], &red = players[1];
     gui->setSpeech(blue.x, blue.y, speech[0], red.x, red.y - 0.5f, speech[1]);
     gui->update(float(frameTime));
@@ -143,16 +148,16 @@ void GameApp::drawOverlay() {
 }
 
 void GameApp::playRound() {
-    // bonuses: try to spawn one
+    trySpawnBonus();
     for (int i = 0; i < 2; ++i)
         walk(i);
     for (int i = 0; i < 2; ++i)
         aim(i);
     for (int i = 0; i < 2; ++i)
         charge(i);
-    // projectiles: hits on the opponent, then on the ground
+    testProjectiles();
     endRoundIfDecided();
-    // bonuses: pick-ups
+    pickUpBonuses();
 }
 
 void GameApp::walk(int i) {
@@ -218,7 +223,7 @@ void GameApp::movePlayer(Player& p, float dx) {
     } else if (p.y < ground) {
         p.inAir = false;
         p.jumpCount = 0;
-        // effects: the player's smoke off
+        effects->setPlayerSmoke(p.index, 0);
         ny = ground;
     }
     p.setPosition(nx, ny);
@@ -261,8 +266,8 @@ void GameApp::startRound() {
     blue.jump(1.0f, 4.0f);
     red.jump(-1.0f, 4.0f);
     gui->setAmmo(blue.ammo, red.ammo);
-    // effects: reset
-    // bonuses: delete every bonus; projectiles in flight stay
+    effects->reset();
+    bonuses.clear(); // shots in flight stay in flight
     paused = false;
 }
 

@@ -8,12 +8,15 @@
 #include "game/FrameClock.h"
 #include "game/audio/SoundSystem.h"
 #include "game/gui/GuiListener.h"
+#include "game/world/Bonus.h"
 #include "game/world/Player.h"
+#include "game/world/Projectile.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class EffectsManager;
 class Gui;
 class Terrain;
 
@@ -58,6 +61,16 @@ protected:
     // True when player i's released fire key launches a shot: ammunition left, cooldown over,
     // game not paused.
     bool mayFire(int i) const;
+    // Launches a shot from above p's feet along the unit direction (dirX, dirY) with p's power
+    // and the mode's gravity; starts p's cooldown, takes one shot of ammunition, shows both
+    // counters, opens a trail and sounds.
+    void fire(Player& p, float dirX, float dirY);
+    // A bonus of the other kind 3 units above a random point of the ground, once 25 seconds of
+    // play time have passed since the last one; otherwise nothing.
+    void trySpawnBonus();
+    // The HUD's world layer: both corner panels with life bars and ammo icons, and the logo
+    // while the main menu is up. Leaves blending off and the modelview matrix as found.
+    void drawHud();
 
     // Messages: the message bar (printf-style, cut at 255 characters) and the speech lines.
     void announce(const char* format, ...);
@@ -66,16 +79,17 @@ protected:
     void pickQuotes();                     // both lines from random quotes; unchanged with none
 
     FrameClock frameClock;
-    Terrain* terrain = nullptr; // the process-wide terrain, from onInit on
-    // effects: the process-wide effects manager goes here
-    Gui* gui = nullptr; // the process-wide GUI, from onInit on
+    Terrain* terrain = nullptr;        // the process-wide terrain, from onInit on
+    EffectsManager* effects = nullptr; // the process-wide effects manager, from onInit on
+    Gui* gui = nullptr;                // the process-wide GUI, from onInit on
     SoundSystem sound;
-    Player players[2];        // 0 blue, 1 red
-    Player* winner = nullptr; // of the last finished round
-    // projectiles and bonuses: the lists in flight go here
-    int state = Idle;     // a GameState
-    double playTime = 0;  // seconds of frames that ran while not paused
-    double frameTime = 0; // seconds, the current frame's
+    Player players[2];                                    // 0 blue, 1 red
+    Player* winner = nullptr;                             // of the last finished round
+    std::vector<std::unique_ptr<Projectile>> projectiles; // in flight, in firing order
+    std::vector<std::unique_ptr<Bonus>> bonuses;          // on the field, in order of appearance
+    int state = Idle;                                     // a GameState
+    double playTime = 0;                                  // seconds of frames that ran while not paused
+    double frameTime = 0;                                 // seconds, the current frame's
     std::unique_ptr<Texture> hudTextures[hudTextureCount];
     bool moveLeft[2] = {}, moveRight[2] = {}, aimUp[2] = {}, aimDown[2] = {}, fireHeld[2] = {};
     double lastAimUpPress[2] = {}; // playTime of each player's last aim-up press
@@ -86,8 +100,11 @@ protected:
     float projectileGravity = 0; // units per second squared given to new shots: -0.9 bombs, -0.1 rockets
     bool howToPlayShown = false;
     bool creditsShown = false;
-    int editIndex = 0;      // height sample of the keypad editor, 0..20
-    int debugAnimation = 0; // next animation the '3' key gives the blue model
+    int editIndex = 0;        // height sample of the keypad editor, 0..20
+    int debugAnimation = 0;   // next animation the '3' key gives the blue model
+    double lastSpawnTime = 0; // playTime of the last bonus; never reset
+    int lastKind = -1;        // BonusKind of the last bonus; -1 before the first
+    float logoClock = 0;      // seconds of frames drawn, for the logo's pulse
 
 private:
     void loadHudTextures();
@@ -104,4 +121,14 @@ private:
     void endRoundIfDecided();
     void drawBackground();
     void drawOverlay();
+    void flyProjectiles(float dt);
+    void moveBonuses(float dt);
+    void testProjectiles();
+    bool strike(Projectile& shot);
+    void hitPlayer(Player& target, const Projectile& shot);
+    void explodeOnGround(Projectile& shot, float ground);
+    void pickUpBonuses();
+    void giveBonus(Player& p, const Bonus& bonus);
+    void drawCornerPanel(int k); // player k's, at the bottom left of the current frame
+    void drawLogo();
 };

@@ -4,9 +4,12 @@
 #include "game/gui/Gui.h"
 #include "game/world/Terrain.h"
 
+#include <cmath>
+
 namespace {
 
 const double doubleTapSeconds = 0.3; // a second aim-up press within this much play time jumps
+const float degreesToRadians = float(3.14159265358979323846 / 180.0);
 const int walkAnimation = 2;
 const int lastEditIndex = Terrain::sampleCount - 1;
 
@@ -55,7 +58,7 @@ void GameApp::onKeyDown(const SDL_keysym& key) {
         pressAimUp(1);
         break;
     case SDLK_q:
-        // bonuses: try to spawn one (it still waits for its interval)
+        trySpawnBonus(); // it still waits for its interval
         break;
     case SDLK_1:
         editIndex = editIndex > 0 ? editIndex - 1 : 0;
@@ -182,9 +185,9 @@ bool GameApp::mayFire(int i) const {
 // A shot leaves when the fire key is released, with the power built up while it was held.
 void GameApp::releaseFire(int i) {
     fireHeld[i] = false;
-    if (mayFire(i)) {
-        // projectiles: fire player i along its aim (cos, sin of aimAngle)
-    }
+    if (!mayFire(i)) return;
+    const float aim = players[i].aimAngle * degreesToRadians;
+    fire(players[i], std::cos(aim), std::sin(aim));
 }
 
 // The keypad height editor changes the terrain in memory only.

@@ -1,0 +1,81 @@
+// The heads-up display's world layer: a framed panel in each bottom corner with the player's life
+// bar and ammo icon, and the logo above the main menu. Drawn in world units (0..20) over the duel;
+// the GUI's counters, speech and messages follow in its own layer.
+#include "game/GameApp.h"
+
+#include "game/gui/Gui.h"
+
+#include <GL/gl.h>
+#include <cmath>
+
+namespace {
+
+// hudTextures slots.
+enum HudImage { BlueLifeBar, RedLifeBar, EmptyLifeBar, BluePanel, RedPanel, AmmoIcon, Logo };
+
+const float redPanelShift = 16.8f; // red's elements sit this far right of blue's
+const float barBottom = 0.08f, barTop = 1.6f;
+
+// One textured quad from (x0, y0) to (x1, y1), showing the picture from (0, 0) to (s1, t1).
+void drawImage(Texture& picture, float x0, float y0, float x1, float y1, float s1, float t1) {
+    picture.begin();
+    glBegin(GL_QUADS);
+    picture.texCoord(0, 0);
+    glVertex2f(x0, y0);
+    picture.texCoord(s1, 0);
+    glVertex2f(x1, y0);
+    picture.texCoord(s1, t1);
+    glVertex2f(x1, y1);
+    picture.texCoord(0, t1);
+    glVertex2f(x0, y1);
+    glEnd();
+    picture.end();
+}
+
+} // namespace
+
+void GameApp::drawHud() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glPushMatrix();
+    drawCornerPanel(0);
+    glTranslatef(redPanelShift, 0, 0);
+    drawCornerPanel(1);
+    glPopMatrix();
+    drawLogo();
+    glDisable(GL_BLEND);
+}
+
+// Player k's panel at the bottom left of the current frame: the life bar fills from the bottom
+// with the picture cropped, not stretched (health 10 is full); the ammo icon sits right of it.
+void GameApp::drawCornerPanel(int k) {
+    glColor3f(1, 1, 1);
+    drawImage(*hudTextures[BluePanel + k], 0.2f, 0.2f, 4, 4, 0.99f, 0.99f);
+    glPushMatrix();
+    glTranslatef(0.4f, 0.4f, 0);
+    drawImage(*hudTextures[EmptyLifeBar], barBottom, barBottom, barTop, barTop, 1, 1);
+    const int health = players[k].health;
+    if (health >= 0) { // below 0 the bar would turn upside down under itself: drawn empty
+        const float f = float(health) * 0.1f;
+        drawImage(*hudTextures[BlueLifeBar + k], barBottom, barBottom, barTop, barTop * f, 1, f);
+    }
+    glTranslatef(1, 0, 0);
+    if (k == 0)
+        glColor3f(0.6f, 0.6f, 1);
+    else
+        glColor3f(1, 0.3f, 0.3f);
+    drawImage(*hudTextures[AmmoIcon], 0.04f, 0.04f, 0.8f, 0.8f, 1, 1);
+    glPopMatrix();
+}
+
+// The logo above the main menu, drawn only while the menu is up; outside play its red pulses.
+void GameApp::drawLogo() {
+    logoClock += float(frameTime);
+    if (!gui->getMainMenu()->visible) return;
+    const float red = state == Playing ? 0.3f : std::sin(logoClock) + 0.3f;
+    glColor4f(red, 0.3f, 0.3f, 0.5f);
+    glPushMatrix();
+    glTranslatef(8.4f, 13, 0);
+    drawImage(*hudTextures[Logo], 0, 0, 5, 5, 1, 0.8f);
+    glPopMatrix();
+}

@@ -1,0 +1,50 @@
+#include "game/world/Projectile.h"
+
+#include "engine/resources/Texture.h"
+
+#include <GL/gl.h>
+#include <cmath>
+
+namespace {
+
+const float radiansToDegrees = float(180.0 / 3.14159265358979323846);
+
+// The circle sprite every projectile draws: loaded by the first projectile, kept for the run.
+Texture* circle = nullptr;
+
+} // namespace
+
+Projectile::Projectile() {
+    if (circle) return;
+    circle = new Texture("data/circle.tga");
+    circle->upload();
+}
+
+void Projectile::update(float dt) {
+    vx += dt * acceleration.x;
+    vy += dt * acceleration.y;
+    x += dt * vx * horizontalScale;
+    y += dt * vy * verticalScale;
+}
+
+void Projectile::draw() {
+    glPushMatrix();
+    glTranslatef(x, y, 0);
+    glRotatef(std::atan2(vy, vx) * radiansToDegrees, 0, 0, 1); // at rest: 0
+    glColor3f(1, 0, 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE); // the sprite adds light
+    circle->begin();
+    glBegin(GL_QUADS);
+    circle->texCoord(1, 1);
+    glVertex2f(0.2f, 0.2f);
+    circle->texCoord(0, 1);
+    glVertex2f(-0.2f, 0.2f);
+    circle->texCoord(0, 0);
+    glVertex2f(-0.2f, -0.2f);
+    circle->texCoord(1, 0);
+    glVertex2f(0.2f, -0.2f);
+    glEnd();
+    circle->end();
+    glPopMatrix();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A rocket or a bomb in flight. The two differ only in the vertical acceleration the game gives a
+// new shot. The velocity is in launch units: a second of flight moves x by 15 and y by 8 times
+// the velocity, so a full-power shot (speed 1) leaves at up to 15 units/s across and 8 upwards.
+// update() holds the flight rule and makes no GL call; draw() draws.
+class Projectile {
+public:
+    static constexpr float horizontalScale = 15; // world units per second per launch unit, x
+    static constexpr float verticalScale = 8;    // the same for y
+
+    // At the origin, at rest, owned by nobody, without a trail. The first projectile of the run
+    // loads the circle sprite all projectiles share (GL context current).
+    Projectile();
+    virtual ~Projectile() = default;
+
+    // One frame of dt seconds: the velocity changes first, then the position moves with it.
+    void update(float dt);
+    // A red additive circle 0.4 units across, turned along the flight. Leaves blending on.
+    virtual void draw();
+
+    float x = 0, y = 0;   // world units
+    float vx = 0, vy = 0; // launch units per second
+    float radius = 0.3f;  // world units; the hit test adds the player's 0.2
+    struct Acceleration {
+        float x, y;
+    } acceleration = {0, 0}; // launch units per second squared
+    int trailId = -1;        // the effects manager's emitter slot of the trail; -1: none
+    int owner = -1;          // index of the player who fired it; -1 until fired
+};
