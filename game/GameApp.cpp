@@ -1,5 +1,6 @@
 #include "game/GameApp.h"
 
+#include "game/Settings.h"
 #include "game/gui/Gui.h"
 #include "game/world/EffectsManager.h"
 #include "game/world/Terrain.h"
@@ -68,6 +69,7 @@ void GameApp::onInit() {
     sound.playMusic();
     playTime = 0;
     frameClock.start();
+    seatComputers(Settings::instance().cpu_players, Settings::instance().cpu_skill);
     paused = true; // behind the main menu, which is open at start
 }
 
@@ -92,11 +94,13 @@ void GameApp::onShutdown() {
 
 void GameApp::onFrame() {
     runFrame(frameClock.lap());
+    screenshot.saveIfRequested(getWidth(), getHeight());
 }
 
 void GameApp::runFrame(double seconds) {
     frameTime = seconds;
     if (!paused) playTime += frameTime;
+    letComputersPlay();
     const float dt = float(frameTime);
 
     drawBackground();

@@ -5,7 +5,9 @@
 // Player 0 is blue and starts on the left, player 1 red on the right.
 #include "engine/app/BaseApp.h"
 #include "engine/resources/Texture.h"
+#include "game/ComputerPlayer.h"
 #include "game/FrameClock.h"
+#include "game/Screenshot.h"
 #include "game/audio/SoundSystem.h"
 #include "game/gui/GuiListener.h"
 #include "game/world/Bonus.h"
@@ -78,6 +80,12 @@ protected:
     void loadQuotes();                     // data/quotes.txt, once
     void pickQuotes();                     // both lines from random quotes; unchanged with none
 
+    // Lets the computer play `count` players (0 none, 1 red, 2 both) at skill 1..3.
+    void seatComputers(int count, int skill);
+    // Each computer player sees the duel and may press or release one of its own keys, through
+    // onKeyDown and onKeyUp as a person would. Called at the start of every frame.
+    void letComputersPlay();
+
     FrameClock frameClock;
     Terrain* terrain = nullptr;        // the process-wide terrain, from onInit on
     EffectsManager* effects = nullptr; // the process-wide effects manager, from onInit on
@@ -105,6 +113,8 @@ protected:
     double lastSpawnTime = 0; // playTime of the last bonus; never reset
     int lastKind = -1;        // BonusKind of the last bonus; -1 before the first
     float logoClock = 0;      // seconds of frames drawn, for the logo's pulse
+    std::vector<ComputerPlayer> computers; // the players the computer plays (config.ini cpu_players)
+    Screenshot screenshot;                 // F12: saved once the frame is drawn
 
 private:
     void loadHudTextures();
@@ -131,4 +141,5 @@ private:
     void giveBonus(Player& p, const Bonus& bonus);
     void drawCornerPanel(int k); // player k's, at the bottom left of the current frame
     void drawLogo();
+    DuelView viewOfDuel() const; // what the computer players see
 };

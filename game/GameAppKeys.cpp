@@ -75,6 +75,9 @@ void GameApp::onKeyDown(const SDL_keysym& key) {
     case SDLK_3:
         stepDebugAnimation();
         break;
+    case SDLK_F12:
+        screenshot.request();
+        break;
     default:
         break;
     }

@@ -2,6 +2,8 @@
 
 #include "engine/resources/PropertyFile.h"
 
+#include <cstdio>
+
 namespace {
 
 // The key's integer value, or `fallback` when the file does not name the key.
@@ -9,6 +11,15 @@ int intOr(const PropertyFile& file, const char* key, int fallback) {
     char text[PropertyFile::valueSize];
     file.getString(key, text);
     return text[0] ? file.getInt(key) : fallback;
+}
+
+// The key's value when it lies within low..high; otherwise the fallback, with a warning that
+// names the file (path) and the key.
+int intWithin(const PropertyFile& file, const char* path, const char* key, int low, int high, int fallback) {
+    const int value = intOr(file, key, fallback);
+    if (value >= low && value <= high) return value;
+    std::fprintf(stderr, "%s: %s = %d is not within %d..%d; using %d\n", path, key, value, low, high, fallback);
+    return fallback;
 }
 
 } // namespace
@@ -33,4 +44,6 @@ void Settings::read(const char* path) {
     send_port = file.getInt("send_port");
     start_health = intOr(file, "start_health", start_health);
     max_health = intOr(file, "max_health", max_health);
+    cpu_players = intWithin(file, path, "cpu_players", 0, 2, 0);
+    cpu_skill = intWithin(file, path, "cpu_skill", 1, 3, 2);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide record of config.ini. The program reads it during static initialisation,
-// before main; an unreadable or malformed file leaves every field zero, false or empty (the two
-// health values at their defaults).
+// before main; an unreadable or malformed file leaves every field zero, false or empty (the
+// health and computer values at their defaults). An out-of-range computer value falls back to
+// its default with a one-line warning on standard error.
 
 struct Settings {
     int scrw = 0;
@@ -12,6 +13,9 @@ struct Settings {
     bool fullscreen = false;
     int start_health = 5; // a player's health at round start; kept when the key is missing
     int max_health = 10;  // the ceiling a health change may not pass; kept when missing
+    // Players the computer plays: 0 none, 1 red, 2 both (a self-running demo). Out of range: 0.
+    int cpu_players = 0;
+    int cpu_skill = 2; // the computer's skill, 1 (weakest) to 3. Out of range: 2.
 
     static Settings& instance(); // reads "config.ini" on the first call
     // Reads a config file into this record; all or nothing (a bad file changes no field).

@@ -1,0 +1,346 @@
+#include "game/ComputerPlayer.h"
+
+#include "game/FlightSimulator.h"
+#include "game/Settings.h"
+#include "game/world/Player.h"
+#include "game/world/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+struct SkillLevel {
+    float aimError;   // world units: the farthest it aims from the opponent's feet (most often far less)
+    double reaction;  // seconds before it starts anything after a round start, a pause or a shot
+    double dodgeTime; // it dodges shots due later than this many seconds; 0: it never dodges
+};
+const SkillLevel skillLevels[ComputerPlayer::maxSkill] = {
+    {1.2f, 1.0, 0.0},
+    {0.55f, 0.55, 0.6},
+    {0.15f, 0.25, 0.35},
+};
+
+const double timeTolerance = 1e-6;      // frame times are summed in double precision
+const double doubleTapSeconds = 0.3;    // the game's: a second aim-up press this soon jumps
+const double doubleTapMargin = 0.05;    // aim-up presses meant for aiming wait this much longer
+const double jumpPatience = 0.6;        // seconds to get a jump off before giving it up
+const float turnRate = 200;             // the barrel's degrees per second of holding
+const float walkFactor = 1.1f * 0.2f * 3; // walking units per second per unit of speed
+const float minElevation = -40, maxElevation = 85;
+const float powerProbe = 0.005f;        // spacing of the powers tried beside a choice
+const float widestMargin = 0.05f;       // margins are measured up to this much power
+const float muzzleHeight = 0.3f;        // shots leave this far above the feet
+const float fieldLow = 0.3f, fieldHigh = 19.7f; // where it walks to, clear of the edges
+const float closestDistance = 3;        // it backs off when the opponent is nearer than this
+const float approachStep = 1.5f;        // a walk towards the opponent when no shot hits
+const float bonusReach = 4;             // it walks to a useful bonus this near
+const float dodgeStep = 1;              // a dodging walk's length
+const float flatShotGravity = -0.5f;    // shots with less pull than this fly flat: jump over them
+const double jumpWindow = 1.0;          // a flat shot due within this many seconds is jumped over
+const double finestFlightStep = 1.0 / 120; // shots are tried in frames no shorter than this
+const float finestTurn = 1;             // degrees: elevations tried at most this close together
+const double pi = 3.14159265358979323846;
+
+const char* const playerNames[2] = {"blue", "red"};
+
+} // namespace
+
+ComputerPlayer::ComputerPlayer(int playerIndex, int skill, uint32_t seed)
+    : index(playerIndex == 0 ? 0 : 1), skill(std::clamp(skill, minSkill, maxSkill)), random(seed) {
+    keysOf(index, keys);
+}
+
+void ComputerPlayer::keysOf(int i, SDLKey out[roleCount]) {
+    const SDLKey blue[roleCount] = {SDLK_a, SDLK_d, SDLK_w, SDLK_s, SDLK_SPACE};
+    const SDLKey red[roleCount] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_p};
+    std::copy_n(i == 0 ? blue : red, roleCount, out);
+}
+
+bool ComputerPlayer::isHolding(SDLKey key) const {
+    for (int r = 0; r < roleCount; ++r)
+        if (held[r] && keys[r] == key) return true;
+    return false;
+}
+
+KeyChange ComputerPlayer::think(const DuelView& view, double seconds) {
+    clock += seconds;
+    if (seconds > 0) frameSeconds = seconds;
+    followRound(view);
+    KeyChange change;
+    if (clock - lastChange >= keyGap - timeTolerance) change = changeTowards(chooseRole(view));
+    lastPower = self(view).power;
+    return change;
+}
+
+void ComputerPlayer::followRound(const DuelView& view) {
+    const SkillLevel& level = skillLevels[skill - 1];
+    if (view.playing && !wasPlaying) {
+        roundStart = view.playTime;
+        preferredDistance = 7 + 5 * float(random()) / 4294967296.0f;
+        plan.active = walking = jumping = false;
+        readyAt = clock + level.reaction;
+    }
+    if (view.roundOver && wasPlaying) {
+        std::printf("%s (computer) %s the round after %.1f s of play\n", playerNames[index],
+                    view.winner == index ? "won" : "lost", view.playTime - roundStart);
+        std::fflush(stdout);
+    }
+    wasPlaying = view.playing;
+}
+
+int ComputerPlayer::chooseRole(const DuelView& view) {
+    if (!view.roundRunning) {
+        // Keys pressed now would work the menu; it only lets go, and waits once play resumes.
+        plan.active = walking = jumping = false;
+        readyAt = clock + skillLevels[skill - 1].reaction;
+        return NoKey;
+    }
+    const Player& me = self(view);
+    if (jumping && (me.inAir || clock > jumpDeadline)) jumping = false;
+    if (me.inAir) return NoKey;
+    if (!walking && !jumping && !held[Fire]) watchForShots(view);
+    if (jumping) return jumpKeys();
+    if (walking) return walkKeys(view);
+    if (clock < readyAt) return NoKey;
+    if (!held[Fire] && goForBonus(view)) return walkKeys(view);
+    return attack(view);
+}
+
+// Sees the opponent's shots coming: a flat one (a rocket) is jumped over, a falling one (a bomb)
+// is walked away from, if it is seen early enough to act.
+void ComputerPlayer::watchForShots(const DuelView& view) {
+    const SkillLevel& level = skillLevels[skill - 1];
+    if (level.dodgeTime <= 0) return;
+    const Player& me = self(view);
+    const FlightSimulator flight(*view.terrain);
+    for (int s = 0; s < view.shotCount; ++s) {
+        const DuelView::Shot& shot = view.shots[s];
+        if (shot.owner != 1 - index) continue;
+        const FlightSimulator::Launch launch{shot.x, shot.y, shot.vx, shot.vy, shot.ay};
+        const float dt = float(std::max(frameSeconds, finestFlightStep));
+        const FlightSimulator::Outcome coming = flight.fly(launch, me.x, me.y, dt);
+        if (!coming.hit || coming.seconds < level.dodgeTime) continue;
+        if (shot.ay > flatShotGravity) {
+            if (coming.seconds <= jumpWindow && me.jumpCount < Player::maxJumps) {
+                jumping = true;
+                jumpDeadline = clock + jumpPatience;
+                plan.active = false;
+                return;
+            }
+            continue;
+        }
+        const float towards = opponent(view).x >= me.x ? 1.0f : -1.0f;
+        for (const float side : {towards, -towards}) {
+            const float x = me.x + side * dodgeStep;
+            if (x < fieldLow || x > fieldHigh) continue;
+            if (!flight.fly(launch, x, view.terrain->heightAt(x), dt).hit) {
+                walkTo(x);
+                plan.active = false;
+                return;
+            }
+        }
+    }
+}
+
+// A bonus it can use, lying nearer to it than to the opponent and within reach (anywhere when
+// it is out of ammunition).
+bool ComputerPlayer::goForBonus(const DuelView& view) {
+    const Player &me = self(view), &foe = opponent(view);
+    const float reach = me.ammo > 0 ? bonusReach : 2 * Terrain::sampleCount;
+    float nearest = reach;
+    bool found = false;
+    for (int b = 0; b < view.bonusCount; ++b) {
+        const DuelView::Pickup& bonus = view.bonuses[b];
+        const bool useful = bonus.kind == 0 ? me.health < Settings::instance().max_health : me.ammo < Player::maxAmmo;
+        const float distance = std::fabs(bonus.x - me.x);
+        if (!useful || distance < fieldLow || distance > nearest || std::fabs(bonus.x - foe.x) < distance) continue;
+        nearest = distance;
+        walkTarget = bonus.x;
+        found = true;
+    }
+    if (found) walkTo(walkTarget);
+    return found;
+}
+
+int ComputerPlayer::attack(const DuelView& view) {
+    const Player &me = self(view), &foe = opponent(view);
+    const float step = float(frameSeconds);
+    if (held[Fire]) {
+        // Let go at the planned power; a charge that stopped rising is let go as it is.
+        const bool stalled = me.power <= lastPower;
+        if (me.power < plan.power - step * 0.5f && !stalled && plan.active) return Fire;
+        plan.active = false;
+        readyAt = clock + skillLevels[skill - 1].reaction;
+        return NoKey;
+    }
+    if (me.ammo <= 0 || foe.inAir) return NoKey;
+
+    const float towards = foe.x >= me.x ? 1.0f : -1.0f;
+    const float distance = std::fabs(foe.x - me.x);
+    if (distance > preferredDistance + 0.5f) {
+        walkTo(foe.x - towards * preferredDistance);
+        return walkKeys(view);
+    }
+    if (!plan.active || planIsStale(view)) makePlan(view);
+    if (distance < closestDistance || !plan.active) {
+        // Too close, or no shot hits from here: a few steps closer, unless that is too close.
+        const bool closer = !plan.active && distance - approachStep >= closestDistance;
+        walkTo(me.x + (closer ? towards : -towards) * approachStep);
+        return walkKeys(view);
+    }
+
+    const float elevation = elevationOf(me);
+    const float halfStep = float(aimStep()) * 0.5f + 0.01f;
+    if (held[AimUp]) return plan.elevation - elevation > halfStep ? AimUp : NoKey;
+    if (held[AimDown]) return elevation - plan.elevation > halfStep ? AimDown : NoKey;
+    if (plan.elevation - elevation > halfStep) return mayPressAimUp(view) ? AimUp : NoKey;
+    if (elevation - plan.elevation > halfStep) return AimDown;
+    if (!plan.powerChecked) {
+        // The barrel stops on a frame, not on the degree: the power is chosen for where it stopped.
+        const Choice choice = bestPower(view, elevation);
+        plan.active = choice.found;
+        plan.power = choice.power;
+        plan.powerChecked = true;
+        return NoKey;
+    }
+    if (me.cooldown >= 0 || me.power > basePower(view)) return NoKey;
+    return Fire;
+}
+
+void ComputerPlayer::walkTo(float x) {
+    walkTarget = std::clamp(x, fieldLow, fieldHigh);
+    walking = true;
+}
+
+int ComputerPlayer::walkKeys(const DuelView& view) {
+    const Player& me = self(view);
+    const float remaining = walkTarget - me.x;
+    const int role = remaining < 0 ? WalkLeft : WalkRight;
+    // While walking it stops within half a frame's step; from standing it does not start a walk
+    // shorter than it could stop.
+    const float frameStep = me.speed * walkFactor * float(frameSeconds);
+    const float enough = held[role] ? frameStep * 0.5f : me.speed * walkFactor * float(keyGap);
+    if (std::fabs(remaining) <= enough) {
+        walking = false;
+        return NoKey;
+    }
+    return role;
+}
+
+int ComputerPlayer::jumpKeys() const {
+    return held[AimUp] ? NoKey : AimUp;
+}
+
+KeyChange ComputerPlayer::changeTowards(int wanted) {
+    int role = NoKey;
+    bool down = false;
+    for (int r = 0; r < roleCount && role == NoKey; ++r)
+        if (held[r] && r != wanted) role = r;
+    if (role == NoKey && wanted != NoKey && !held[wanted]) {
+        role = wanted;
+        down = true;
+    }
+    if (role == NoKey) return {};
+    held[role] = down;
+    lastChange = clock;
+    return {keys[role], down};
+}
+
+bool ComputerPlayer::planIsStale(const DuelView& view) const {
+    return std::fabs(self(view).x - plan.fromX) > 0.05f || std::fabs(opponent(view).x - plan.opponentX) > 0.3f ||
+           plan.gravity != view.projectileGravity;
+}
+
+// Tries every elevation the barrel can stop at (it turns at least keyGap seconds once it turns)
+// and keeps the one whose best power has the widest margin; the nearest wins a tie.
+void ComputerPlayer::makePlan(const DuelView& view) {
+    const Player &me = self(view), &foe = opponent(view);
+    plan = Plan();
+    plan.fromX = me.x;
+    plan.opponentX = foe.x;
+    plan.gravity = view.projectileGravity;
+    plan.aimX = std::clamp(foe.x + skillLevels[skill - 1].aimError * noise(), 0.0f, float(Terrain::sampleCount - 1));
+    plan.aimY = view.terrain->heightAt(plan.aimX);
+
+    const float start = elevationOf(me), step = float(aimStep());
+    const int shortestTurn = framesOf(keyGap);
+    const int stride = std::max(1, int(std::ceil(finestTurn / step)));
+    Choice best;
+    for (int k = 0; start - float(k) * step >= minElevation || start + float(k) * step <= maxElevation; ++k) {
+        if (k > 0 && (k < shortestTurn || k % stride != 0)) continue;
+        for (const float sign : {1.0f, -1.0f}) {
+            const float elevation = start + sign * float(k) * step;
+            if (elevation < minElevation || elevation > maxElevation || (k == 0 && sign < 0)) continue;
+            const Choice choice = bestPower(view, elevation);
+            if (choice.found && choice.margin > best.margin) {
+                best = choice;
+                plan.elevation = elevation;
+            }
+        }
+    }
+    plan.active = best.found;
+    plan.power = best.power;
+}
+
+// Powers the charge can stop at: the settled power plus whole frames of charging, at least
+// keyGap seconds of them, below the 1.0 ceiling. Each hit is scored by how far the power may be
+// off before the shot misses.
+ComputerPlayer::Choice ComputerPlayer::bestPower(const DuelView& view, float elevation) const {
+    const FlightSimulator flight(*view.terrain);
+    const float step = float(frameSeconds);
+    const int shortestCharge = framesOf(keyGap);
+    const int stride = std::max(1, int(std::ceil(powerProbe / step)));
+    Choice best;
+    float power = basePower(view);
+    for (int frames = 1; power + step <= Player::maxPower; ++frames) {
+        power += step; // as the game adds it, frame by frame
+        if (frames < shortestCharge || frames % stride != 0 || !hits(view, flight, elevation, power)) continue;
+        float margin = 0;
+        while (margin < widestMargin && hits(view, flight, elevation, power + margin + powerProbe) &&
+               hits(view, flight, elevation, power - margin - powerProbe))
+            margin += powerProbe;
+        if (margin > best.margin) best = {true, power, margin};
+    }
+    return best;
+}
+
+bool ComputerPlayer::hits(const DuelView& view, const FlightSimulator& flight, float elevation, float power) const {
+    const Player& me = self(view);
+    const double angle = (me.facingRight ? elevation : 180 - elevation) * pi / 180;
+    const FlightSimulator::Launch launch{me.x, me.y + muzzleHeight, power * float(std::cos(angle)),
+                                         power * float(std::sin(angle)), view.projectileGravity};
+    return flight.fly(launch, plan.aimX, plan.aimY, float(std::max(frameSeconds, finestFlightStep))).hit;
+}
+
+float ComputerPlayer::elevationOf(const Player& p) const {
+    return p.facingRight ? p.aimAngle : 180 - p.aimAngle;
+}
+
+// Without the fire key the power falls by the frame time each frame, as long as it stays at
+// least 0.1.
+float ComputerPlayer::basePower(const DuelView& view) const {
+    const float step = float(frameSeconds);
+    float power = self(view).power;
+    while (power - step >= Player::minPower)
+        power -= step;
+    return power;
+}
+
+int ComputerPlayer::framesOf(double seconds) const {
+    return int(std::ceil((seconds - timeTolerance) / frameSeconds));
+}
+
+double ComputerPlayer::aimStep() const {
+    return turnRate * frameSeconds;
+}
+
+float ComputerPlayer::noise() {
+    const float scale = 1.0f / 4294967296.0f;
+    return float(random()) * scale + float(random()) * scale - 1.0f;
+}
+
+bool ComputerPlayer::mayPressAimUp(const DuelView& view) const {
+    return view.playTime - view.lastAimUpPress[index] >= doubleTapSeconds + doubleTapMargin;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// A computer player: plays one of the two players only by pressing and releasing that player's
+// keys, which the game applies through its own key hooks, so every rule of the game applies to
+// it unchanged. At a human pace: at least keyGap seconds between two key changes.
+//
+// It walks to a good distance from its opponent (or to a useful bonus nearby), aims by trying
+// shots in a FlightSimulator for the current mode and frame time, charges for the right time and
+// fires; it walks or jumps out of the way of a shot it sees coming. Its skill (1..3) sets how far
+// from the opponent's feet it aims and how quickly it reacts. Every random choice comes from its
+// own generator started from a fixed seed, so the same duel gives the same play.
+#include "game/DuelView.h"
+#include "game/KeyChange.h"
+
+#include <cstdint>
+#include <random>
+
+class FlightSimulator;
+class Player;
+
+class ComputerPlayer {
+public:
+    static constexpr double keyGap = 0.1; // seconds, at least, between two key changes
+    static const int minSkill = 1, maxSkill = 3;
+
+    // Plays player playerIndex (0 blue, 1 red) at skill 1..3 (others are clamped), drawing its
+    // random choices from a generator started with seed.
+    ComputerPlayer(int playerIndex, int skill, uint32_t seed);
+
+    // One frame that lasted `seconds`: looks at the duel and returns at most one change of its own
+    // player's keys (none while its last change is younger than keyGap). Outside a running round
+    // it only lets go of keys it holds. Prints one line on standard output when a round it played
+    // ends (who won, after how many seconds of play).
+    KeyChange think(const DuelView& view, double seconds);
+
+    int playerIndex() const { return index; }
+    int skillLevel() const { return skill; }
+    bool isHolding(SDLKey key) const; // one of its own keys, pressed and not yet released
+    // The five keys of player i (0 or 1): walk left, walk right, aim up, aim down, fire.
+    static void keysOf(int i, SDLKey keys[5]);
+
+private:
+    enum Role { WalkLeft, WalkRight, AimUp, AimDown, Fire, roleCount, NoKey = -1 };
+
+    // A shot chosen before it is taken: the barrel's elevation (degrees above the horizontal,
+    // towards the opponent), the power to release at, and what it was chosen for.
+    struct Plan {
+        bool active = false;
+        float elevation = 0;
+        float power = 0;
+        bool powerChecked = false; // power re-chosen for the elevation the barrel really reached
+        float fromX = 0;           // own x when planned
+        float opponentX = 0;       // the opponent's x when planned
+        float aimX = 0, aimY = 0;  // the point aimed at (the opponent's feet, off by the aim error)
+        float gravity = 0;         // the mode planned for
+    };
+    // A candidate shot's power and how far that power may be off before it misses.
+    struct Choice {
+        bool found = false;
+        float power = 0;
+        float margin = -1;
+    };
+
+    // The key it wants held now (NoKey: none); keys held but not wanted are let go first.
+    int chooseRole(const DuelView& view);
+    int attack(const DuelView& view);
+    void watchForShots(const DuelView& view); // may start a dodging walk or a jump
+    bool goForBonus(const DuelView& view);    // may start a walk to a useful bonus nearby
+    void walkTo(float x);
+    int walkKeys(const DuelView& view);       // towards walkTarget; stops walking on arrival
+    int jumpKeys() const;                     // aim-up pressed twice: a double tap jumps
+    KeyChange changeTowards(int wanted);
+    void followRound(const DuelView& view);   // notices round starts; reports round ends
+
+    void makePlan(const DuelView& view);
+    bool planIsStale(const DuelView& view) const;
+    // The best power on the lattice the fire key can reach for the barrel at `elevation`, aiming
+    // at the plan's point; none when no power hits.
+    Choice bestPower(const DuelView& view, float elevation) const;
+    bool hits(const DuelView& view, const FlightSimulator& flight, float elevation, float power) const;
+    float elevationOf(const Player& p) const;
+    float basePower(const DuelView& view) const; // the power a charge starts from once it has settled
+    double aimStep() const;      // degrees the barrel turns in one frame
+    int framesOf(double seconds) const; // frames, at the last frame time, that last this long
+    float noise();               // a random number in -1..1, most often near 0
+    bool mayPressAimUp(const DuelView& view) const; // no accidental double tap
+
+    const Player& self(const DuelView& view) const { return *view.players[index]; }
+    const Player& opponent(const DuelView& view) const { return *view.players[1 - index]; }
+
+    int index;
+    int skill;
+    SDLKey keys[roleCount];
+    bool held[roleCount] = {};
+    std::mt19937 random;
+
+    double clock = 0;              // seconds of frames seen
+    double lastChange = -1e9;      // clock of the last key change
+    double frameSeconds = 1.0 / 60; // the last frame's duration
+    double readyAt = 0;            // clock before which it does not start anything new
+    bool wasPlaying = false;
+    double roundStart = 0;         // playTime when the round began
+    float preferredDistance = 10;  // from the opponent, chosen each round
+    bool walking = false;
+    float walkTarget = 0;
+    bool jumping = false;
+    double jumpDeadline = 0;       // clock when a jump not yet taken is given up
+    float lastPower = 0.1f;        // own power as last seen, to notice a charge that stalled
+    Plan plan;
+};

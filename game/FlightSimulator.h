@@ -1,0 +1,33 @@
+#pragma once
+// The game's projectile flight replayed without drawing, so the computer can try a shot before
+// taking it: the same integration in steps of the frame time, the same test against the
+// target's feet and then against the ground, in the same order as the game's playing frames.
+// World units; velocities in launch units (x advances 15 times, y 8 times the velocity per second).
+class Terrain;
+
+class FlightSimulator {
+public:
+    static constexpr float hitDistance = 0.5f; // projectile radius 0.3 plus the players' 0.2 margin
+    static constexpr float maxSeconds = 15.0f; // flights longer than this count as lost
+
+    struct Launch {
+        float x, y;   // where the shot is, world units
+        float vx, vy; // its velocity, launch units
+        float ay;     // vertical acceleration, launch units per second squared
+    };
+    struct Outcome {
+        bool hit = false;     // came strictly within hitDistance of the target's feet
+        bool landed = false;  // sank below the ground (y is then the ground height)
+        float x = 0, y = 0;   // where the flight ended
+        float seconds = 0;    // how long it flew
+    };
+
+    explicit FlightSimulator(const Terrain& terrain) : terrain(terrain) {}
+
+    // Flies the shot in steps of dt seconds (dt > 0) against a target standing with its feet at
+    // (targetX, targetY); neither hit nor landed after maxSeconds.
+    Outcome fly(const Launch& launch, float targetX, float targetY, float dt) const;
+
+private:
+    const Terrain& terrain;
+};
