@@ -54,11 +54,11 @@ void GameApp::drawCornerPanel(int k) {
     glPushMatrix();
     glTranslatef(0.4f, 0.4f, 0);
     drawImage(*hudTextures[EmptyLifeBar], barBottom, barBottom, barTop, barTop, 1, 1);
-    const int health = players[k].health;
-    if (health >= 0) { // below 0 the bar would turn upside down under itself: drawn empty
-        const float f = float(health) * 0.1f;
+    // At health 0 and below the fill's top would lie under its bottom and show a sliver of
+    // the bar turned upside down beneath it: such a bar is drawn empty.
+    const float f = float(players[k].health) * 0.1f;
+    if (barTop * f > barBottom)
         drawImage(*hudTextures[BlueLifeBar + k], barBottom, barBottom, barTop, barTop * f, 1, f);
-    }
     glTranslatef(1, 0, 0);
     if (k == 0)
         glColor3f(0.6f, 0.6f, 1);

@@ -1,0 +1,145 @@
+// The heads-up display of the running game, read back from the frames it draws: life bars that
+// fill from the bottom with the health, the logo above the open menu, the counters over the panels.
+#include "CombatGame.h"
+
+#include "support/GlWindow.h"
+
+#include <cmath>
+
+namespace {
+
+const int width = GlWindow::width;
+const float pixelsPerUnitX = 40, pixelsPerUnitY = 30; // 800 x 600 over 20 x 20 units
+
+struct Box {
+    float x0, y0, x1, y1; // world units
+};
+
+const Box logoBox = {8.4f, 13, 13.4f, 18};
+
+// The logo's red runs as sin of its clock plus 0.3: these clocks give full red and none.
+const double brightClock = M_PI / 2, darkClock = 3 * M_PI / 2;
+
+class HudTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        // Players and their speech clear of the corner panels.
+        blue().setPosition(8, groundHeight);
+        red().setPosition(12, groundHeight);
+    }
+
+    // The picture of one frame drawn with these health values.
+    static std::vector<unsigned char> frameWithHealth(int blueHealth, int redHealth) {
+        blue().health = blueHealth;
+        red().health = redHealth;
+        game->frames(1);
+        return readScreen();
+    }
+
+    // The picture of one frame whose logo clock reaches `clock` during the frame.
+    static std::vector<unsigned char> frameAtLogoClock(double clock) {
+        game->logoClock = float(clock - CombatGame::frameSeconds);
+        game->frames(1);
+        return readScreen();
+    }
+
+    static const unsigned char* pixel(const std::vector<unsigned char>& screen, int x, int y) {
+        return &screen[(size_t(y) * width + size_t(x)) * 4];
+    }
+    static bool samePixel(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int x,
+                          int y) {
+        return std::equal(pixel(a, x, y), pixel(a, x, y) + 3, pixel(b, x, y));
+    }
+    // The number of pixels inside the box (world units) that differ between two pictures.
+    static int differences(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                           Box box) {
+        int count = 0;
+        for (int y = int(box.y0 * pixelsPerUnitY); y < int(box.y1 * pixelsPerUnitY); ++y)
+            for (int x = int(box.x0 * pixelsPerUnitX); x < int(box.x1 * pixelsPerUnitX); ++x)
+                count += !samePixel(a, b, x, y);
+        return count;
+    }
+    // The highest and lowest pixel rows of column x (world units) where the two pictures differ,
+    // in world units; {-1, -1} when they do not.
+    static std::pair<float, float> differingRows(const std::vector<unsigned char>& a,
+                                                 const std::vector<unsigned char>& b, float x) {
+        const int column = int(x * pixelsPerUnitX);
+        int top = -1, bottom = -1;
+        for (int y = 0; y < int(5 * pixelsPerUnitY); ++y) {
+            if (samePixel(a, b, column, y)) continue;
+            if (bottom == -1) bottom = y;
+            top = y;
+        }
+        return {top == -1 ? -1 : (top + 1) / pixelsPerUnitY, bottom == -1 ? -1 : bottom / pixelsPerUnitY};
+    }
+};
+
+struct BarCase {
+    int health;
+    float top; // world units: the bar's fill from 0.48 up to 0.4 + 1.6 x health / 10
+};
+
+TEST_F(HudTest, TheLifeBarFillsFromTheBottomInProportionToHealth) {
+    const BarCase cases[] = {{10, 2.0f}, {5, 1.2f}, {1, 0.56f}};
+    for (const BarCase& c : cases) {
+        const std::vector<unsigned char> empty = frameWithHealth(0, 0);
+        const std::vector<unsigned char> filled = frameWithHealth(c.health, c.health);
+        for (int k = 0; k < 2; ++k) {
+            const float column = 1.2f + 16.8f * float(k); // the middle of the bar
+            const auto rows = differingRows(empty, filled, column);
+            EXPECT_NEAR(rows.first, c.top, 2 / pixelsPerUnitY)
+                << "player " << k << "'s fill ends at " << c.top << " with health " << c.health;
+            EXPECT_NEAR(rows.second, 0.48f, 2 / pixelsPerUnitY)
+                << "player " << k << "'s fill starts at the bar's bottom with health " << c.health;
+        }
+    }
+}
+
+// A fill whose top would lie below its bottom would show a sliver of the bar upside down
+// under it; health 0 and below show the empty bar alone.
+TEST_F(HudTest, AHealthOfZeroOrBelowShowsAnEmptyLifeBar) {
+    const std::vector<unsigned char> full = frameWithHealth(10, 10);
+    const std::vector<unsigned char> empty = frameWithHealth(0, 0);
+    EXPECT_EQ(differences(full, empty, {0.4f, 0, 2.1f, 0.47f}), 0)
+        << "at health 0 nothing is drawn under blue's bar that a full bar does not show";
+    EXPECT_EQ(differences(full, empty, {17.2f, 0, 18.9f, 0.47f}), 0)
+        << "at health 0 nothing is drawn under red's bar that a full bar does not show";
+    for (int health : {-1, -5}) {
+        const std::vector<unsigned char> negative = frameWithHealth(health, health);
+        EXPECT_EQ(differences(empty, negative, {0, 0, 4.2f, 4.2f}), 0)
+            << "blue's panel at health " << health << " looks as at health 0";
+        EXPECT_EQ(differences(empty, negative, {16.8f, 0, 20, 4.2f}), 0)
+            << "red's panel at health " << health << " looks as at health 0";
+    }
+}
+
+TEST_F(HudTest, TheAmmoCountersAreDrawnOverThePanels) {
+    const std::vector<unsigned char> counted = frameWithHealth(5, 5);
+    game->theGui().getAmmoLabel(0)->setText("");
+    game->theGui().getAmmoLabel(1)->setText("");
+    const std::vector<unsigned char> blank = frameWithHealth(5, 5);
+    EXPECT_GT(differences(counted, blank, {2.2f, 0.8f, 3.6f, 1.8f}), 20)
+        << "blue's counter shows over its panel";
+    EXPECT_GT(differences(counted, blank, {19.0f, 0.8f, 20, 1.8f}), 20)
+        << "red's counter shows over its panel";
+}
+
+TEST_F(HudTest, TheLogoShowsOnlyWithTheMenuAndPulsesOnlyOutsidePlay) {
+    const std::vector<unsigned char> playing = frameAtLogoClock(brightClock);
+    game->tap(SDLK_ESCAPE);
+    ASSERT_TRUE(game->theGui().getMainMenu()->visible);
+    const std::vector<unsigned char> bright = frameAtLogoClock(brightClock);
+    const std::vector<unsigned char> dark = frameAtLogoClock(darkClock);
+    EXPECT_GT(differences(playing, bright, logoBox), 1000) << "the open menu shows the logo";
+    EXPECT_EQ(differences(bright, dark, logoBox), 0) << "during a round the logo keeps its colour";
+
+    game->state = RoundOver;
+    const std::vector<unsigned char> overBright = frameAtLogoClock(brightClock);
+    const std::vector<unsigned char> overDark = frameAtLogoClock(darkClock);
+    EXPECT_GT(differences(overBright, overDark, logoBox), 1000) << "outside play the logo pulses";
+    game->tap(SDLK_ESCAPE);
+}
+
+} // namespace
