@@ -284,3 +284,19 @@ TEST_F(CombatTest, BlueShootsRedUntilTheRoundIsWon) {
     EXPECT_STREQ(game->speech[1], "aarrrgggghh!");
     EXPECT_EQ(blue().ammo, Player::maxAmmo - shots);
 }
+
+TEST_F(CombatTest, WithEveryEffectsSlotInUseAShotFliesAndLandsWithoutATrail) {
+    std::vector<int> taken;
+    for (int slot = effects().newTrail(0, 0); slot != -1; slot = effects().newTrail(0, 0))
+        taken.push_back(slot);
+    blue().setPosition(5, groundHeight);
+    blue().aimAngle = -30;
+    game->holdAndRelease(SDLK_SPACE, 4);
+    ASSERT_EQ(game->projectiles.size(), 1u) << "the shot leaves all the same";
+    EXPECT_EQ(game->projectiles[0]->trailId, -1) << "without a trail";
+    game->frames(10);
+    EXPECT_TRUE(game->projectiles.empty()) << "and lands as any other";
+    for (int slot : taken)
+        effects().endTrail(slot);
+    game->frames(1, 3.1); // the trails die away and free their slots
+}
