@@ -17,30 +17,30 @@ struct SkillLevel {
     double dodgeTime; // it dodges shots due later than this many seconds; 0: it never dodges
 };
 const SkillLevel skillLevels[ComputerPlayer::maxSkill] = {
-    {1.2f, 1.0, 0.0},
-    {0.55f, 0.55, 0.6},
-    {0.15f, 0.25, 0.35},
+    {2.5f, 1.0, 0.0},
+    {1.0f, 0.6, 0.6},
+    {0.3f, 0.3, 0.35},
 };
 
-const double timeTolerance = 1e-6;      // frame times are summed in double precision
-const double doubleTapSeconds = 0.3;    // the game's: a second aim-up press this soon jumps
-const double doubleTapMargin = 0.05;    // aim-up presses meant for aiming wait this much longer
-const double jumpPatience = 0.6;        // seconds to get a jump off before giving it up
-const float turnRate = 200;             // the barrel's degrees per second of holding
+const double timeTolerance = 1e-6;        // frame times are summed in double precision
+const double doubleTapSeconds = 0.3;      // the game's: a second aim-up press this soon jumps
+const double doubleTapMargin = 0.025;     // aim-up presses meant for aiming wait this much longer
+const double jumpPatience = 0.6;          // seconds to get a jump off before giving it up
+const float turnRate = 200;               // the barrel's degrees per second of holding
 const float walkFactor = 1.1f * 0.2f * 3; // walking units per second per unit of speed
 const float minElevation = -40, maxElevation = 85;
-const float powerProbe = 0.005f;        // spacing of the powers tried beside a choice
-const float widestMargin = 0.05f;       // margins are measured up to this much power
-const float muzzleHeight = 0.3f;        // shots leave this far above the feet
+const float powerProbe = 0.005f;                // spacing of the powers tried beside a choice
+const float widestMargin = 0.05f;               // margins are measured up to this much power
+const float muzzleHeight = 0.3f;                // shots leave this far above the feet
 const float fieldLow = 0.3f, fieldHigh = 19.7f; // where it walks to, clear of the edges
-const float closestDistance = 3;        // it backs off when the opponent is nearer than this
-const float approachStep = 1.5f;        // a walk towards the opponent when no shot hits
-const float bonusReach = 4;             // it walks to a useful bonus this near
-const float dodgeStep = 1;              // a dodging walk's length
-const float flatShotGravity = -0.5f;    // shots with less pull than this fly flat: jump over them
-const double jumpWindow = 1.0;          // a flat shot due within this many seconds is jumped over
-const double finestFlightStep = 1.0 / 120; // shots are tried in frames no shorter than this
-const float finestTurn = 1;             // degrees: elevations tried at most this close together
+const float closestDistance = 3;                // it backs off when the opponent is nearer than this
+const float approachStep = 1.5f;                // a walk towards the opponent when no shot hits
+const float bonusReach = 4;                     // it walks to a useful bonus this near
+const float dodgeStep = 1;                      // a dodging walk's length
+const float flatShotGravity = -0.5f;            // shots with less pull than this fly flat: jump over them
+const double jumpWindow = 1.0;                  // a flat shot due within this many seconds is jumped over
+const double finestFlightStep = 1.0 / 120;      // shots are tried in frames no shorter than this
+const float finestTurn = 1;                     // degrees: elevations tried at most this close together
 const double pi = 3.14159265358979323846;
 
 const char* const playerNames[2] = {"blue", "red"};
@@ -78,7 +78,7 @@ void ComputerPlayer::followRound(const DuelView& view) {
     const SkillLevel& level = skillLevels[skill - 1];
     if (view.playing && !wasPlaying) {
         roundStart = view.playTime;
-        preferredDistance = 7 + 5 * float(random()) / 4294967296.0f;
+        preferredDistance = 9 + 4 * float(random()) / 4294967296.0f;
         plan.active = walking = jumping = false;
         readyAt = clock + level.reaction;
     }
@@ -100,7 +100,7 @@ int ComputerPlayer::chooseRole(const DuelView& view) {
     const Player& me = self(view);
     if (jumping && (me.inAir || clock > jumpDeadline)) jumping = false;
     if (me.inAir) return NoKey;
-    if (!walking && !jumping && !held[Fire]) watchForShots(view);
+    if (!jumping && !held[Fire]) watchForShots(view);
     if (jumping) return jumpKeys();
     if (walking) return walkKeys(view);
     if (clock < readyAt) return NoKey;
@@ -153,9 +153,11 @@ bool ComputerPlayer::goForBonus(const DuelView& view) {
     bool found = false;
     for (int b = 0; b < view.bonusCount; ++b) {
         const DuelView::Pickup& bonus = view.bonuses[b];
-        const bool useful = bonus.kind == 0 ? me.health < Settings::instance().max_health : me.ammo < Player::maxAmmo;
+        const bool useful =
+            bonus.kind == 0 ? me.health < Settings::instance().max_health : me.ammo < Player::maxAmmo;
         const float distance = std::fabs(bonus.x - me.x);
-        if (!useful || distance < fieldLow || distance > nearest || std::fabs(bonus.x - foe.x) < distance) continue;
+        if (!useful || distance < fieldLow || distance > nearest || std::fabs(bonus.x - foe.x) < distance)
+            continue;
         nearest = distance;
         walkTarget = bonus.x;
         found = true;
@@ -205,8 +207,15 @@ int ComputerPlayer::attack(const DuelView& view) {
         plan.powerChecked = true;
         return NoKey;
     }
-    if (me.cooldown >= 0 || me.power > basePower(view)) return NoKey;
+    // It watches where its last shot goes before it takes the next.
+    if (me.cooldown >= 0 || me.power > basePower(view) || hasShotInFlight(view)) return NoKey;
     return Fire;
+}
+
+bool ComputerPlayer::hasShotInFlight(const DuelView& view) const {
+    for (int s = 0; s < view.shotCount; ++s)
+        if (view.shots[s].owner == index) return true;
+    return false;
 }
 
 void ComputerPlayer::walkTo(float x) {
@@ -249,8 +258,8 @@ KeyChange ComputerPlayer::changeTowards(int wanted) {
 }
 
 bool ComputerPlayer::planIsStale(const DuelView& view) const {
-    return std::fabs(self(view).x - plan.fromX) > 0.05f || std::fabs(opponent(view).x - plan.opponentX) > 0.3f ||
-           plan.gravity != view.projectileGravity;
+    return std::fabs(self(view).x - plan.fromX) > 0.05f ||
+           std::fabs(opponent(view).x - plan.opponentX) > 0.3f || plan.gravity != view.projectileGravity;
 }
 
 // Tries every elevation the barrel can stop at (it turns at least keyGap seconds once it turns)
@@ -261,8 +270,10 @@ void ComputerPlayer::makePlan(const DuelView& view) {
     plan.fromX = me.x;
     plan.opponentX = foe.x;
     plan.gravity = view.projectileGravity;
-    plan.aimX = std::clamp(foe.x + skillLevels[skill - 1].aimError * noise(), 0.0f, float(Terrain::sampleCount - 1));
-    plan.aimY = view.terrain->heightAt(plan.aimX);
+    // The point aimed at may lie beyond the field's edge; it stays at the height of the edge.
+    const float fieldEnd = float(Terrain::sampleCount - 1);
+    plan.aimX = foe.x + skillLevels[skill - 1].aimError * noise();
+    plan.aimY = view.terrain->heightAt(std::clamp(plan.aimX, 0.0f, fieldEnd));
 
     const float start = elevationOf(me), step = float(aimStep());
     const int shortestTurn = framesOf(keyGap);
@@ -296,7 +307,8 @@ ComputerPlayer::Choice ComputerPlayer::bestPower(const DuelView& view, float ele
     float power = basePower(view);
     for (int frames = 1; power + step <= Player::maxPower; ++frames) {
         power += step; // as the game adds it, frame by frame
-        if (frames < shortestCharge || frames % stride != 0 || !hits(view, flight, elevation, power)) continue;
+        if (frames < shortestCharge || frames % stride != 0 || !hits(view, flight, elevation, power))
+            continue;
         float margin = 0;
         while (margin < widestMargin && hits(view, flight, elevation, power + margin + powerProbe) &&
                hits(view, flight, elevation, power - margin - powerProbe))
@@ -306,7 +318,8 @@ ComputerPlayer::Choice ComputerPlayer::bestPower(const DuelView& view, float ele
     return best;
 }
 
-bool ComputerPlayer::hits(const DuelView& view, const FlightSimulator& flight, float elevation, float power) const {
+bool ComputerPlayer::hits(const DuelView& view, const FlightSimulator& flight, float elevation,
+                          float power) const {
     const Player& me = self(view);
     const double angle = (me.facingRight ? elevation : 180 - elevation) * pi / 180;
     const FlightSimulator::Launch launch{me.x, me.y + muzzleHeight, power * float(std::cos(angle)),

@@ -66,10 +66,10 @@ private:
     void watchForShots(const DuelView& view); // may start a dodging walk or a jump
     bool goForBonus(const DuelView& view);    // may start a walk to a useful bonus nearby
     void walkTo(float x);
-    int walkKeys(const DuelView& view);       // towards walkTarget; stops walking on arrival
-    int jumpKeys() const;                     // aim-up pressed twice: a double tap jumps
+    int walkKeys(const DuelView& view); // towards walkTarget; stops walking on arrival
+    int jumpKeys() const;               // aim-up pressed twice: a double tap jumps
     KeyChange changeTowards(int wanted);
-    void followRound(const DuelView& view);   // notices round starts; reports round ends
+    void followRound(const DuelView& view); // notices round starts; reports round ends
 
     void makePlan(const DuelView& view);
     bool planIsStale(const DuelView& view) const;
@@ -78,11 +78,12 @@ private:
     Choice bestPower(const DuelView& view, float elevation) const;
     bool hits(const DuelView& view, const FlightSimulator& flight, float elevation, float power) const;
     float elevationOf(const Player& p) const;
-    float basePower(const DuelView& view) const; // the power a charge starts from once it has settled
-    double aimStep() const;      // degrees the barrel turns in one frame
-    int framesOf(double seconds) const; // frames, at the last frame time, that last this long
-    float noise();               // a random number in -1..1, most often near 0
+    float basePower(const DuelView& view) const;    // the power a charge starts from once it has settled
+    double aimStep() const;                         // degrees the barrel turns in one frame
+    int framesOf(double seconds) const;             // frames, at the last frame time, that last this long
+    float noise();                                  // a random number in -1..1, most often near 0
     bool mayPressAimUp(const DuelView& view) const; // no accidental double tap
+    bool hasShotInFlight(const DuelView& view) const;
 
     const Player& self(const DuelView& view) const { return *view.players[index]; }
     const Player& opponent(const DuelView& view) const { return *view.players[1 - index]; }
@@ -93,17 +94,17 @@ private:
     bool held[roleCount] = {};
     std::mt19937 random;
 
-    double clock = 0;              // seconds of frames seen
-    double lastChange = -1e9;      // clock of the last key change
+    double clock = 0;               // seconds of frames seen
+    double lastChange = -1e9;       // clock of the last key change
     double frameSeconds = 1.0 / 60; // the last frame's duration
-    double readyAt = 0;            // clock before which it does not start anything new
+    double readyAt = 0;             // clock before which it does not start anything new
     bool wasPlaying = false;
-    double roundStart = 0;         // playTime when the round began
-    float preferredDistance = 10;  // from the opponent, chosen each round
+    double roundStart = 0;        // playTime when the round began
+    float preferredDistance = 10; // from the opponent, chosen each round
     bool walking = false;
     float walkTarget = 0;
     bool jumping = false;
-    double jumpDeadline = 0;       // clock when a jump not yet taken is given up
-    float lastPower = 0.1f;        // own power as last seen, to notice a charge that stalled
+    double jumpDeadline = 0; // clock when a jump not yet taken is given up
+    float lastPower = 0.1f;  // own power as last seen, to notice a charge that stalled
     Plan plan;
 };

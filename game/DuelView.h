@@ -6,8 +6,8 @@ class Player;
 class Terrain;
 
 struct DuelView {
-    static const int maxShots = 16;   // projectiles beyond these are not seen
-    static const int maxBonuses = 8;  // bonuses beyond these are not seen
+    static const int maxShots = 16;  // projectiles beyond these are not seen
+    static const int maxBonuses = 8; // bonuses beyond these are not seen
 
     struct Shot {
         float x, y;   // world units
@@ -16,18 +16,18 @@ struct DuelView {
         int owner;    // index of the player who fired it
     };
     struct Pickup {
-        float x, y;   // centre, world units
-        int kind;     // 0 health, 1 ammunition
+        float x, y; // centre, world units
+        int kind;   // 0 health, 1 ammunition
     };
 
     const Player* players[2] = {}; // 0 blue, 1 red
     const Terrain* terrain = nullptr;
-    float projectileGravity = 0; // given to new shots: -0.9 bombs, -0.1 rockets
-    bool playing = false;        // a round is being played (the main menu may be open)
-    bool roundRunning = false;   // playing and the main menu is closed
-    bool roundOver = false;      // the last round has been decided
-    int winner = -1;             // index of the last round's winner, -1 before any
-    double playTime = 0;         // seconds, as the game counts it (only while not paused)
+    float projectileGravity = 0;   // given to new shots: -0.9 bombs, -0.1 rockets
+    bool playing = false;          // a round is being played (the main menu may be open)
+    bool roundRunning = false;     // playing and the main menu is closed
+    bool roundOver = false;        // the last round has been decided
+    int winner = -1;               // index of the last round's winner, -1 before any
+    double playTime = 0;           // seconds, as the game counts it (only while not paused)
     double lastAimUpPress[2] = {}; // playTime of each player's last aim-up press (double taps)
     Shot shots[maxShots] = {};
     int shotCount = 0;

@@ -16,10 +16,10 @@ public:
         float ay;     // vertical acceleration, launch units per second squared
     };
     struct Outcome {
-        bool hit = false;     // came strictly within hitDistance of the target's feet
-        bool landed = false;  // sank below the ground (y is then the ground height)
-        float x = 0, y = 0;   // where the flight ended
-        float seconds = 0;    // how long it flew
+        bool hit = false;    // came strictly within hitDistance of the target's feet
+        bool landed = false; // sank below the ground (y is then the ground height)
+        float x = 0, y = 0;  // where the flight ended
+        float seconds = 0;   // how long it flew
     };
 
     explicit FlightSimulator(const Terrain& terrain) : terrain(terrain) {}

@@ -85,6 +85,7 @@ protected:
     // Each computer player sees the duel and may press or release one of its own keys, through
     // onKeyDown and onKeyUp as a person would. Called at the start of every frame.
     void letComputersPlay();
+    DuelView viewOfDuel() const; // what a computer player sees of the duel now
 
     FrameClock frameClock;
     Terrain* terrain = nullptr;        // the process-wide terrain, from onInit on
@@ -141,5 +142,4 @@ private:
     void giveBonus(Player& p, const Bonus& bonus);
     void drawCornerPanel(int k); // player k's, at the bottom left of the current frame
     void drawLogo();
-    DuelView viewOfDuel() const; // what the computer players see
 };

@@ -45,7 +45,8 @@ DuelView GameApp::viewOfDuel() const {
     std::copy_n(lastAimUpPress, 2, view.lastAimUpPress);
     for (const auto& shot : projectiles) {
         if (view.shotCount == DuelView::maxShots) break;
-        view.shots[view.shotCount++] = {shot->x, shot->y, shot->vx, shot->vy, shot->acceleration.y, shot->owner};
+        view.shots[view.shotCount++] = {shot->x,    shot->y, shot->vx, shot->vy, shot->acceleration.y,
+                                        shot->owner};
     }
     for (const auto& bonus : bonuses) {
         if (view.bonusCount == DuelView::maxBonuses) break;
