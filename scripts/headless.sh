@@ -1,24 +1,87 @@
 #!/usr/bin/env bash
-# Shows the game on a machine without a display: runs it under a virtual X server for a few
-# seconds, saves a screenshot, and closes it the way a window manager would.
+# Shows the game on a machine without a display: under a virtual X server, the computer plays
+# both players. A round is started from the menu with real key presses, F12 takes a screenshot
+# every few seconds until the round is won (or two minutes pass), and the menu's exit item ends
+# the game. The game runs in a temporary folder with its own config.ini, so the user's is not
+# touched; the screenshots are kept under screenshots/ in the repository.
+#   scripts/headless.sh [path/to/zapra]      (default: build/zapra)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-echo "No display found (DISPLAY is not set): running the game under a virtual X server instead."
-shots="$root/screenshots"
-mkdir -p "$shots"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  set -u
-  ./build/zapra & game=$!
-  for i in $(seq 1 50); do
-    window=$(xdotool search --name "." 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+if [ "${1:-}" != "--inside-x" ]; then
+  echo "No display found (DISPLAY is not set): the computer plays a round on a virtual X server instead."
+  export ZAPRA_PROGRAM=$(realpath "${1:-$root/build/zapra}")
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-x
+fi
+
+# From here on we are on the virtual display.
+program=$ZAPRA_PROGRAM
+shot_every=3   # seconds between screenshots
+round_limit=120
+stamp=$(date +%Y%m%d-%H%M%S)
+shots="$root/screenshots/headless-$stamp"
+work=$(mktemp -d /tmp/zapra-headless-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$shots"
+ln -s "$root/data" "$work/data"
+ln -s "$shots" "$work/screenshots"
+cat > "$work/config.ini" <<'EOF'
+scrw = 800
+scrh = 600
+fullscreen = 0
+cpu_players = 2
+cpu_skill = 2
+EOF
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+log="$work/game.log"
+
+# A busy X server now and then refuses the game's connection; it then ends at once with 255.
+window=""
+for attempt in 1 2 3; do
+  (cd "$work" && exec "$program") > "$log" 2>&1 &
+  game=$!
+  for i in $(seq 1 100); do
+    window=$(xdotool search --name '^FPS: [0-9]+$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    kill -0 "$game" 2>/dev/null || break
     sleep 0.2
   done
-  sleep 3
-  shot="'"$shots"'/headless-$(date +%Y%m%d-%H%M%S).png"
-  import -window root "$shot" && echo "Screenshot: $shot"
-  kill -TERM $game 2>/dev/null
-  wait $game
-'
+  [ -n "$window" ] && break
+  wait "$game" 2>/dev/null || true
+  echo "The game did not open its window (attempt $attempt):"; cat "$log"
+done
+if [ -z "$window" ]; then
+  echo "Giving up: no game window."
+  exit 1
+fi
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+press() { xdotool key --window "$window" "$@"; }
+press Return # "Bombayla Zapra!": a round with bombs
+started=$SECONDS
+while [ $((SECONDS - started)) -lt $round_limit ] && ! grep -q "won the round" "$log"; do
+  sleep "$shot_every"
+  press F12
+done
+sleep 1
+press F12 # the winner's celebration
+sleep 1
+press Escape
+sleep 0.5
+press Down Down Down Down Down Return # "Cikis"
+for i in $(seq 1 50); do
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 "$game" 2>/dev/null; then
+  echo "The game did not end through its menu; stopping it."
+  kill "$game"
+fi
+wait "$game" 2>/dev/null || true
+
+count=$(ls "$shots" | wc -l)
+echo "$count screenshots in $shots"
+if grep -q "won the round" "$log"; then
+  grep "won the round" "$log"
+else
+  echo "No one won within $round_limit seconds."
+fi
