@@ -89,6 +89,8 @@ protected:
 
     // A bomb round on flat ground with no key held, after both players have hopped in and landed.
     void SetUp() override {
+        // The GUI is process-wide and built once; under CTest each test has a process of its own.
+        if (!duel && Gui::instance().getMainMenu()) GTEST_SKIP() << "another game already built the GUI here";
         if (!duel) startGame();
         ASSERT_NE(duel, nullptr) << "the game initialises";
         glMatrixMode(GL_PROJECTION);
