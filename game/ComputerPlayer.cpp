@@ -12,14 +12,15 @@
 namespace {
 
 struct SkillLevel {
-    float aimError;   // world units: the farthest it aims from the opponent's feet (most often far less)
-    double reaction;  // seconds before it starts anything after a round start, a pause or a shot
-    double dodgeTime; // it dodges shots due later than this many seconds; 0: it never dodges
+    float aimError;    // world units: the farthest it aims from the opponent's feet (most often far less)
+    double reaction;   // seconds before it starts anything after a round start, a pause or a shot
+    double dodgeTime;  // it can dodge shots due later than this many seconds
+    float dodgeChance; // how often it sees a shot coming in time, 0..1
 };
 const SkillLevel skillLevels[ComputerPlayer::maxSkill] = {
-    {2.5f, 1.0, 0.0},
-    {1.0f, 0.6, 0.6},
-    {0.3f, 0.3, 0.35},
+    {4.0f, 1.0, 0.0, 0.0f},
+    {2.0f, 0.6, 0.6, 0.5f},
+    {0.3f, 0.3, 0.35, 0.8f},
 };
 
 const double timeTolerance = 1e-6;        // frame times are summed in double precision
@@ -78,7 +79,7 @@ void ComputerPlayer::followRound(const DuelView& view) {
     const SkillLevel& level = skillLevels[skill - 1];
     if (view.playing && !wasPlaying) {
         roundStart = view.playTime;
-        preferredDistance = 9 + 4 * float(random()) / 4294967296.0f;
+        preferredDistance = 9 + 4 * uniform();
         plan.active = walking = jumping = false;
         readyAt = clock + level.reaction;
     }
@@ -112,22 +113,25 @@ int ComputerPlayer::chooseRole(const DuelView& view) {
 // is walked away from, if it is seen early enough to act.
 void ComputerPlayer::watchForShots(const DuelView& view) {
     const SkillLevel& level = skillLevels[skill - 1];
-    if (level.dodgeTime <= 0) return;
     const Player& me = self(view);
     const FlightSimulator flight(*view.terrain);
+    const float dt = float(std::max(frameSeconds, finestFlightStep));
+    bool threatened = false;
     for (int s = 0; s < view.shotCount; ++s) {
         const DuelView::Shot& shot = view.shots[s];
         if (shot.owner != 1 - index) continue;
         const FlightSimulator::Launch launch{shot.x, shot.y, shot.vx, shot.vy, shot.ay};
-        const float dt = float(std::max(frameSeconds, finestFlightStep));
         const FlightSimulator::Outcome coming = flight.fly(launch, me.x, me.y, dt);
-        if (!coming.hit || coming.seconds < level.dodgeTime) continue;
+        if (!coming.hit) continue;
+        // Whether it sees this danger in time is decided once, when the danger first appears.
+        if (!threatened && !inDanger) seesDanger = uniform() < level.dodgeChance;
+        threatened = true;
+        if (!seesDanger || coming.seconds < level.dodgeTime) continue;
         if (shot.ay > flatShotGravity) {
             if (coming.seconds <= jumpWindow && me.jumpCount < Player::maxJumps) {
                 jumping = true;
                 jumpDeadline = clock + jumpPatience;
                 plan.active = false;
-                return;
             }
             continue;
         }
@@ -138,10 +142,11 @@ void ComputerPlayer::watchForShots(const DuelView& view) {
             if (!flight.fly(launch, x, view.terrain->heightAt(x), dt).hit) {
                 walkTo(x);
                 plan.active = false;
-                return;
+                break;
             }
         }
     }
+    inDanger = threatened;
 }
 
 // A bonus it can use, lying nearer to it than to the opponent and within reach (anywhere when
@@ -349,9 +354,12 @@ double ComputerPlayer::aimStep() const {
     return turnRate * frameSeconds;
 }
 
+float ComputerPlayer::uniform() {
+    return float(double(random()) / 4294967296.0);
+}
+
 float ComputerPlayer::noise() {
-    const float scale = 1.0f / 4294967296.0f;
-    return float(random()) * scale + float(random()) * scale - 1.0f;
+    return uniform() + uniform() - 1.0f;
 }
 
 bool ComputerPlayer::mayPressAimUp(const DuelView& view) const {

@@ -81,6 +81,7 @@ private:
     float basePower(const DuelView& view) const;    // the power a charge starts from once it has settled
     double aimStep() const;                         // degrees the barrel turns in one frame
     int framesOf(double seconds) const;             // frames, at the last frame time, that last this long
+    float uniform();                                // a random number in 0..1 (1 excluded)
     float noise();                                  // a random number in -1..1, most often near 0
     bool mayPressAimUp(const DuelView& view) const; // no accidental double tap
     bool hasShotInFlight(const DuelView& view) const;
@@ -103,6 +104,8 @@ private:
     float preferredDistance = 10; // from the opponent, chosen each round
     bool walking = false;
     float walkTarget = 0;
+    bool inDanger = false;   // one of the opponent's shots would hit it where it stands
+    bool seesDanger = false; // and it saw that in time
     bool jumping = false;
     double jumpDeadline = 0; // clock when a jump not yet taken is given up
     float lastPower = 0.1f;  // own power as last seen, to notice a charge that stalled

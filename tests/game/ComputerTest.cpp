@@ -166,10 +166,16 @@ protected:
             game->theEffects().endTrail(shot->trailId);
         game->projectiles.clear();
     }
-    // Both players placed by hand, standing, facing each other.
+    // Both players placed by hand, standing, facing each other, in full health.
     static void place(float blueX, float redX) {
-        blue().setPosition(blueX, game->terrain->heightAt(blueX));
-        red().setPosition(redX, game->terrain->heightAt(redX));
+        const float xs[2] = {blueX, redX};
+        for (int i = 0; i < 2; ++i) {
+            Player& p = game->players[i];
+            p.setPosition(xs[i], game->terrain->heightAt(xs[i]));
+            p.inAir = false;
+            p.jumpCount = 0;
+            p.health = Settings::instance().start_health;
+        }
         game->frame();
     }
     static int shotsFiredBy(const Player& p) { return Player::maxAmmo - p.ammo; }
@@ -315,7 +321,8 @@ struct MatchCase {
     const char* name;
     int personSkill; // 0: the person does nothing
     int computerSkill;
-    int winner;
+    int rounds;
+    int fewestPersonWins, mostPersonWins;
 };
 
 void PrintTo(const MatchCase& c, std::ostream* os) {
@@ -323,24 +330,30 @@ void PrintTo(const MatchCase& c, std::ostream* os) {
 }
 
 const MatchCase matchCases[] = {
-    {"an idle person loses", 0, 2, 1},
-    {"a sharp person beats a weak computer", 3, 1, 0},
+    {"an idle person loses", 0, 2, 1, 0, 0},
+    {"a sharp person wins most rounds against a weak computer", 3, 1, 3, 2, 3},
 };
 
 class ComputerMatchTest : public ComputerTest, public ::testing::WithParamInterface<MatchCase> {};
 
 // The person is stood in for by a computer of the test's own that presses blue's keys through
 // the same hooks; the game's computer plays red.
-TEST_P(ComputerMatchTest, ARoundAgainstTheComputerIsPlayedToItsEnd) {
+TEST_P(ComputerMatchTest, RoundsAgainstTheComputerArePlayedToTheirEnd) {
     const MatchCase& c = GetParam();
-    game->seatComputers(1, c.computerSkill);
-    ComputerPlayer person(0, c.personSkill, 5);
-    if (c.personSkill) game->person = &person;
-    const bool ended = game->runUntil([] { return game->state == RoundOver; }, 180);
-    game->person = nullptr;
-    ASSERT_TRUE(ended) << "the round ends within three minutes of play";
-    ASSERT_NE(game->winner, nullptr);
-    EXPECT_EQ(game->winner->index, c.winner) << "the expected side won";
+    int personWins = 0;
+    for (int round = 0; round < c.rounds; ++round) {
+        startRound(Bombs);
+        game->seatComputers(1, c.computerSkill);
+        ComputerPlayer person(0, c.personSkill, 5 + round);
+        if (c.personSkill) game->person = &person;
+        const bool ended = game->runUntil([] { return game->state == RoundOver; }, 180);
+        game->person = nullptr;
+        ASSERT_TRUE(ended) << "round " << round << " ends within three minutes of play";
+        ASSERT_NE(game->winner, nullptr);
+        if (game->winner->index == 0) ++personWins;
+    }
+    EXPECT_GE(personWins, c.fewestPersonWins) << "rounds the person won";
+    EXPECT_LE(personWins, c.mostPersonWins) << "rounds the person won";
 }
 
 INSTANTIATE_TEST_SUITE_P(Matches, ComputerMatchTest, ::testing::ValuesIn(matchCases), CaseName());
@@ -350,7 +363,7 @@ struct DodgeCase {
     int skill;
     float gravity;
     float aimAngle, power; // blue's shot, which would hit red where it stands
-    bool dodges;
+    int fewest, most;      // shots dodged out of four
 };
 
 void PrintTo(const DodgeCase& c, std::ostream* os) {
@@ -358,34 +371,39 @@ void PrintTo(const DodgeCase& c, std::ostream* os) {
 }
 
 const DodgeCase dodgeCases[] = {
-    {"jumps over a rocket", 3, rockets, 0, 0.9f, true},
-    {"walks away from a bomb", 3, bombs, 45, 0.78f, true},
-    {"the weakest sees nothing coming", 1, bombs, 45, 0.78f, false},
+    {"a sharp computer jumps over most rockets", 3, rockets, 0, 0.9f, 2, 4},
+    {"a sharp computer walks away from most bombs", 3, bombs, 45, 0.78f, 2, 4},
+    {"the weakest sees nothing coming", 1, bombs, 45, 0.78f, 0, 0},
 };
 
 class ComputerDodgeTest : public ComputerTest, public ::testing::WithParamInterface<DodgeCase> {};
 
-TEST_P(ComputerDodgeTest, GetsOutOfTheWayOfAShotItSeesComing) {
+TEST_P(ComputerDodgeTest, GetsOutOfTheWayOfShotsItSeesComing) {
     const DodgeCase& c = GetParam();
-    place(3, 13);
     game->projectileGravity = c.gravity;
-    game->computers.emplace_back(1, c.skill, 3);
-    blue().aimAngle = c.aimAngle;
-    blue().power = c.power;
     const float angle = c.aimAngle * float(M_PI / 180);
-    game->fire(blue(), std::cos(angle), std::sin(angle));
-    const int health = red().health;
-    bool jumped = false;
-    game->runUntil(
-        [&] {
-            jumped = jumped || red().inAir;
-            return game->projectiles.empty();
-        },
-        5);
-    EXPECT_EQ(red().health == health, c.dodges) << "the shot misses only when the computer dodges";
-    if (c.dodges) {
-        EXPECT_EQ(jumped, c.gravity == rockets) << "it jumps over a rocket and walks from a bomb";
+    int dodged = 0;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        place(3, 13);
+        game->computers.clear();
+        game->computers.emplace_back(1, c.skill, seed);
+        blue().aimAngle = c.aimAngle;
+        blue().power = c.power;
+        game->fire(blue(), std::cos(angle), std::sin(angle));
+        const int health = red().health;
+        bool jumped = false;
+        game->runUntil(
+            [&] {
+                jumped = jumped || red().inAir;
+                return game->projectiles.empty();
+            },
+            5);
+        if (red().health < health) continue;
+        ++dodged;
+        EXPECT_EQ(jumped, c.gravity == rockets) << "it jumps over a rocket and walks away from a bomb";
     }
+    EXPECT_GE(dodged, c.fewest) << "shots dodged out of four";
+    EXPECT_LE(dodged, c.most) << "shots dodged out of four";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, ComputerDodgeTest, ::testing::ValuesIn(dodgeCases), CaseName());
