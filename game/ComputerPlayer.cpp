@@ -18,8 +18,8 @@ struct SkillLevel {
     float dodgeChance; // how often it sees a shot coming in time, 0..1
 };
 const SkillLevel skillLevels[ComputerPlayer::maxSkill] = {
-    {4.0f, 1.0, 0.0, 0.0f},
-    {2.0f, 0.6, 0.6, 0.5f},
+    {2.5f, 1.0, 0.0, 0.0f},
+    {1.2f, 0.6, 0.6, 0.5f},
     {0.3f, 0.3, 0.35, 0.8f},
 };
 
@@ -32,16 +32,27 @@ const float walkFactor = 1.1f * 0.2f * 3; // walking units per second per unit o
 const float minElevation = -40, maxElevation = 85;
 const float powerProbe = 0.005f;                // spacing of the powers tried beside a choice
 const float widestMargin = 0.05f;               // margins are measured up to this much power
+const float flightCost = 0.015f;                // power margin given up to shorten a flight by one second
 const float muzzleHeight = 0.3f;                // shots leave this far above the feet
 const float fieldLow = 0.3f, fieldHigh = 19.7f; // where it walks to, clear of the edges
 const float closestDistance = 3;                // it backs off when the opponent is nearer than this
 const float approachStep = 1.5f;                // a walk towards the opponent when no shot hits
+const float spotStep = 0.5f;                    // places tried for a firing spot are this far apart
+const float spotReach = 8;                      // and at most this far away
+const float roughTurn = 5;                      // degrees between the elevations of a rough search
+const float roughPower = 0.05f;                 // power between the shots of a rough search
+const float lowestChargedPower = 0.2f;          // the least a charge of keyGap seconds gives
 const float bonusReach = 4;                     // it walks to a useful bonus this near
 const float dodgeStep = 1;                      // a dodging walk's length
 const float flatShotGravity = -0.5f;            // shots with less pull than this fly flat: jump over them
 const double jumpWindow = 1.0;                  // a flat shot due within this many seconds is jumped over
-const double finestFlightStep = 1.0 / 120;      // shots are tried in frames no shorter than this
-const float finestTurn = 1;                     // degrees: elevations tried at most this close together
+const double settleSeconds = 0.3;               // an opponent standing this long has stopped walking
+const double patienceSeconds = 2.0;             // the longest it waits for that before it shoots anyway
+const double retrySeconds = 1.0;                // between searches for a shot when none was found
+const float samePlace = 0.05f;             // world units: shots from and at places this close are aimed alike
+const float homingFactor = 0.6f;           // each such shot's aim error is this much of the one before
+const double finestFlightStep = 1.0 / 120; // shots are tried in frames no shorter than this
+const float finestTurn = 1;                // degrees: elevations tried at most this close together
 const double pi = 3.14159265358979323846;
 
 const char* const playerNames[2] = {"blue", "red"};
@@ -69,6 +80,9 @@ KeyChange ComputerPlayer::think(const DuelView& view, double seconds) {
     clock += seconds;
     if (seconds > 0) frameSeconds = seconds;
     followRound(view);
+    const float opponentX = opponent(view).x;
+    if (opponentX != lastOpponentX) opponentMovedAt = clock;
+    lastOpponentX = opponentX;
     KeyChange change;
     if (clock - lastChange >= keyGap - timeTolerance) change = changeTowards(chooseRole(view));
     lastPower = self(view).power;
@@ -178,6 +192,7 @@ int ComputerPlayer::attack(const DuelView& view) {
         // Let go at the planned power; a charge that stopped rising is let go as it is.
         const bool stalled = me.power <= lastPower;
         if (me.power < plan.power - step * 0.5f && !stalled && plan.active) return Fire;
+        rememberShot();
         plan.active = false;
         readyAt = clock + skillLevels[skill - 1].reaction;
         return NoKey;
@@ -190,11 +205,20 @@ int ComputerPlayer::attack(const DuelView& view) {
         walkTo(foe.x - towards * preferredDistance);
         return walkKeys(view);
     }
+    if (distance < closestDistance) {
+        walkTo(me.x - towards * approachStep);
+        return walkKeys(view);
+    }
     if (!plan.active || planIsStale(view)) makePlan(view);
-    if (distance < closestDistance || !plan.active) {
-        // Too close, or no shot hits from here: a few steps closer, unless that is too close.
-        const bool closer = !plan.active && distance - approachStep >= closestDistance;
-        walkTo(me.x + (closer ? towards : -towards) * approachStep);
+    if (!plan.active) {
+        // No shot hits from here: the nearest place that does, or closer to the opponent.
+        const float spot = firingSpot(view);
+        const bool closer = distance - approachStep >= closestDistance;
+        if (spot == me.x && !closer) {
+            readyAt = clock + retrySeconds; // nowhere to go: it looks again in a while
+            return NoKey;
+        }
+        walkTo(spot != me.x ? spot : me.x + towards * approachStep);
         return walkKeys(view);
     }
 
@@ -214,7 +238,22 @@ int ComputerPlayer::attack(const DuelView& view) {
     }
     // It watches where its last shot goes before it takes the next.
     if (me.cooldown >= 0 || me.power > basePower(view) || hasShotInFlight(view)) return NoKey;
+    // It lets a walking opponent stop before it shoots, though not for ever.
+    if (clock - opponentMovedAt < settleSeconds) {
+        if (!waitingToShoot) waitStart = clock;
+        waitingToShoot = true;
+        if (clock - waitStart < patienceSeconds) return NoKey;
+    }
+    waitingToShoot = false;
     return Fire;
+}
+
+void ComputerPlayer::rememberShot() {
+    const bool sameAgain = std::fabs(plan.fromX - lastShotFromX) < samePlace &&
+                           std::fabs(plan.opponentX - lastShotAtX) < samePlace;
+    shotsFromHere = sameAgain ? shotsFromHere + 1 : 1;
+    lastShotFromX = plan.fromX;
+    lastShotAtX = plan.opponentX;
 }
 
 bool ComputerPlayer::hasShotInFlight(const DuelView& view) const {
@@ -268,7 +307,7 @@ bool ComputerPlayer::planIsStale(const DuelView& view) const {
 }
 
 // Tries every elevation the barrel can stop at (it turns at least keyGap seconds once it turns)
-// and keeps the one whose best power has the widest margin; the nearest wins a tie.
+// and keeps the one whose best power scores highest; the nearest wins a tie.
 void ComputerPlayer::makePlan(const DuelView& view) {
     const Player &me = self(view), &foe = opponent(view);
     plan = Plan();
@@ -277,7 +316,11 @@ void ComputerPlayer::makePlan(const DuelView& view) {
     plan.gravity = view.projectileGravity;
     // The point aimed at may lie beyond the field's edge; it stays at the height of the edge.
     const float fieldEnd = float(Terrain::sampleCount - 1);
-    plan.aimX = foe.x + skillLevels[skill - 1].aimError * noise();
+    // Shots from the same place at the same standing opponent home in, as a person's would.
+    const bool sameAgain =
+        std::fabs(me.x - lastShotFromX) < samePlace && std::fabs(foe.x - lastShotAtX) < samePlace;
+    const float errorScale = sameAgain ? std::pow(homingFactor, float(shotsFromHere)) : 1.0f;
+    plan.aimX = foe.x + skillLevels[skill - 1].aimError * errorScale * noise();
     plan.aimY = view.terrain->heightAt(std::clamp(plan.aimX, 0.0f, fieldEnd));
 
     const float start = elevationOf(me), step = float(aimStep());
@@ -290,7 +333,7 @@ void ComputerPlayer::makePlan(const DuelView& view) {
             const float elevation = start + sign * float(k) * step;
             if (elevation < minElevation || elevation > maxElevation || (k == 0 && sign < 0)) continue;
             const Choice choice = bestPower(view, elevation);
-            if (choice.found && choice.margin > best.margin) {
+            if (choice.found && (!best.found || choice.score > best.score)) {
                 best = choice;
                 plan.elevation = elevation;
             }
@@ -301,10 +344,10 @@ void ComputerPlayer::makePlan(const DuelView& view) {
 }
 
 // Powers the charge can stop at: the settled power plus whole frames of charging, at least
-// keyGap seconds of them, below the 1.0 ceiling. Each hit is scored by how far the power may be
-// off before the shot misses.
+// keyGap seconds of them, below the 1.0 ceiling. A hit scores by how far its power may be off
+// before the shot misses, less a little for each second of flight (an opponent may walk away).
 ComputerPlayer::Choice ComputerPlayer::bestPower(const DuelView& view, float elevation) const {
-    const FlightSimulator flight(*view.terrain);
+    const Player& me = self(view);
     const float step = float(frameSeconds);
     const int shortestCharge = framesOf(keyGap);
     const int stride = std::max(1, int(std::ceil(powerProbe / step)));
@@ -312,24 +355,54 @@ ComputerPlayer::Choice ComputerPlayer::bestPower(const DuelView& view, float ele
     float power = basePower(view);
     for (int frames = 1; power + step <= Player::maxPower; ++frames) {
         power += step; // as the game adds it, frame by frame
-        if (frames < shortestCharge || frames % stride != 0 || !hits(view, flight, elevation, power))
-            continue;
+        if (frames < shortestCharge || frames % stride != 0) continue;
+        const auto aimedAt = [&](float p) {
+            return tryShot(view, me.x, me.y, elevation, p, plan.aimX, plan.aimY);
+        };
+        const FlightSimulator::Outcome outcome = aimedAt(power);
+        if (!outcome.hit) continue;
         float margin = 0;
-        while (margin < widestMargin && hits(view, flight, elevation, power + margin + powerProbe) &&
-               hits(view, flight, elevation, power - margin - powerProbe))
+        while (margin < widestMargin && aimedAt(power + margin + powerProbe).hit &&
+               aimedAt(power - margin - powerProbe).hit)
             margin += powerProbe;
-        if (margin > best.margin) best = {true, power, margin};
+        const float score = margin - flightCost * outcome.seconds;
+        if (!best.found || score > best.score) best = {true, power, score};
     }
     return best;
 }
 
-bool ComputerPlayer::hits(const DuelView& view, const FlightSimulator& flight, float elevation,
-                          float power) const {
-    const Player& me = self(view);
-    const double angle = (me.facingRight ? elevation : 180 - elevation) * pi / 180;
-    const FlightSimulator::Launch launch{me.x, me.y + muzzleHeight, power * float(std::cos(angle)),
+FlightSimulator::Outcome ComputerPlayer::tryShot(const DuelView& view, float x, float y, float elevation,
+                                                 float power, float targetX, float targetY) const {
+    const bool facingRight = opponent(view).x >= x;
+    const double angle = (facingRight ? elevation : 180 - elevation) * pi / 180;
+    const FlightSimulator::Launch launch{x, y + muzzleHeight, power * float(std::cos(angle)),
                                          power * float(std::sin(angle)), view.projectileGravity};
-    return flight.fly(launch, plan.aimX, plan.aimY, float(std::max(frameSeconds, finestFlightStep))).hit;
+    const float dt = float(std::max(frameSeconds, finestFlightStep));
+    return FlightSimulator(*view.terrain).fly(launch, targetX, targetY, dt);
+}
+
+// A rough search: some elevation and power hits the opponent's feet from feet at x.
+bool ComputerPlayer::canHitFrom(const DuelView& view, float x) const {
+    const Player& foe = opponent(view);
+    const float y = view.terrain->heightAt(x);
+    for (float elevation = minElevation; elevation <= maxElevation; elevation += roughTurn)
+        for (float power = lowestChargedPower; power <= Player::maxPower; power += roughPower)
+            if (tryShot(view, x, y, elevation, power, foe.x, foe.y).hit) return true;
+    return false;
+}
+
+// The nearest place on its own side of the opponent, not too close to it, from which a shot can
+// hit; its own x when there is none within reach.
+float ComputerPlayer::firingSpot(const DuelView& view) const {
+    const Player &me = self(view), &foe = opponent(view);
+    for (float offset = spotStep; offset <= spotReach; offset += spotStep)
+        for (const float side : {1.0f, -1.0f}) {
+            const float x = me.x + side * offset;
+            const bool ownSide = (x - foe.x) * (me.x - foe.x) > 0;
+            if (x < fieldLow || x > fieldHigh || !ownSide || std::fabs(x - foe.x) < closestDistance) continue;
+            if (canHitFrom(view, x)) return x;
+        }
+    return me.x;
 }
 
 float ComputerPlayer::elevationOf(const Player& p) const {

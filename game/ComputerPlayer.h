@@ -9,18 +9,18 @@
 // from the opponent's feet it aims and how quickly it reacts. Every random choice comes from its
 // own generator started from a fixed seed, so the same duel gives the same play.
 #include "game/DuelView.h"
+#include "game/FlightSimulator.h"
 #include "game/KeyChange.h"
 
 #include <cstdint>
 #include <random>
 
-class FlightSimulator;
 class Player;
 
 class ComputerPlayer {
 public:
     static constexpr double keyGap = 0.1; // seconds, at least, between two key changes
-    static const int minSkill = 1, maxSkill = 3;
+    static constexpr int minSkill = 1, maxSkill = 3;
 
     // Plays player playerIndex (0 blue, 1 red) at skill 1..3 (others are clamped), drawing its
     // random choices from a generator started with seed.
@@ -53,11 +53,12 @@ private:
         float aimX = 0, aimY = 0;  // the point aimed at (the opponent's feet, off by the aim error)
         float gravity = 0;         // the mode planned for
     };
-    // A candidate shot's power and how far that power may be off before it misses.
+    // A candidate shot's power and its score: how far that power may be off before it misses,
+    // less a little for a long flight.
     struct Choice {
         bool found = false;
         float power = 0;
-        float margin = -1;
+        float score = 0;
     };
 
     // The key it wants held now (NoKey: none); keys held but not wanted are let go first.
@@ -76,7 +77,12 @@ private:
     // The best power on the lattice the fire key can reach for the barrel at `elevation`, aiming
     // at the plan's point; none when no power hits.
     Choice bestPower(const DuelView& view, float elevation) const;
-    bool hits(const DuelView& view, const FlightSimulator& flight, float elevation, float power) const;
+    // A shot at `elevation` (degrees above the horizontal, towards the opponent) and `power` from
+    // feet at (x, y), flown against feet at (targetX, targetY) in the last frame time's steps.
+    FlightSimulator::Outcome tryShot(const DuelView& view, float x, float y, float elevation, float power,
+                                     float targetX, float targetY) const;
+    bool canHitFrom(const DuelView& view, float x) const;
+    float firingSpot(const DuelView& view) const;
     float elevationOf(const Player& p) const;
     float basePower(const DuelView& view) const;    // the power a charge starts from once it has settled
     double aimStep() const;                         // degrees the barrel turns in one frame
@@ -85,6 +91,7 @@ private:
     float noise();                                  // a random number in -1..1, most often near 0
     bool mayPressAimUp(const DuelView& view) const; // no accidental double tap
     bool hasShotInFlight(const DuelView& view) const;
+    void rememberShot(); // where the shot just taken was planned from and aimed at
 
     const Player& self(const DuelView& view) const { return *view.players[index]; }
     const Player& opponent(const DuelView& view) const { return *view.players[1 - index]; }
@@ -107,7 +114,13 @@ private:
     bool inDanger = false;   // one of the opponent's shots would hit it where it stands
     bool seesDanger = false; // and it saw that in time
     bool jumping = false;
-    double jumpDeadline = 0; // clock when a jump not yet taken is given up
-    float lastPower = 0.1f;  // own power as last seen, to notice a charge that stalled
+    double jumpDeadline = 0;                    // clock when a jump not yet taken is given up
+    float lastShotFromX = -1, lastShotAtX = -1; // its own and the opponent's x at its last shot
+    int shotsFromHere = 0;                      // shots taken in a row from and at those places
+    float lastOpponentX = -1;                   // the opponent's x as last seen
+    double opponentMovedAt = 0;                 // clock when the opponent's x last changed
+    bool waitingToShoot = false;                // ready to fire, waiting for the opponent to stop
+    double waitStart = 0;                       // clock when that wait began
+    float lastPower = 0.1f;                     // own power as last seen, to notice a charge that stalled
     Plan plan;
 };

@@ -6,8 +6,8 @@ class Player;
 class Terrain;
 
 struct DuelView {
-    static const int maxShots = 16;  // projectiles beyond these are not seen
-    static const int maxBonuses = 8; // bonuses beyond these are not seen
+    static constexpr int maxShots = 16;  // projectiles beyond these are not seen
+    static constexpr int maxBonuses = 8; // bonuses beyond these are not seen
 
     struct Shot {
         float x, y;   // world units
