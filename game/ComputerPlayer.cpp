@@ -218,6 +218,8 @@ int ComputerPlayer::attack(const DuelView& view) {
             readyAt = clock + retrySeconds; // nowhere to go: it looks again in a while
             return NoKey;
         }
+        // A spot farther off than it likes becomes the distance it likes.
+        preferredDistance = std::max(preferredDistance, std::fabs(foe.x - spot) + spotStep);
         walkTo(spot != me.x ? spot : me.x + towards * approachStep);
         return walkKeys(view);
     }

@@ -282,6 +282,18 @@ TEST_P(ComputerAimTest, HitsAStandingTargetWithinAFewShots) {
 
 INSTANTIATE_TEST_SUITE_P(Skills, ComputerAimTest, ::testing::ValuesIn(aimCases), CaseName());
 
+// On the hills and valleys of the real maps it finds a place from which it can hit.
+TEST_F(ComputerTest, BeatsAStandingOpponentOnEveryShippedMap) {
+    for (const char* map : {"data/kanyon.map", "data/tepeler.map", "data/vadi.map", "data/yayla.map"}) {
+        game->terrain->loadMap(map);
+        startRound(Bombs);
+        game->seatComputers(1, 2);
+        EXPECT_TRUE(game->runUntil([] { return game->state == RoundOver; }, 90))
+            << "the computer wins on " << map << " within 90 seconds of play";
+        EXPECT_EQ(game->winner, &red()) << map;
+    }
+}
+
 TEST_F(ComputerTest, ChangesOnlyItsOwnKeysAndNeverFasterThanATenthOfASecond) {
     game->seatComputers(2, 3);
     ASSERT_EQ(game->computers.size(), 2u);
