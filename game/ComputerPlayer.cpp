@@ -1,7 +1,7 @@
 #include "game/ComputerPlayer.h"
 
-#include "game/FlightSimulator.h"
 #include "game/Settings.h"
+#include "game/world/Bonus.h"
 #include "game/world/Player.h"
 #include "game/world/Terrain.h"
 
@@ -68,12 +68,6 @@ void ComputerPlayer::keysOf(int i, SDLKey out[roleCount]) {
     const SDLKey blue[roleCount] = {SDLK_a, SDLK_d, SDLK_w, SDLK_s, SDLK_SPACE};
     const SDLKey red[roleCount] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_p};
     std::copy_n(i == 0 ? blue : red, roleCount, out);
-}
-
-bool ComputerPlayer::isHolding(SDLKey key) const {
-    for (int r = 0; r < roleCount; ++r)
-        if (held[r] && keys[r] == key) return true;
-    return false;
 }
 
 KeyChange ComputerPlayer::think(const DuelView& view, double seconds) {
@@ -167,22 +161,20 @@ void ComputerPlayer::watchForShots(const DuelView& view) {
 // it is out of ammunition).
 bool ComputerPlayer::goForBonus(const DuelView& view) {
     const Player &me = self(view), &foe = opponent(view);
-    const float reach = me.ammo > 0 ? bonusReach : 2 * Terrain::sampleCount;
-    float nearest = reach;
-    bool found = false;
+    float nearest = me.ammo > 0 ? bonusReach : 2 * Terrain::sampleCount;
+    const DuelView::Pickup* chosen = nullptr;
     for (int b = 0; b < view.bonusCount; ++b) {
         const DuelView::Pickup& bonus = view.bonuses[b];
         const bool useful =
-            bonus.kind == 0 ? me.health < Settings::instance().max_health : me.ammo < Player::maxAmmo;
+            bonus.kind == Health ? me.health < Settings::instance().max_health : me.ammo < Player::maxAmmo;
         const float distance = std::fabs(bonus.x - me.x);
         if (!useful || distance < fieldLow || distance > nearest || std::fabs(bonus.x - foe.x) < distance)
             continue;
         nearest = distance;
-        walkTarget = bonus.x;
-        found = true;
+        chosen = &bonus;
     }
-    if (found) walkTo(walkTarget);
-    return found;
+    if (chosen) walkTo(chosen->x);
+    return chosen != nullptr;
 }
 
 int ComputerPlayer::attack(const DuelView& view) {

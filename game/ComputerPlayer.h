@@ -3,11 +3,13 @@
 // keys, which the game applies through its own key hooks, so every rule of the game applies to
 // it unchanged. At a human pace: at least keyGap seconds between two key changes.
 //
-// It walks to a good distance from its opponent (or to a useful bonus nearby), aims by trying
-// shots in a FlightSimulator for the current mode and frame time, charges for the right time and
-// fires; it walks or jumps out of the way of a shot it sees coming. Its skill (1..3) sets how far
-// from the opponent's feet it aims and how quickly it reacts. Every random choice comes from its
-// own generator started from a fixed seed, so the same duel gives the same play.
+// It walks to a good distance from its opponent, or to a place from which a shot can hit, or to
+// a useful bonus nearby; it aims by trying shots in a FlightSimulator for the current mode and
+// frame time, charges for the right time, fires, and watches the shot land before the next; it
+// walks or jumps out of the way of a shot it sees coming. Its skill (1..3) sets how far from the
+// opponent's feet it aims (less with each shot from the same place at a standing opponent), how
+// quickly it reacts and how often it sees a shot coming. Every random choice comes from its own
+// generator started from a fixed seed, so the same duel gives the same play.
 #include "game/DuelView.h"
 #include "game/FlightSimulator.h"
 #include "game/KeyChange.h"
@@ -33,8 +35,6 @@ public:
     KeyChange think(const DuelView& view, double seconds);
 
     int playerIndex() const { return index; }
-    int skillLevel() const { return skill; }
-    bool isHolding(SDLKey key) const; // one of its own keys, pressed and not yet released
     // The five keys of player i (0 or 1): walk left, walk right, aim up, aim down, fire.
     static void keysOf(int i, SDLKey keys[5]);
 

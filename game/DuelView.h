@@ -17,7 +17,7 @@ struct DuelView {
     };
     struct Pickup {
         float x, y; // centre, world units
-        int kind;   // 0 health, 1 ammunition
+        int kind;   // a BonusKind: 0 health, 1 ammunition
     };
 
     const Player* players[2] = {}; // 0 blue, 1 red
