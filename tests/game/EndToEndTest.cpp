@@ -305,6 +305,9 @@ TEST_F(EndToEnd, ARoundAgainstTheComputerIsPlayedToItsEndAndF12TakesAScreenshot)
     if (HasFatalFailure()) return;
     keys("Return"); // "Bombayla Zapra!"
     pause(1500);
+    const ScreenCapture round = capture("bomb-round");
+    EXPECT_EQ(menuBoxPixels(round), 0) << "the menu is gone during the round";
+    expectPlayersOnTheGround(round);
     keys("F12");
     ASSERT_TRUE(waitForOutput("Screenshot: screenshots/zapra-", 5000))
         << "F12 names its picture on standard output: " << game->process().standardOutput();
