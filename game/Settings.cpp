@@ -18,7 +18,8 @@ int intOr(const PropertyFile& file, const char* key, int fallback) {
 int intWithin(const PropertyFile& file, const char* path, const char* key, int low, int high, int fallback) {
     const int value = intOr(file, key, fallback);
     if (value >= low && value <= high) return value;
-    std::fprintf(stderr, "%s: %s = %d is not within %d..%d; using %d\n", path, key, value, low, high, fallback);
+    std::fprintf(stderr, "%s: %s = %d is not within %d..%d; using %d\n", path, key, value, low, high,
+                 fallback);
     return fallback;
 }
 

@@ -46,7 +46,6 @@ public:
     using GameApp::lastKind;
     using GameApp::lastSpawnTime;
     using GameApp::onInit;
-    using GameApp::paused;
     using GameApp::players;
     using GameApp::playTime;
     using GameApp::projectileGravity;
@@ -89,7 +88,6 @@ public:
         return false;
     }
     EffectsManager& theEffects() { return *effects; }
-    Gui& theGui() { return *gui; }
 
 private:
     static SDL_keysym keysym(SDLKey sym) {
