@@ -64,10 +64,7 @@ CombatGame* CombatTest::game = nullptr;
 void CombatTest::SetUp() {
     if (!game) startGame();
     if (HasFatalFailure() || IsSkipped()) return;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 20, 0, 20);
-    glMatrixMode(GL_MODELVIEW);
+    GlWindow::useWorldProjection();
     for (int i = 0; i < Terrain::sampleCount; ++i)
         game->terrain->setHeight(i, groundHeight);
     for (int i = 0; i < 2; ++i)

@@ -123,10 +123,7 @@ protected:
     void SetUp() override {
         if (!game) startGame();
         if (HasFatalFailure() || IsSkipped()) return;
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, 20, 0, 20);
-        glMatrixMode(GL_MODELVIEW);
+        GlWindow::useWorldProjection();
         for (int i = 0; i < Terrain::sampleCount; ++i)
             game->terrain->setHeight(i, groundHeight);
         startRound(Bombs);

@@ -93,10 +93,7 @@ protected:
         if (!duel && Gui::instance().getMainMenu()) GTEST_SKIP() << "another game already built the GUI here";
         if (!duel) startGame();
         ASSERT_NE(duel, nullptr) << "the game initialises";
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, 20, 0, 20);
-        glMatrixMode(GL_MODELVIEW);
+        GlWindow::useWorldProjection();
         flattenGround();
         for (int i = 0; i < 2; ++i)
             duel->moveLeft[i] = duel->moveRight[i] = duel->aimUp[i] = duel->aimDown[i] = duel->fireHeld[i] =

@@ -51,6 +51,13 @@ void GlWindow::resetState() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+void GlWindow::useWorldProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, 20, 0, 20);
+    glMatrixMode(GL_MODELVIEW);
+}
+
 Pixel GlWindow::readPixel(int x, int y) {
     Pixel p{};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);

@@ -21,4 +21,5 @@ public:
     static uint8_t readStencil(int x, int y);
     static float readDepth(int x, int y);
     static void resetState();                // identity matrices, 0..1 ortho, clear to black
+    static void useWorldProjection();        // the game's 0..20 orthographic world, modelview current
 };

@@ -17,10 +17,7 @@ protected:
     void SetUp() override {
         GlWindow::ensureOpen();
         if (HasFatalFailure()) return;
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, 20, 0, 20);
-        glMatrixMode(GL_MODELVIEW);
+        GlWindow::useWorldProjection();
     }
 
     // Frames of dt seconds with the landing test after each, as the game runs them; the number

@@ -44,10 +44,7 @@ protected:
     void SetUp() override {
         GlWindow::ensureOpen();
         if (HasFatalFailure()) return; // no window, no GL
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, 20, 0, 20);
-        glMatrixMode(GL_MODELVIEW);
+        GlWindow::useWorldProjection();
         drawGround();
         markGroundBelow(10);
         before = readColours();

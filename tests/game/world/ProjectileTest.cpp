@@ -15,10 +15,7 @@ protected:
     void SetUp() override {
         GlWindow::ensureOpen();
         if (HasFatalFailure()) return;
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, 20, 0, 20);
-        glMatrixMode(GL_MODELVIEW);
+        GlWindow::useWorldProjection();
     }
 };
 

@@ -28,10 +28,7 @@ const float pixelsPerUnitY = GlWindow::height / 20.0f; // 30
 
 void useWorldProjection() {
     GlWindow::ensureOpen();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 20, 0, 20);
-    glMatrixMode(GL_MODELVIEW);
+    GlWindow::useWorldProjection();
     glLoadIdentity();
 }
 
