@@ -6,6 +6,7 @@
 #include "game/gui/Gui.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,8 +56,9 @@ void GameApp::drawCornerPanel(int k) {
     glTranslatef(0.4f, 0.4f, 0);
     drawImage(*hudTextures[EmptyLifeBar], barBottom, barBottom, barTop, barTop, 1, 1);
     // At health 0 and below the fill's top would lie under its bottom and show a sliver of
-    // the bar turned upside down beneath it: such a bar is drawn empty.
-    const float f = float(players[k].health) * 0.1f;
+    // the bar turned upside down beneath it: such a bar is drawn empty. Above 10 (a raised
+    // max_health) the bar stays full rather than climbing out of its panel.
+    const float f = std::min(float(players[k].health) * 0.1f, 1.0f);
     if (barTop * f > barBottom)
         drawImage(*hudTextures[BlueLifeBar + k], barBottom, barBottom, barTop, barTop * f, 1, f);
     glTranslatef(1, 0, 0);

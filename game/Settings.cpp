@@ -2,6 +2,7 @@
 
 #include "engine/resources/PropertyFile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -34,17 +35,23 @@ Settings& Settings::instance() {
     return settings;
 }
 
+// Keys beyond the window and network ones are read with intWithin (or a like helper): a missing
+// key keeps the field's default, a bad value warns on one line and takes the default. Defaults
+// live only in the field initialisers of Settings.h.
 void Settings::read(const char* path) {
     PropertyFile file(path);
     if (file.takeStatus() != PropertyOk) return;
+    const Settings defaults;
     file.getString("host", host);
     scrw = file.getInt("scrw");
     scrh = file.getInt("scrh");
     fullscreen = file.getInt("fullscreen") != 0;
     recv_port = file.getInt("recv_port");
     send_port = file.getInt("send_port");
-    start_health = intOr(file, "start_health", start_health);
-    max_health = intOr(file, "max_health", max_health);
-    cpu_players = intWithin(file, path, "cpu_players", 0, 2, 0);
-    cpu_skill = intWithin(file, path, "cpu_skill", 1, 3, 2);
+    max_health = intWithin(file, path, "max_health", 1, maxHealthLimit, defaults.max_health);
+    // A start above the ceiling would make every hit refused; below 0 the round would end at once.
+    start_health =
+        intWithin(file, path, "start_health", 0, max_health, std::min(defaults.start_health, max_health));
+    cpu_players = intWithin(file, path, "cpu_players", 0, 2, defaults.cpu_players);
+    cpu_skill = intWithin(file, path, "cpu_skill", 1, 3, defaults.cpu_skill);
 }

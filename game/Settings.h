@@ -1,8 +1,8 @@
 #pragma once
 // The process-wide record of config.ini. The program reads it during static initialisation,
 // before main; an unreadable or malformed file leaves every field zero, false or empty (the
-// health and computer values at their defaults). An out-of-range computer value falls back to
-// its default with a one-line warning on standard error.
+// health and computer values at their defaults). An out-of-range health or computer value falls
+// back to its default with a one-line warning on standard error.
 
 struct Settings {
     int scrw = 0;
@@ -11,8 +11,9 @@ struct Settings {
     int send_port = 0;   // read and kept
     char host[256] = {}; // read and kept
     bool fullscreen = false;
-    int start_health = 5; // a player's health at round start; kept when the key is missing
-    int max_health = 10;  // the ceiling a health change may not pass; kept when missing
+    static const int maxHealthLimit = 100;
+    int start_health = 5; // a player's health at round start, 0..max_health (else 5, or max_health if lower)
+    int max_health = 10;  // the ceiling a health change may not pass, 1..maxHealthLimit (else 10)
     // Players the computer plays: 0 none, 1 red, 2 both (a self-running demo). Out of range: 0.
     int cpu_players = 0;
     int cpu_skill = 2; // the computer's skill, 1 (weakest) to 3. Out of range: 2.

@@ -5,6 +5,7 @@
 #include "support/GlWindow.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -112,6 +113,19 @@ TEST_F(HudTest, AHealthOfZeroOrBelowShowsAnEmptyLifeBar) {
             << "blue's panel at health " << health << " looks as at health 0";
         EXPECT_EQ(differences(empty, negative, {16.8f, 0, 20, 4.2f}), 0)
             << "red's panel at health " << health << " looks as at health 0";
+    }
+}
+
+// A ceiling above 10 lets a health pass what the bar can show: the fill stops at the full bar
+// rather than climbing out of its panel.
+TEST_F(HudTest, AHealthAboveTenShowsAFullBarInsideItsPanel) {
+    const std::vector<unsigned char> full = frameWithHealth(10, 10);
+    for (int health : {11, 20, 100, std::numeric_limits<int>::max()}) {
+        const std::vector<unsigned char> above = frameWithHealth(health, health);
+        EXPECT_EQ(differences(full, above, {0, 0, 4.2f, 20}), 0)
+            << "blue's side of the screen at health " << health << " looks as at health 10";
+        EXPECT_EQ(differences(full, above, {16.8f, 0, 20, 20}), 0)
+            << "red's side of the screen at health " << health << " looks as at health 10";
     }
 }
 
