@@ -2,6 +2,7 @@
 
 #include "game/gui/FontFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -74,6 +75,20 @@ void Font::drawText(const char* text) {
 const FontGlyph* Font::glyph(int code) const {
     if (code < firstChar || code > lastChar || glyphs.empty()) return nullptr;
     return &glyphs[code - firstChar];
+}
+
+float Font::textWidth(const char* text) const {
+    float width = 0;
+    for (const char* c = text; *c; ++c)
+        if (const FontGlyph* g = glyph(static_cast<signed char>(*c))) width += g->width;
+    return width;
+}
+
+float Font::textHeight(const char* text) const {
+    float height = 0;
+    for (const char* c = text; *c; ++c)
+        if (const FontGlyph* g = glyph(static_cast<signed char>(*c))) height = std::max(height, g->height);
+    return height;
 }
 
 void Font::drawGlyphs(const char* text) const {

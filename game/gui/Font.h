@@ -31,6 +31,10 @@ public:
     GLuint textureName() const { return texture; }
     int getFirstChar() const { return firstChar; }
     int getLastChar() const { return lastChar; }
+    // The extent of text as drawText draws it, in font units: the sum of the advances, and
+    // the tallest glyph's height (0 for an empty text or no font).
+    float textWidth(const char* text) const;
+    float textHeight(const char* text) const;
     // The glyph of a character code, or null when the code lies outside the font's range.
     const FontGlyph* glyph(int code) const;
 

@@ -1,5 +1,6 @@
 #include "game/gui/Gui.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -151,9 +152,17 @@ void Gui::setSpeech(float x0, float y0, const char* text0, float x1, float y1, c
             label.setText(texts[k]);
             label.visible = true;
         }
-        label.x = xs[k] * worldToScreen;
-        label.y = ys[k] * worldToScreen;
+        placeInsideScreen(label, xs[k] * worldToScreen, ys[k] * worldToScreen);
     }
+}
+
+// Red stands near the right edge and a line hangs right and down from its corner, so a line
+// that would leave the screen is moved just enough to show whole; one that fits stays put.
+void Gui::placeInsideScreen(Label& label, float x, float y) const {
+    const float width = root.getFont().textWidth(label.getText()) * Label::fontScale;
+    const float height = root.getFont().textHeight(label.getText()) * Label::fontScale;
+    label.x = std::max(0.0f, std::min(x, 1 - width));
+    label.y = std::min(1.0f, std::max(y, height));
 }
 
 void Gui::update(float dt) {

@@ -34,7 +34,8 @@ public:
 
     // Heads-up display.
     void setAmmo(int blue, int red); // the counters read "x <count>"
-    // Positions in world units (0 to 20); a text that differs from the label's shows for
+    // Positions in world units (0 to 20) of each line's top-left corner, moved just enough to
+    // keep the whole line on the screen; a text that differs from the label's shows for
     // speechSeconds.
     void setSpeech(float x0, float y0, const char* text0, float x1, float y1, const char* text1);
     void update(float dt); // seconds; hides speech labels whose time has run out
@@ -56,6 +57,7 @@ private:
                                       std::unique_ptr<Label> (&labels)[panelLabelCount]);
     void buildMainMenu();
     void showPanel(Panel& panel, bool show);
+    void placeInsideScreen(Label& label, float x, float y) const; // screen units
 
     std::unique_ptr<BoxedLabel> debugLabel;
     Label* speechLabels[2] = {}; // owned by the root

@@ -18,7 +18,7 @@ void Label::beginText() const {
     glBlendFunc(GL_ONE, GL_ONE);
     glColor3f(colour.r, colour.g, colour.b);
     glPushMatrix();
-    glScalef(0.01f, 0.01f, 0.01f);
+    glScalef(fontScale, fontScale, fontScale);
 }
 
 void Label::draw() {

@@ -6,7 +6,8 @@
 
 class Label : public Widget {
 public:
-    static const int textSize = 256; // buffer bytes: at most 255 characters
+    static const int textSize = 256;          // buffer bytes: at most 255 characters
+    static constexpr float fontScale = 0.01f; // screen units per font unit
 
     Label(const char* text, float x, float y); // white
 

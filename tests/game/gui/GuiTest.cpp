@@ -5,6 +5,7 @@
 #include "support/GlWindow.h"
 #include "support/TempDir.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -170,6 +171,50 @@ TEST_F(BuiltGui, ALongSpeechTextDoesNotRestartItsTimerEveryFrame) {
     gui.setSpeech(0, 0, longText.c_str(), 0, 0, "");
     gui.update(0.2f);
     EXPECT_FALSE(gui.getSpeechLabel(0)->visible) << "the cut text counts as the same text";
+}
+
+// The red pixels of a frame with only the speech labels drawn (red's label is red).
+int redSpeechPixels(Gui& gui) {
+    GlWindow::resetState();
+    gui.getDebugLabel()->visible = gui.getMainMenu()->visible = false;
+    gui.getMapLabel()->visible = gui.getWebLabel()->visible = false;
+    gui.getAmmoLabel(0)->visible = gui.getAmmoLabel(1)->visible = false;
+    gui.getSpeechLabel(0)->visible = false;
+    gui.draw();
+    std::vector<unsigned char> frame(size_t(GlWindow::width) * GlWindow::height * 4);
+    glReadPixels(0, 0, GlWindow::width, GlWindow::height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    int count = 0;
+    for (size_t i = 0; i < frame.size(); i += 4)
+        count += frame[i] > 128 && frame[i + 1] < 64;
+    return count;
+}
+
+struct SpeechPlaceCase {
+    const char* what;
+    float x, y; // red's position in world units
+};
+
+// Red stands at the right, so its line would run off the right edge; every line is moved just
+// enough to show whole, and a line that fits keeps its place under its player.
+TEST_F(BuiltGui, ASpeechLineStaysWhollyInsideTheWindow) {
+    const std::string line(30, 'e'); // 0.3 of the screen in the solid font
+    gui.setSpeech(4, 2, "", 5, 10, line.c_str());
+    const int whole = redSpeechPixels(gui);
+    ASSERT_GT(whole, 1000) << "the line shows when red stands in the middle";
+    EXPECT_FLOAT_EQ(gui.getSpeechLabel(1)->x, 0.25f) << "a line that fits stays at its player";
+
+    const SpeechPlaceCase cases[] = {
+        {"at the right edge", 19.5f, 10}, {"beyond the right edge", 25, 10}, {"low on the ground", 18, 0.1f},
+        {"below the bottom", 10, -3},     {"above the top", 10, 30},
+    };
+    for (const SpeechPlaceCase& c : cases) {
+        gui.setSpeech(4, 2, "", c.x, c.y, line.c_str());
+        EXPECT_EQ(redSpeechPixels(gui), whole) << "red's whole line shows with red " << c.what;
+    }
+
+    gui.setSpeech(4, 2, line.c_str(), 16, 2, "");
+    EXPECT_FLOAT_EQ(gui.getSpeechLabel(0)->x, 0.2f) << "blue's line keeps its place";
+    EXPECT_FLOAT_EQ(gui.getSpeechLabel(0)->y, 0.1f);
 }
 
 TEST_F(BuiltGui, DrawsTheMenuBoxAndItsHighlightedItemInPlace) {
