@@ -23,17 +23,14 @@ const SkillLevel skillLevels[ComputerPlayer::maxSkill] = {
     {0.3f, 0.3, 0.35, 0.8f},
 };
 
-const double timeTolerance = 1e-6;        // frame times are summed in double precision
-const double doubleTapSeconds = 0.3;      // the game's: a second aim-up press this soon jumps
-const double doubleTapMargin = 0.025;     // aim-up presses meant for aiming wait this much longer
-const double jumpPatience = 0.6;          // seconds to get a jump off before giving it up
-const float turnRate = 200;               // the barrel's degrees per second of holding
-const float walkFactor = 1.1f * 0.2f * 3; // walking units per second per unit of speed
+const double timeTolerance = 1e-6;    // frame times are summed in double precision
+const double doubleTapMargin = 0.025; // aim-up presses meant for aiming wait this much longer
+const double jumpPatience = 0.6;      // seconds to get a jump off before giving it up
+const float walkFactor = Player::walkFactor * Player::moveScale; // units per second per unit of speed
 const float minElevation = -40, maxElevation = 85;
 const float powerProbe = 0.005f;                // spacing of the powers tried beside a choice
 const float widestMargin = 0.05f;               // margins are measured up to this much power
 const float flightCost = 0.015f;                // power margin given up to shorten a flight by one second
-const float muzzleHeight = 0.3f;                // shots leave this far above the feet
 const float fieldLow = 0.3f, fieldHigh = 19.7f; // where it walks to, clear of the edges
 const float closestDistance = 3;                // it backs off when the opponent is nearer than this
 const float approachStep = 1.5f;                // a walk towards the opponent when no shot hits
@@ -369,7 +366,7 @@ FlightSimulator::Outcome ComputerPlayer::tryShot(const DuelView& view, float x, 
                                                  float power, float targetX, float targetY) const {
     const bool facingRight = opponent(view).x >= x;
     const double angle = (facingRight ? elevation : 180 - elevation) * pi / 180;
-    const FlightSimulator::Launch launch{x, y + muzzleHeight, power * float(std::cos(angle)),
+    const FlightSimulator::Launch launch{x, y + Player::muzzleHeight, power * float(std::cos(angle)),
                                          power * float(std::sin(angle)), view.projectileGravity};
     const float dt = float(std::max(frameSeconds, finestFlightStep));
     return FlightSimulator(*view.terrain).fly(launch, targetX, targetY, dt);
@@ -418,7 +415,7 @@ int ComputerPlayer::framesOf(double seconds) const {
 }
 
 double ComputerPlayer::aimStep() const {
-    return turnRate * frameSeconds;
+    return Player::aimRate * frameSeconds;
 }
 
 float ComputerPlayer::uniform() {
@@ -430,5 +427,5 @@ float ComputerPlayer::noise() {
 }
 
 bool ComputerPlayer::mayPressAimUp(const DuelView& view) const {
-    return view.playTime - view.lastAimUpPress[index] >= doubleTapSeconds + doubleTapMargin;
+    return view.playTime - view.lastAimUpPress[index] >= Player::doubleTapSeconds + doubleTapMargin;
 }

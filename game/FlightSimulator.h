@@ -7,7 +7,6 @@ class Terrain;
 
 class FlightSimulator {
 public:
-    static constexpr float hitDistance = 0.5f; // projectile radius 0.3 plus the players' 0.2 margin
     static constexpr float maxSeconds = 15.0f; // flights longer than this count as lost
 
     struct Launch {
@@ -16,7 +15,7 @@ public:
         float ay;     // vertical acceleration, launch units per second squared
     };
     struct Outcome {
-        bool hit = false;    // came strictly within hitDistance of the target's feet
+        bool hit = false;    // touched the target as the game's hit test has it
         bool landed = false; // sank below the ground (y is then the ground height)
         float x = 0, y = 0;  // where the flight ended
         float seconds = 0;   // how long it flew

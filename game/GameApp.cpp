@@ -13,11 +13,6 @@ namespace {
 
 const char* const title = "Zapra 0.2  -  emberfall'06";
 
-// Model animations the game selects.
-const int standAnimation = 0;
-const int walkAnimation = 2;
-const int deathAnimation = 14;
-
 const char* const hudTexturePaths[GameApp::hudTextureCount] = {
     "data/blue_lifebar.png", "data/red_lifebar.png", "data/empty_lifebar.png", "data/blue_panel.png",
     "data/red_panel.png",    "data/circle.tga",      "data/logo.png",
@@ -168,10 +163,10 @@ void GameApp::walk(int i) {
     Player& p = players[i];
     if (moveLeft[i] || moveRight[i]) {
         const float direction = moveLeft[i] ? -1.0f : 1.0f; // left wins when both are held
-        movePlayer(p, p.speed * 1.1f * direction * float(frameTime) * 0.2f);
-        p.setAnimation(walkAnimation);
+        movePlayer(p, p.speed * Player::walkFactor * direction * float(frameTime));
+        p.setAnimation(Player::walkAnimation);
     } else {
-        if (!p.inAir) p.setAnimation(standAnimation);
+        if (!p.inAir) p.setAnimation(Player::standAnimation);
         movePlayer(p, 0); // lands a falling player, keeps a standing one on the ground
     }
 }
@@ -197,8 +192,8 @@ void GameApp::endRoundIfDecided() {
     Player &blue = players[0], &red = players[1];
     if (state != Playing || (blue.health >= 0 && red.health >= 0)) return;
     winner = blue.health < 0 ? &red : &blue; // red wins when both fall in the same frame
-    blue.setAnimation(deathAnimation);
-    red.setAnimation(deathAnimation);
+    blue.setAnimation(Player::deathAnimation);
+    red.setAnimation(Player::deathAnimation);
     state = RoundOver;
     sound.playCheer();
     announce("BRAVO!! super zapradun!!!");
@@ -214,10 +209,12 @@ void GameApp::hopWinner() {
         sound.playJump();
     }
     movePlayer(*winner, 0);
+    // The loser lands like any knocked-back player, its last words readable above it.
+    movePlayer(players[1 - winner->index], 0);
 }
 
 void GameApp::movePlayer(Player& p, float dx) {
-    float nx = p.x + 3 * dx;
+    float nx = p.x + Player::moveScale * dx;
     if (nx > 20) nx = 20 - 0.01f;
     if (nx < 0.05f) nx = 0.05f;
     const float ground = terrain->heightAt(nx);
@@ -241,7 +238,7 @@ void GameApp::movePlayer(Player& p, float dx) {
 }
 
 void GameApp::aimPlayer(Player& p, int direction) {
-    const float step = float(direction) * float(frameTime) * 200;
+    const float step = float(direction) * float(frameTime) * Player::aimRate;
     if (p.facingRight) {
         p.rotateAim(step);
         if (p.aimAngle > 90) p.aimAngle = 90;
@@ -258,11 +255,11 @@ void GameApp::startRound() {
     blue.reset();
     blue.setPosition(1.0f, terrain->heightAt(1.0f));
     blue.facingRight = true;
-    blue.setAnimation(walkAnimation);
+    blue.setAnimation(Player::walkAnimation);
 
     red.reset();
     red.setPosition(20 - 1.0f, terrain->heightAt(20 - 1.0f));
-    red.setAnimation(walkAnimation);
+    red.setAnimation(Player::walkAnimation);
     red.facingRight = false;
     red.rotateAim(180.0f);
 

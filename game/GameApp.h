@@ -47,7 +47,8 @@ protected:
     void runFrame(double seconds);
     // The rules of a playing frame: walking, aiming, charging, the round-end test.
     void playRound();
-    void hopWinner(); // the round-over frame: the winner hops about at random
+    // The round-over frame: the winner hops about at random, the loser comes down and stays down.
+    void hopWinner();
 
     // Resets and places both players (they hop in from the edges) and unpauses.
     void startRound();
@@ -109,11 +110,11 @@ protected:
     float projectileGravity = 0; // units per second squared given to new shots: -0.9 bombs, -0.1 rockets
     bool howToPlayShown = false;
     bool creditsShown = false;
-    int editIndex = 0;        // height sample of the keypad editor, 0..20
-    int debugAnimation = 0;   // next animation the '3' key gives the blue model
-    double lastSpawnTime = 0; // playTime of the last bonus; never reset
-    int lastKind = -1;        // BonusKind of the last bonus; -1 before the first
-    float logoClock = 0;      // seconds of frames drawn, for the logo's pulse
+    int editIndex = 0;                     // height sample of the keypad editor, 0..20
+    int debugAnimation = 0;                // next animation the '3' key gives the blue model
+    double lastSpawnTime = 0;              // playTime of the last bonus; never reset
+    int lastKind = -1;                     // BonusKind of the last bonus; -1 before the first
+    float logoClock = 0;                   // seconds of frames drawn, for the logo's pulse
     std::vector<ComputerPlayer> computers; // the players the computer plays (config.ini cpu_players)
     Screenshot screenshot;                 // F12: saved once the frame is drawn
 

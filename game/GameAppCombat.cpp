@@ -10,7 +10,6 @@
 
 namespace {
 
-const float muzzleHeight = 0.3f;                  // a shot leaves this far above the feet
 const float hitScorchSize = 0.3f;                 // scorch under a hit player (fades in 11 s)
 const float groundScorchSize = 0.2f;              // scorch of a ground impact (fades in 17 s)
 const float bloodSize = 0.1f;                     // blood under a hit player (fades in 33 s)
@@ -26,7 +25,7 @@ void GameApp::fire(Player& p, float dirX, float dirY) {
     auto shot = std::make_unique<Projectile>();
     shot->owner = p.index;
     shot->x = p.x;
-    shot->y = p.y + muzzleHeight;
+    shot->y = p.y + Player::muzzleHeight;
     shot->vx = p.power * dirX;
     shot->vy = p.power * dirY;
     shot->acceleration = {0, projectileGravity};

@@ -8,12 +8,20 @@
 
 namespace {
 
-const double doubleTapSeconds = 0.3; // a second aim-up press within this much play time jumps
 const float degreesToRadians = float(3.14159265358979323846 / 180.0);
-const int walkAnimation = 2;
 const int lastEditIndex = Terrain::sampleCount - 1;
 
 enum MenuItem { BombsItem, RocketsItem, ChangeMapItem, HowToPlayItem, CreditsItem, ExitItem };
+
+bool isPlayerKey(SDLKey sym) {
+    for (int i = 0; i < 2; ++i) {
+        SDLKey keys[5];
+        ComputerPlayer::keysOf(i, keys);
+        for (SDLKey key : keys)
+            if (key == sym) return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -23,6 +31,9 @@ void GameApp::onKeyDown(const SDL_keysym& key) {
         closePanels();
         return;
     }
+    // While the menu is open its keys work the menu only: an arrow chosen there must not make a
+    // player jump or aim once play resumes.
+    if (paused && isPlayerKey(key.sym)) return;
     switch (key.sym) {
     case SDLK_ESCAPE:
         toggleMainMenu();
@@ -171,10 +182,10 @@ void GameApp::pressAimUp(int i) {
     if (state == RoundOver) return;
     Player& p = players[i];
     aimUp[i] = true;
-    if (playTime - lastAimUpPress[i] < doubleTapSeconds) {
+    if (playTime - lastAimUpPress[i] < Player::doubleTapSeconds) {
         aimUp[i] = false;
         p.jump(p.facingRight ? 0.5f : -0.5f, 5.0f);
-        p.setAnimation(walkAnimation);
+        p.setAnimation(Player::walkAnimation);
         sound.playJump(); // also when the player refuses a fourth jump
     }
     lastAimUpPress[i] = playTime;

@@ -33,9 +33,14 @@ void Bonus::update(float dt) {
 }
 
 void Bonus::landOn(float ground) {
-    if (ground <= y) return;
-    falling = false;
-    y = ground;
+    if (ground > y) {
+        falling = false;
+        y = ground;
+    } else if (!falling && ground < y) {
+        // The ground was lowered under a landed bonus: it drops back onto it.
+        falling = true;
+        vy = 0;
+    }
 }
 
 void Bonus::draw() const {

@@ -18,7 +18,7 @@ public:
     // One frame of dt seconds: flight while falling (position first), then the hop clock.
     void update(float dt);
     // Lands on ground at height `ground` when it lies below it; a landed bonus is lifted onto a
-    // ground raised under it.
+    // ground raised under it and drops again onto a ground lowered under it.
     void landOn(float ground);
     // The kind's picture on a 0.4 x 0.4 square centred on the bonus; blending off.
     void draw() const;

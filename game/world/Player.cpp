@@ -13,7 +13,6 @@ const char* const skinPath = "data/blue.bmp"; // both players; the tint comes fr
 const char* const vehiclePath = "data/vehicle.obj";
 const char* const wheelPath = "data/wheel.obj";
 
-const int walkAnimation = 2;
 const float modelScale = 0.01f; // model units to world units
 
 } // namespace
@@ -91,7 +90,11 @@ void Player::update(float dt) {
 }
 
 bool Player::isTouching(float px, float py, float r) const {
-    const float dx = x - px, dy = y - py, reach = r + 0.2f;
+    return touches(x, y, px, py, r);
+}
+
+bool Player::touches(float feetX, float feetY, float px, float py, float r) {
+    const float dx = feetX - px, dy = feetY - py, reach = r + touchMargin;
     return dx * dx + dy * dy < reach * reach;
 }
 
@@ -114,7 +117,7 @@ void Player::draw(float r, float g, float b) {
 // a quad shaded from the colour on top to half of it below, with a red tip.
 void Player::drawBarrel() const {
     glPushMatrix();
-    glTranslatef(x, y + 0.3f, 0);
+    glTranslatef(x, y + muzzleHeight, 0);
     glRotatef(aimAngle, 0, 0, 1);
     glScalef(0.05f, 0.05f, 0.1f);
     glTranslatef(-3 * power, 0, 0);

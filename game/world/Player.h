@@ -16,6 +16,15 @@ public:
     static constexpr float minPower = 0.1f, maxPower = 1.0f;
     static constexpr float gravity = 10.0f;     // units per second squared, while in the air
     static constexpr float cooldownTime = 0.5f; // seconds after a shot
+    static constexpr float touchMargin = 0.2f;  // isTouching reaches this much beyond the radius
+    static constexpr float muzzleHeight = 0.3f; // the barrel (and a shot leaving it) above the feet
+    static constexpr float aimRate = 200;       // degrees per second the barrel turns while held
+    // Walking: a held key moves speed x walkFactor x moveScale units per second.
+    static constexpr float walkFactor = 1.1f * 0.2f;
+    static constexpr float moveScale = 3;
+    static constexpr double doubleTapSeconds = 0.3; // a second aim-up press this soon jumps
+    // Model animations the game selects.
+    static const int standAnimation = 0, walkAnimation = 2, deathAnimation = 14;
 
     // At (0, 0), index -1, facing right, with the round-start values of reset().
     Player();
@@ -41,6 +50,8 @@ public:
     void update(float dt);
     // True when the point lies strictly closer than r + 0.2 to the feet.
     bool isTouching(float px, float py, float r) const;
+    // The same test for feet at (feetX, feetY).
+    static bool touches(float feetX, float feetY, float px, float py, float r);
     // The character tinted (r, g, b), mirrored when facing left, and the barrel in the player's
     // own colour. Expects texturing off; leaves the modelview stack as it found it.
     void draw(float r, float g, float b);

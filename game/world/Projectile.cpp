@@ -12,13 +12,16 @@ const float radiansToDegrees = float(180.0 / 3.14159265358979323846);
 // The circle sprite every projectile draws: loaded by the first projectile, kept for the run.
 Texture* circle = nullptr;
 
-} // namespace
-
-Projectile::Projectile() {
-    if (circle) return;
-    circle = new Texture("data/circle.tga");
-    circle->upload();
+// Loaded on first use, so that shots flown without a window (the computer's trials) need none.
+Texture& circleTexture() {
+    if (!circle) {
+        circle = new Texture("data/circle.tga");
+        circle->upload();
+    }
+    return *circle;
 }
+
+} // namespace
 
 void Projectile::update(float dt) {
     vx += dt * acceleration.x;
@@ -34,17 +37,18 @@ void Projectile::draw() {
     glColor3f(1, 0, 0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE); // the sprite adds light
-    circle->begin();
+    Texture& circle = circleTexture();
+    circle.begin();
     glBegin(GL_QUADS);
-    circle->texCoord(1, 1);
+    circle.texCoord(1, 1);
     glVertex2f(0.2f, 0.2f);
-    circle->texCoord(0, 1);
+    circle.texCoord(0, 1);
     glVertex2f(-0.2f, 0.2f);
-    circle->texCoord(0, 0);
+    circle.texCoord(0, 0);
     glVertex2f(-0.2f, -0.2f);
-    circle->texCoord(1, 0);
+    circle.texCoord(1, 0);
     glVertex2f(0.2f, -0.2f);
     glEnd();
-    circle->end();
+    circle.end();
     glPopMatrix();
 }

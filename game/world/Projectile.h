@@ -8,19 +8,21 @@ public:
     static constexpr float horizontalScale = 15; // world units per second per launch unit, x
     static constexpr float verticalScale = 8;    // the same for y
 
-    // At the origin, at rest, owned by nobody, without a trail. The first projectile of the run
-    // loads the circle sprite all projectiles share (GL context current).
-    Projectile();
+    static constexpr float defaultRadius = 0.3f;
+
+    // At the origin, at rest, owned by nobody, without a trail.
+    Projectile() = default;
     virtual ~Projectile() = default;
 
     // One frame of dt seconds: the velocity changes first, then the position moves with it.
     void update(float dt);
-    // A red additive circle 0.4 units across, turned along the flight. Leaves blending on.
+    // A red additive circle 0.4 units across, turned along the flight. Leaves blending on. The
+    // first draw of the run loads the circle sprite all projectiles share (GL context current).
     virtual void draw();
 
-    float x = 0, y = 0;   // world units
-    float vx = 0, vy = 0; // launch units per second
-    float radius = 0.3f;  // world units; the hit test adds the player's 0.2
+    float x = 0, y = 0;           // world units
+    float vx = 0, vy = 0;         // launch units per second
+    float radius = defaultRadius; // world units; the hit test adds the player's 0.2
     struct Acceleration {
         float x, y;
     } acceleration = {0, 0}; // launch units per second squared

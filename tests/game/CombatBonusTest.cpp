@@ -86,6 +86,11 @@ TEST_F(CombatBonusTest, BonusesFallOntoTheGroundAndFollowItInEveryState) {
     game->terrain->setHeight(10, groundHeight + 1);
     game->frames(1);
     EXPECT_FLOAT_EQ(bonus.y, groundHeight + 1) << "lifted onto ground raised under it";
+
+    game->terrain->setHeight(10, groundHeight - 1);
+    game->frames(20);
+    EXPECT_FALSE(bonus.falling) << "dropped back onto ground lowered under it";
+    EXPECT_FLOAT_EQ(bonus.y, groundHeight - 1);
     game->tap(SDLK_ESCAPE);
 }
 

@@ -172,6 +172,25 @@ TEST_F(DuelTest, TheMenuIsWorkedWithRealKeys) {
     EXPECT_FALSE(duel->menuShown());
 }
 
+TEST_F(DuelTest, KeysPressedWhileTheMenuIsOpenDoNotReachThePlayers) {
+    forgetAimUpPresses();
+    duel->tap(SDLK_ESCAPE);
+    ASSERT_TRUE(duel->menuShown());
+    for (SDLKey sym : {SDLK_UP, SDLK_DOWN, SDLK_UP, SDLK_w, SDLK_w, SDLK_p, SDLK_LEFT})
+        duel->press(sym);
+    EXPECT_FALSE(duel->aimUp[1] || duel->aimDown[1] || duel->fireHeld[1] || duel->moveLeft[1])
+        << "red's keys work the menu only";
+    EXPECT_FALSE(duel->aimUp[0]) << "blue's too";
+    for (SDLKey sym : {SDLK_UP, SDLK_DOWN, SDLK_w, SDLK_p, SDLK_LEFT})
+        duel->release(sym);
+    duel->tap(SDLK_ESCAPE);
+    ASSERT_FALSE(duel->menuShown());
+    duel->frames(1);
+    EXPECT_FALSE(red().inAir) << "the up arrow pressed in the menu does not make red jump on resume";
+    EXPECT_FALSE(blue().inAir);
+    EXPECT_EQ(red().jumpCount, 0);
+}
+
 TEST_F(DuelTest, HoldingLeftAndRightTogetherWalksLeft) {
     blue().setPosition(5, groundHeight);
     duel->press(SDLK_a);
@@ -324,9 +343,9 @@ TEST_F(DuelTest, ReleasingFireWithoutAmmunitionDuringCooldownOrWhilePausedFiresN
         blue().reset();
         duel->paused = false;
         ASSERT_TRUE(duel->mayFire(0)) << "a rested player with ammunition may fire";
-        c.arrange();
         duel->press(SDLK_SPACE);
         EXPECT_TRUE(duel->fireHeld[0]);
+        c.arrange();
         EXPECT_FALSE(duel->mayFire(0)) << c.why;
         duel->release(SDLK_SPACE);
         EXPECT_FALSE(duel->fireHeld[0]) << "the release clears the fire key however it ends: " << c.why;
@@ -399,6 +418,16 @@ TEST_F(DuelTest, AfterARoundEndsTheLoserNoLongerWalksAimsOrCharges) {
     duel->release(SDLK_a);
     duel->release(SDLK_w);
     duel->release(SDLK_SPACE);
+}
+
+TEST_F(DuelTest, TheLoserKnockedIntoTheAirByTheDecidingHitLandsOnTheGround) {
+    blue().setHealth(-1);
+    blue().jump(-2.0f, 8.0f); // the deciding hit's knock-back
+    duel->frames(1);
+    ASSERT_EQ(duel->state, RoundOver);
+    duel->frames(60);
+    EXPECT_FALSE(blue().inAir) << "the loser has landed";
+    EXPECT_FLOAT_EQ(blue().y, groundHeight) << "on the ground, not below it";
 }
 
 TEST_F(DuelTest, TheWinnerHopsAboutEvenBehindTheMenu) {
