@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and (with "assetgen") the asset generator need.
+# Installs the Debian packages the build, the tests and (with "assetgen") the asset generator need;
+# "fuzz" adds clang with libFuzzer and the symbolizer for the fuzz targets (fuzz/run.sh).
 # Installs only what is missing; uses sudo when not root.
 set -euo pipefail
 
@@ -7,9 +8,13 @@ packages=(build-essential cmake ninja-build pkg-config
           libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
           libgl-dev libglu1-mesa-dev libgl1-mesa-dri zlib1g-dev
           libgtest-dev xvfb xauth xdotool x11-apps imagemagick)
-if [ "${1:-}" = "assetgen" ]; then
-  packages+=(libfreetype-dev fonts-dejavu-core libpng-dev libvorbis-dev sox)
-fi
+for extra in "$@"; do
+  case "$extra" in
+    assetgen) packages+=(libfreetype-dev fonts-dejavu-core libpng-dev libvorbis-dev sox) ;;
+    fuzz) packages+=(clang libclang-rt-14-dev llvm-14) ;;
+    *) echo "deps.sh: unknown extra '$extra' (assetgen, fuzz)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

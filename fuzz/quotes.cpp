@@ -1,0 +1,36 @@
+// The quotes file, read by the game application from data/quotes.txt (the fuzz run works in a
+// folder of its own), then both players given a quote.
+#include "game/GameApp.h"
+#include "support/InputFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class QuoteReader : public GameApp {
+public:
+    using GameApp::loadQuotes;
+    using GameApp::pickQuotes;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const std::string data = InputFile::folder() + "/data";
+    if (mkdir(data.c_str(), 0700) != 0 || chdir(InputFile::folder().c_str()) != 0) {
+        std::perror(data.c_str());
+        std::abort();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    InputFile::write(data, size, "data/quotes.txt");
+    QuoteReader game;
+    game.loadQuotes();
+    game.pickQuotes();
+    return 0;
+}

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UBSan, in build-fuzz/) and runs
+# each for SECONDS (default 20), one after another, under a virtual X display.
+#   fuzz/run.sh [SECONDS] [TARGET...]     all targets, or only those named
+# Fails when any target finds a crash, a sanitizer report, a hang (an input taking over 10 s) or
+# an input that needs over 2 GB; the input is kept as build-fuzz/findings/TARGET-*. The corpus in
+# build-fuzz/corpus/TARGET/ is kept between runs, so longer runs build on shorter ones.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+seconds=${1:-20}
+shift || true
+./scripts/deps.sh fuzz
+
+build=$root/build-fuzz
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+generator=Unix\ Makefiles
+command -v ninja >/dev/null && generator=Ninja
+CXX=clang++ cmake -S fuzz -B "$build" -G "$generator" "${launcher[@]}" >/dev/null
+nice cmake --build "$build" -j "$(nproc)"
+
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && mapfile -t targets < "$build/targets.txt"
+mkdir -p "$build/findings" "$build/logs"
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp}
+failed=()
+summary=()
+for target in "${targets[@]}"; do
+  corpus=$build/corpus/$target
+  log=$build/logs/$target.log
+  mkdir -p "$corpus"
+  echo "== fuzz $target for ${seconds}s"
+  # Output of the loaders themselves (cache lines, image errors) is closed off; reports still show.
+  if nice xvfb-run -a -s "-screen 0 640x480x24" \
+      "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+      -dict="$root/fuzz/$target.dict" -artifact_prefix="$build/findings/$target-" -close_fd_mask=3 \
+      -print_final_stats=1 "$corpus" "$build/seeds/$target" >"$log" 2>&1; then
+    result=ok
+  else
+    result=FINDING
+    failed+=("$target")
+    grep -E 'ERROR|runtime error|SUMMARY|Test unit written|deadly signal|timeout|out-of-memory' "$log" | head -20 || true
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  cover=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1 || true)
+  summary+=("$(printf '%-14s %-8s %10s runs  %s' "$target" "$result" "${runs:-?}" "${cover:-}")")
+done
+
+echo "== fuzz summary (${seconds}s each; cov = edges, ft = features; logs in $build/logs/)"
+printf '%s\n' "${summary[@]}"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: findings in ${failed[*]} (inputs in $build/findings/)" >&2
+  exit 1
+fi

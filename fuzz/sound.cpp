@@ -1,0 +1,21 @@
+// Sound samples (WAV, Ogg Vorbis and whatever else the mixer recognises by its contents) loaded
+// as the game loads them, with the dummy audio driver.
+#include "game/audio/SoundDevice.h"
+#include "support/InputFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!SoundDevice::open(44100, 32)) {
+        std::fprintf(stderr, "fuzz: no audio: %s\n", SoundDevice::errorText());
+        std::abort();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SoundDevice::freeSample(SoundDevice::loadSample(InputFile::write(data, size, "input.wav").c_str()));
+    return 0;
+}

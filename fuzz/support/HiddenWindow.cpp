@@ -1,0 +1,17 @@
+#include "support/HiddenWindow.h"
+
+#include "engine/app/GlExtensions.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+
+void HiddenWindow::ensureOpen() {
+    if (SDL_GetVideoSurface()) return;
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0 || !SDL_SetVideoMode(64, 64, 32, SDL_OPENGL)) {
+        std::fprintf(stderr, "fuzz: no OpenGL window (is DISPLAY set?): %s\n", SDL_GetError());
+        std::abort();
+    }
+    torva::initTorva(true);
+}
