@@ -69,8 +69,14 @@ void SoundSystem::setMasterVolume(uint8_t volume) {
 int SoundSystem::play(int index, int channel, bool loop) {
     const bool known = index >= 0 && index < sampleCount;
     const int playing = known ? SoundDevice::playSample(samples[index], channel, loop) : -1;
+    if (playing >= 0) startLog[starts++ % startLogSize] = index;
     setMasterVolume(masterVolume);
     return playing;
+}
+
+int SoundSystem::startedSample(int n) const {
+    if (n < 0 || n >= starts || n < starts - startLogSize) return -1;
+    return startLog[n % startLogSize];
 }
 
 void SoundSystem::playFire() {

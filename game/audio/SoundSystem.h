@@ -31,10 +31,19 @@ public:
     void playPickup();
     void playMusic(); // once, not looped
 
+    // What was started, for whoever watches the game (tests, checks of a round): the number of
+    // plays that started a sample since construction, and the sample index of the n-th of them
+    // (counting from 0) while it is among the last startLogSize; otherwise -1.
+    static const int startLogSize = 16;
+    int startCount() const { return starts; }
+    int startedSample(int n) const;
+
 private:
     void loadSamples();
     void exitOnMissingSample() const;
 
     Mix_Chunk* samples[sampleCount] = {};
     uint8_t masterVolume = 255;
+    int starts = 0;
+    int startLog[startLogSize] = {}; // sample indices, the n-th start at n % startLogSize
 };

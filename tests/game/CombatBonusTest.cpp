@@ -163,7 +163,7 @@ TEST_F(CombatBonusTest, ABonusIsTakenWithItsSoundEvenWhenTheLimitRefusesIt) {
         game->frames(1);
         EXPECT_TRUE(game->bonuses.empty()) << "taken: " << c.what;
         EXPECT_EQ(c.kind == Ammo ? blue().ammo : blue().health, c.after) << c.what;
-        EXPECT_EQ(soundsPlaying(), Strings{pickupSound}) << c.what;
+        EXPECT_EQ(soundsStarted(), Strings{pickupSound}) << c.what;
     }
 }
 

@@ -60,6 +60,7 @@ Bonus& CombatGame::addBonus(int kind, float x, float y) {
 }
 
 CombatGame* CombatTest::game = nullptr;
+int CombatTest::startsBeforeSilence = 0;
 
 void CombatTest::SetUp() {
     if (!game) startGame();
@@ -92,26 +93,18 @@ void CombatTest::startGame() {
     game->onInit();
 }
 
-std::vector<std::string> CombatTest::soundsPlaying() {
-    static Mix_Chunk* references[SoundSystem::sampleCount] = {};
+std::vector<std::string> CombatTest::soundsStarted() {
     std::vector<std::string> names;
-    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
-        if (!Mix_Playing(channel)) continue;
-        const Mix_Chunk* chunk = Mix_GetChunk(channel);
-        std::string name = "unknown";
-        for (int i = 0; i < SoundSystem::sampleCount; ++i) {
-            // The same file converted the same way: told apart by length.
-            if (!references[i]) references[i] = Mix_LoadWAV(SoundSystem::samplePaths[i]);
-            if (chunk && references[i] && chunk->alen == references[i]->alen)
-                name = SoundSystem::samplePaths[i];
-        }
-        names.push_back(name);
+    for (int n = startsBeforeSilence; n < game->sound.startCount(); ++n) {
+        const int sample = game->sound.startedSample(n);
+        names.push_back(sample >= 0 ? SoundSystem::samplePaths[sample] : "forgotten");
     }
     return names;
 }
 
 void CombatTest::silence() {
     Mix_HaltChannel(-1);
+    startsBeforeSilence = game->sound.startCount();
 }
 
 std::vector<unsigned char> CombatTest::readScreen() {

@@ -33,6 +33,7 @@ public:
     using GameApp::projectileGravity;
     using GameApp::projectiles;
     using GameApp::runFrame;
+    using GameApp::sound;
     using GameApp::speech;
     using GameApp::state;
     using GameApp::terrain;
@@ -67,13 +68,14 @@ protected:
     static Player& blue() { return game->players[0]; }
     static Player& red() { return game->players[1]; }
     static EffectsManager& effects() { return *game->effects; }
-    // The samples playing now, by file name, in the order they were started since the last
-    // silence() (each takes the lowest free channel).
-    static std::vector<std::string> soundsPlaying();
-    static void silence(); // stops every channel
+    // The samples started since the last silence(), by file name, in the order they were
+    // started (whether or not they still sound: a loaded machine may already have played them).
+    static std::vector<std::string> soundsStarted();
+    static void silence(); // stops every channel and forgets what was started
     // The whole window as RGBA rows from the bottom up.
     static std::vector<unsigned char> readScreen();
 
 private:
     static void startGame();
+    static int startsBeforeSilence;
 };

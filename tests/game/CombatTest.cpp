@@ -41,7 +41,7 @@ TEST_F(CombatTest, AReleasedShotLeavesAboveTheFeetAlongTheAimWithTheChargedPower
     EXPECT_TRUE(trail.used && trail.active && !trail.dying) << "the trail is shown";
     EXPECT_FLOAT_EQ(trail.system->range.center.x, 5.0f) << "the trail starts at the feet";
     EXPECT_FLOAT_EQ(trail.system->range.center.y, groundHeight);
-    EXPECT_EQ(soundsPlaying(), Strings{fireSound}) << "the fire sound plays";
+    EXPECT_EQ(soundsStarted(), Strings{fireSound}) << "the fire sound plays";
 
     game->frames(1);
     EXPECT_FLOAT_EQ(trail.system->range.center.x, shot.x) << "the trail follows the shot";
@@ -126,7 +126,7 @@ TEST_F(CombatTest, AHitCostsHealthKnocksBackStartsTheEffectsAndSounds) {
     EXPECT_FLOAT_EQ(burst.system->range.center.x, 10.0f) << "where red stood";
     EXPECT_TRUE(effects().slot(trail).dying) << "the shot's trail dies away";
     EXPECT_FLOAT_EQ(effects().slot(trail).timer, 3.0f);
-    EXPECT_EQ(soundsPlaying(), (Strings{explosionSound, hitSound})) << "the explosion, then the cry";
+    EXPECT_EQ(soundsStarted(), (Strings{explosionSound, hitSound})) << "the explosion, then the cry";
 
     game->frames(40);
     ASSERT_FALSE(red().inAir) << "red has landed";
@@ -185,7 +185,7 @@ TEST_F(CombatTest, AShotNeverHitsItsShooterAndExplodesOnTheGroundInstead) {
     ASSERT_EQ(effects().explosions().size(), explosions + 1) << "and starts a fireball";
     EXPECT_FLOAT_EQ(effects().explosions().back().y, groundHeight);
     EXPECT_TRUE(effects().slot(trail).dying) << "the trail dies away";
-    EXPECT_EQ(soundsPlaying(), Strings{explosionSound});
+    EXPECT_EQ(soundsStarted(), Strings{explosionSound});
 }
 
 TEST_F(CombatTest, AShotBelowTheGroundButTouchingTheTargetIsAHit) {

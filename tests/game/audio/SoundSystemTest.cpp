@@ -3,6 +3,8 @@
 // so the captured levels name the samples that sounded.
 #include "game/audio/SoundSystem.h"
 
+#include "DiskCapture.h"
+
 #include "support/CaseName.h"
 #include "support/TempDir.h"
 
@@ -83,16 +85,14 @@ std::map<int16_t, int> levelsIn(const std::string& stream) {
 // read after close.
 class SoundOutput : public ::testing::Test {
 protected:
-    void SetUp() override {
-        writeSamples(dir);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", capturePath.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "5", 1); // ms between buffers: faster than real time
-    }
+    void SetUp() override { writeSamples(dir); }
 
-    // Lets the mixer write a few hundred milliseconds of sound, closes, returns the capture.
+    // Lets the mixer write what was started until now (the buffer being mixed, then a whole
+    // sample and a buffer to spare), closes, returns the capture.
     std::string captureAfterClose(SoundSystem& sound) {
-        SDL_Delay(300);
+        EXPECT_TRUE(
+            capture.waitForFrames(capture.framesWritten() + sampleFrames + 3 * DiskCapture::bufferFrames))
+            << "the disk driver writes the mixed output";
         sound.close();
         return readFile(capturePath);
     }
@@ -100,6 +100,7 @@ protected:
     TempDir dir;
     ScopedChdir inside{dir.path()};
     std::string capturePath = dir.file("capture.raw");
+    DiskCapture capture{capturePath};
 };
 
 TEST_F(SoundOutput, NothingPlayedLeavesTheOutputSilent) {
@@ -165,6 +166,26 @@ TEST_F(SoundOutput, AnIndexOutsideTheTablePlaysNothingButReappliesTheMasterVolum
         EXPECT_EQ(Mix_Playing(-1), 0) << "no channel plays after index " << index;
     }
     EXPECT_TRUE(levelsIn(captureAfterClose(sound)).empty()) << "the output stays silent";
+}
+
+TEST_F(SoundOutput, TheStartRecordNamesWhatWasStartedInOrderAndForgetsTheOldest) {
+    SoundSystem sound;
+    sound.init();
+    sound.playExplosion();
+    sound.play(8, -1, false);
+    sound.playHit();
+    ASSERT_EQ(sound.startCount(), 2) << "two plays started a sample; index 8 started nothing";
+    EXPECT_EQ(sound.startedSample(0), SoundSystem::Explosion) << "the explosion first";
+    EXPECT_EQ(sound.startedSample(1), SoundSystem::Hit) << "then the cry";
+    EXPECT_EQ(sound.startedSample(2), -1) << "no third start yet";
+    EXPECT_EQ(sound.startedSample(-1), -1) << "no start before the first";
+    Mix_HaltChannel(-1);
+    for (int i = 0; i < SoundSystem::startLogSize; ++i)
+        sound.playJump();
+    EXPECT_EQ(sound.startedSample(1), -1) << "the record holds only the latest starts";
+    EXPECT_EQ(sound.startedSample(2), SoundSystem::Jump);
+    EXPECT_EQ(sound.startedSample(sound.startCount() - 1), SoundSystem::Jump);
+    sound.close();
 }
 
 TEST_F(SoundOutput, CloseTwiceIsHarmlessAndNothingPlaysAfterIt) {
