@@ -2,6 +2,20 @@
 
 #include <SDL.h>
 
-void Timer::reset() { start = SDL_GetTicks(); }
+namespace {
 
-int32_t Timer::elapsedMs() const { return int32_t(SDL_GetTicks() - start); }
+Timer::TickSource tickSource = SDL_GetTicks;
+
+} // namespace
+
+void Timer::reset() {
+    start = tickSource();
+}
+
+int32_t Timer::elapsedMs() const {
+    return int32_t(tickSource() - start);
+}
+
+void Timer::setTickSource(TickSource source) {
+    tickSource = source ? source : SDL_GetTicks;
+}
