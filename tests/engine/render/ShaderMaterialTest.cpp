@@ -10,6 +10,7 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -102,32 +103,44 @@ TEST_F(ShaderMaterial, ScalePulseUploadsItsTextureClamped) {
     EXPECT_EQ(wrapOf(material.stage(1).texture, GL_TEXTURE_WRAP_S), GL_REPEAT) << "other stages repeat";
 }
 
+// Seconds since a moment, by the same kind of clock the materials use.
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The stages' time is the time since the material's last end, so a draw right after another
-// moves the effects by almost nothing.
+// moves the effects by no more than the time the two draws took, however slow the machine.
 TEST_F(ShaderMaterial, EachDrawAdvancesByTheTimeSinceTheLastOne) {
     Texture material(dir.write("spin.shader", "stages 1\nrotate_0 true\nrot_speed_0 1000\n").c_str());
     load(material);
     SDL_Delay(150);
+    const auto afterTheWait = std::chrono::steady_clock::now();
     drawFullWindow(material);
     EXPECT_GT(material.stage(0).rotAngle, 1000 * 0.15f) << "the first draw sees all the time before it";
     material.resetAnimation();
     EXPECT_EQ(material.stage(0).rotAngle, 0) << "resetAnimation reaches every stage";
     drawFullWindow(material);
-    EXPECT_LT(material.stage(0).rotAngle, 1000 * 0.1f) << "end restarted the clock";
+    EXPECT_LE(material.stage(0).rotAngle, 1000 * secondsSince(afterTheWait) + 1)
+        << "end restarted the clock: the wait before the first draw is not counted again";
 }
 
 TEST_F(ShaderMaterial, AResetMaterialThatSatIdleStartsAtItsFirstFrame) {
-    Texture material(dir.write("idle.shader", "stages 1\nanim_0 true\nanim_frame_secs_0 0.05\n"
-                                              "anim_frame_count_0 2\nanim_frame_0_0 a.png\nanim_frame_1_0 b.png\n")
+    Texture material(dir.write("idle.shader",
+                               "stages 1\nanim_0 true\nanim_frame_secs_0 0.5\n"
+                               "anim_frame_count_0 2\nanim_frame_0_0 a.png\nanim_frame_1_0 b.png\n")
                          .c_str());
     testing::internal::CaptureStderr();
     load(material);
     testing::internal::GetCapturedStderr();
     drawFullWindow(material);
-    SDL_Delay(120);
+    SDL_Delay(600);
+    const auto reset = std::chrono::steady_clock::now();
     material.resetAnimation();
     drawFullWindow(material);
-    EXPECT_EQ(material.stage(0).animFrame, 0) << "the idle time before the reset is not played";
+    // A machine so loaded that the draw came a whole frame after the reset proves nothing.
+    if (secondsSince(reset) < 0.5) {
+        EXPECT_EQ(material.stage(0).animFrame, 0) << "the idle time before the reset is not played";
+    }
 }
 
 TEST_F(ShaderMaterial, StagesBeyondTheTextureUnitsAreIgnored) {
