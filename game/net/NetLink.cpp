@@ -1,0 +1,81 @@
+#include "game/net/NetLink.h"
+
+#include <chrono>
+#include <random>
+
+namespace {
+const int leavingRepeats = 3; // goodbyes sent, since any one may be lost
+}
+
+NetLink::NetLink(uint32_t session, double silenceTimeout)
+    : channel(std::make_unique<NetChannel>(session, silenceTimeout)) {}
+
+NetLink::~NetLink() {
+    close();
+}
+
+bool NetLink::open(const char* host, int peerPort, int localPort, std::string& error) {
+    return NetAddress::resolve(host, peerPort, peerAddress, error) && socket.open(localPort, error);
+}
+
+void NetLink::close() {
+    if (!socket.isOpen()) return;
+    const size_t size = channel->writeLeaving(buffer, sizeof buffer);
+    for (int i = 0; i < leavingRepeats && size > 0; ++i) socket.sendTo(peerAddress, buffer, size);
+    socket.close();
+}
+
+bool NetLink::send(const uint8_t* bytes, size_t size) {
+    return channel->queue(bytes, size);
+}
+
+DatagramVerdict NetLink::take(long size, const NetAddress& from, double now) {
+    if (from != peerAddress) return DatagramVerdict::WrongSender;
+    if (size_t(size) > Datagram::maxSize) return DatagramVerdict::Oversized;
+    return channel->accept(buffer, size_t(size), now);
+}
+
+bool NetLink::receive(double now, const uint8_t*& bytes, size_t& size) {
+    while (!channel->nextMessage(bytes, size)) {
+        if (budget <= 0) return false;
+        NetAddress from;
+        const long length = socket.receive(buffer, sizeof buffer, from);
+        if (length < 0) return false;
+        --budget;
+        ++counts[int(take(length, from, now))];
+    }
+    return true;
+}
+
+void NetLink::flush(double now) {
+    budget = maxDatagramsPerFrame;
+    if (!socket.isOpen()) return;
+    const size_t size = channel->writeDue(now, buffer, sizeof buffer);
+    if (size > 0) socket.sendTo(peerAddress, buffer, size);
+}
+
+int NetLink::ignoredTotal() const {
+    int total = 0;
+    for (int i = 0; i < datagramVerdictCount; ++i) {
+        if (DatagramVerdict(i) != DatagramVerdict::Accepted) total += counts[i];
+    }
+    return total;
+}
+
+std::string NetLink::summary() const {
+    std::string reasons;
+    for (int i = 0; i < datagramVerdictCount; ++i) {
+        if (DatagramVerdict(i) == DatagramVerdict::Accepted || counts[i] == 0) continue;
+        reasons += (reasons.empty() ? "" : ", ") + std::to_string(counts[i]) + " " + verdictName(DatagramVerdict(i));
+    }
+    return "network: " + std::to_string(accepted()) + " datagrams taken, " + std::to_string(ignoredTotal()) +
+           " ignored" + (reasons.empty() ? "" : " (" + reasons + ")");
+}
+
+uint32_t NetLink::randomSession() {
+    std::random_device device;
+    const uint64_t clock = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint32_t session = 0;
+    while (session == 0) session = device() ^ uint32_t(clock) ^ uint32_t(clock >> 32);
+    return session;
+}

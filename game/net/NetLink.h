@@ -1,0 +1,58 @@
+#pragma once
+// The link to the one configured peer: a UDP socket, the peer's address, and the reliable message
+// stream of NetChannel. A datagram from any other address or port is dropped; every ignored
+// datagram is counted by its reason. Single-threaded and non-blocking: the game calls it from its
+// frame with the time in seconds.
+#include "game/net/NetChannel.h"
+#include "game/net/UdpSocket.h"
+
+#include <memory>
+#include <string>
+
+class NetLink {
+public:
+    static constexpr int maxDatagramsPerFrame = 512; // a flood cannot starve the frame
+    static constexpr double defaultSilenceTimeout = 5.0;
+
+    // session: this run's random, non-zero number (see randomSession()).
+    explicit NetLink(uint32_t session, double silenceTimeout = defaultSilenceTimeout);
+    ~NetLink(); // says goodbye when still open
+
+    // Listens on localPort and talks to host:peerPort. False, with a one-line reason in error.
+    bool open(const char* host, int peerPort, int localPort, std::string& error);
+    // Tells the peer we leave (a few times, since any datagram may be lost) and closes the socket.
+    void close();
+
+    // Queues a message (1..Datagram::maxMessageSize bytes) for the peer; false when it cannot be
+    // queued (see NetChannel::queue).
+    bool send(const uint8_t* bytes, size_t size);
+    // The next message from the peer, reading waiting datagrams as needed; false when none waits
+    // (or this frame's datagram budget is spent). The bytes stay valid until the next call.
+    bool receive(double now, const uint8_t*& bytes, size_t& size);
+    // Sends the datagram due now, if any, and opens the next frame's datagram budget.
+    void flush(double now);
+
+    LinkState state(double now) const { return channel->state(now); }
+    int unacknowledged() const { return channel->unacknowledged(); }
+    int localPort() const { return socket.localPort(); }
+    const NetAddress& peer() const { return peerAddress; }
+
+    int ignored(DatagramVerdict reason) const { return counts[int(reason)]; }
+    int ignoredTotal() const; // every reason but Accepted
+    int accepted() const { return counts[int(DatagramVerdict::Accepted)]; }
+    // One line for standard output: "network: 812 datagrams taken, 3 ignored (2 garbage, 1 replayed)".
+    std::string summary() const;
+
+    // A random non-zero number for a run of the game.
+    static uint32_t randomSession();
+
+private:
+    DatagramVerdict take(long size, const NetAddress& from, double now);
+
+    std::unique_ptr<NetChannel> channel; // large: its message slots
+    UdpSocket socket;
+    NetAddress peerAddress;
+    int counts[datagramVerdictCount] = {};
+    int budget = maxDatagramsPerFrame;
+    uint8_t buffer[Datagram::maxSize + 1] = {}; // one more, so a longer datagram shows as longer
+};
