@@ -29,8 +29,8 @@ bool headerInRange(const Datagram& d) {
 
 const char* verdictName(DatagramVerdict verdict) {
     static const char* const names[datagramVerdictCount] = {
-        "accepted",  "wrong sender", "oversized",     "truncated", "garbage",   "other version",
-        "malformed", "other session", "replayed",     "reordered", "after loss",
+        "accepted",  "wrong sender",  "oversized", "truncated", "garbage",    "other version",
+        "malformed", "other session", "replayed",  "reordered", "after loss",
     };
     const int index = int(verdict);
     return index >= 0 && index < datagramVerdictCount ? names[index] : "unknown";
@@ -38,7 +38,8 @@ const char* verdictName(DatagramVerdict verdict) {
 
 size_t Datagram::encodedSize() const {
     size_t size = headerSize;
-    for (int i = 0; i < count; ++i) size += messageLengthSize + messageSize[i];
+    for (int i = 0; i < count; ++i)
+        size += messageLengthSize + messageSize[i];
     return size;
 }
 

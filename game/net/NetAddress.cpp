@@ -5,8 +5,8 @@
 #include <sys/socket.h>
 
 std::string NetAddress::text() const {
-    return std::to_string(ip >> 24) + "." + std::to_string(ip >> 16 & 255) + "." + std::to_string(ip >> 8 & 255) +
-           "." + std::to_string(ip & 255) + ":" + std::to_string(port);
+    return std::to_string(ip >> 24) + "." + std::to_string(ip >> 16 & 255) + "." +
+           std::to_string(ip >> 8 & 255) + "." + std::to_string(ip & 255) + ":" + std::to_string(port);
 }
 
 bool NetAddress::resolve(const char* host, int port, NetAddress& out, std::string& error) {

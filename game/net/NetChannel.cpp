@@ -7,15 +7,16 @@ const uint32_t replayWindow = 64; // datagram numbers remembered below the newes
 }
 
 NetChannel::NetChannel(uint32_t session, double silenceTimeout)
-    : ownSession(session), silenceTimeout(silenceTimeout), slots(size_t(queueCapacity) * Datagram::maxMessageSize),
-      slotSize(queueCapacity) {}
+    : ownSession(session), silenceTimeout(silenceTimeout),
+      slots(size_t(queueCapacity) * Datagram::maxMessageSize), slotSize(queueCapacity) {}
 
 uint8_t* NetChannel::slot(uint32_t number) {
     return slots.data() + size_t(number % queueCapacity) * Datagram::maxMessageSize;
 }
 
 bool NetChannel::queue(const uint8_t* bytes, size_t size) {
-    if (lost || size == 0 || size > Datagram::maxMessageSize || unacknowledged() >= queueCapacity) return false;
+    if (lost || size == 0 || size > Datagram::maxMessageSize || unacknowledged() >= queueCapacity)
+        return false;
     std::memcpy(slot(nextNumber), bytes, size);
     slotSize[nextNumber % queueCapacity] = uint16_t(size);
     ++nextNumber;
@@ -117,7 +118,8 @@ size_t NetChannel::writeDue(double now, uint8_t* out, size_t capacity) {
     if (state(now) == LinkState::Lost) return 0;
     const double sinceSend = now - lastSend;
     const bool repeat = unacknowledged() > 0 && sinceSend >= resendInterval;
-    const bool due = !sentAny || newSinceSend || deliveredSinceSend || repeat || sinceSend >= keepAliveInterval;
+    const bool due =
+        !sentAny || newSinceSend || deliveredSinceSend || repeat || sinceSend >= keepAliveInterval;
     if (!due) return 0;
     Datagram d = header(0);
     d.first = firstUnacknowledged;

@@ -13,8 +13,8 @@
 
 class NetChannel {
 public:
-    static constexpr int queueCapacity = 256;         // messages sent and not yet acknowledged
-    static constexpr double resendInterval = 0.05; // seconds between repeats of unacknowledged messages
+    static constexpr int queueCapacity = 256;        // messages sent and not yet acknowledged
+    static constexpr double resendInterval = 0.05;   // seconds between repeats of unacknowledged messages
     static constexpr double keepAliveInterval = 0.1; // seconds between datagrams when there is nothing to say
 
     // session: this run's random, non-zero number. silenceTimeout: seconds without a datagram

@@ -21,7 +21,8 @@ bool NetLink::open(const char* host, int peerPort, int localPort, std::string& e
 void NetLink::close() {
     if (!socket.isOpen()) return;
     const size_t size = channel->writeLeaving(buffer, sizeof buffer);
-    for (int i = 0; i < leavingRepeats && size > 0; ++i) socket.sendTo(peerAddress, buffer, size);
+    for (int i = 0; i < leavingRepeats && size > 0; ++i)
+        socket.sendTo(peerAddress, buffer, size);
     socket.close();
 }
 
@@ -66,7 +67,8 @@ std::string NetLink::summary() const {
     std::string reasons;
     for (int i = 0; i < datagramVerdictCount; ++i) {
         if (DatagramVerdict(i) == DatagramVerdict::Accepted || counts[i] == 0) continue;
-        reasons += (reasons.empty() ? "" : ", ") + std::to_string(counts[i]) + " " + verdictName(DatagramVerdict(i));
+        reasons +=
+            (reasons.empty() ? "" : ", ") + std::to_string(counts[i]) + " " + verdictName(DatagramVerdict(i));
     }
     return "network: " + std::to_string(accepted()) + " datagrams taken, " + std::to_string(ignoredTotal()) +
            " ignored" + (reasons.empty() ? "" : " (" + reasons + ")");
@@ -76,6 +78,7 @@ uint32_t NetLink::randomSession() {
     std::random_device device;
     const uint64_t clock = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     uint32_t session = 0;
-    while (session == 0) session = device() ^ uint32_t(clock) ^ uint32_t(clock >> 32);
+    while (session == 0)
+        session = device() ^ uint32_t(clock) ^ uint32_t(clock >> 32);
     return session;
 }

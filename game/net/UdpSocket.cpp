@@ -53,7 +53,8 @@ bool UdpSocket::sendTo(const NetAddress& to, const uint8_t* bytes, size_t size) 
     peer.sin_family = AF_INET;
     peer.sin_addr.s_addr = htonl(to.ip);
     peer.sin_port = htons(to.port);
-    const ssize_t sent = sendto(fd, bytes, size, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
+    const ssize_t sent =
+        sendto(fd, bytes, size, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
     return sent == ssize_t(size);
 }
 
@@ -63,7 +64,8 @@ long UdpSocket::receive(uint8_t* out, size_t capacity, NetAddress& from) {
         sockaddr_in sender = {};
         socklen_t length = sizeof sender;
         // MSG_TRUNC makes Linux return the datagram's real length, so an oversized one is seen.
-        const ssize_t size = recvfrom(fd, out, capacity, MSG_TRUNC, reinterpret_cast<sockaddr*>(&sender), &length);
+        const ssize_t size =
+            recvfrom(fd, out, capacity, MSG_TRUNC, reinterpret_cast<sockaddr*>(&sender), &length);
         if (size >= 0) {
             from.ip = ntohl(sender.sin_addr.s_addr);
             from.port = ntohs(sender.sin_port);

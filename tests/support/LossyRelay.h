@@ -14,16 +14,16 @@
 class LossyRelay {
 public:
     struct Conditions {
-        double dropChance = 0.10;   // of each datagram, either way
-        double delay = 0.050;       // seconds added each way
+        double dropChance = 0.10;    // of each datagram, either way
+        double delay = 0.050;        // seconds added each way
         double reorderChance = 0.05; // of each datagram: held back by reorderDelay more
         double reorderDelay = 0.030;
         uint32_t seed = 1;
     };
 
     // Listens on portA for datagrams from endA and on portB for those from endB (0: free ports).
-    bool open(int portA, const NetAddress& endA, int portB, const NetAddress& endB, const Conditions& conditions,
-              std::string& error);
+    bool open(int portA, const NetAddress& endA, int portB, const NetAddress& endB,
+              const Conditions& conditions, std::string& error);
     // Takes what arrived and sends what is due at `now`.
     void pump(double now);
 

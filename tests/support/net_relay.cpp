@@ -27,7 +27,8 @@ NetAddress local(int port) {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s PORT_A END_A_PORT PORT_B END_B_PORT [drop%% [delay_ms [reorder%%]]]\n",
+        std::fprintf(stderr,
+                     "usage: %s PORT_A END_A_PORT PORT_B END_B_PORT [drop%% [delay_ms [reorder%%]]]\n",
                      argv[0]);
         return 2;
     }
@@ -37,8 +38,8 @@ int main(int argc, char** argv) {
     if (argc > 7) conditions.reorderChance = std::atof(argv[7]) / 100.0;
     LossyRelay relay;
     std::string error;
-    if (!relay.open(std::atoi(argv[1]), local(std::atoi(argv[2])), std::atoi(argv[3]), local(std::atoi(argv[4])),
-                    conditions, error)) {
+    if (!relay.open(std::atoi(argv[1]), local(std::atoi(argv[2])), std::atoi(argv[3]),
+                    local(std::atoi(argv[4])), conditions, error)) {
         std::fprintf(stderr, "net_relay: %s\n", error.c_str());
         return 1;
     }

@@ -35,7 +35,8 @@ std::string messageText(const Datagram& d, int i) {
 
 TEST(DatagramCodec, DecodesWhatItEncodes) {
     const Bytes bytes = sampleDatagram();
-    ASSERT_EQ(bytes.size(), Datagram::headerSize + 2 + 5 + 2 + 1) << "the size is the header and two messages";
+    ASSERT_EQ(bytes.size(), Datagram::headerSize + 2 + 5 + 2 + 1)
+        << "the size is the header and two messages";
     Datagram d;
     ASSERT_EQ(decodeDatagram(bytes.data(), bytes.size(), d), DatagramVerdict::Accepted);
     EXPECT_EQ(d.session, 0x11223344u);
@@ -82,19 +83,23 @@ const CorruptCase corruptCases[] = {
     {"other magic", [](Bytes& b) { b[0] = 'X'; }, DatagramVerdict::Garbage},
     {"other version", [](Bytes& b) { b[3] = 2; }, DatagramVerdict::OtherVersion},
     {"unknown flag", [](Bytes& b) { b[4] = 0x80; }, DatagramVerdict::Malformed},
-    {"session zero", [](Bytes& b) { std::fill(b.begin() + 5, b.begin() + 9, 0); }, DatagramVerdict::Malformed},
+    {"session zero", [](Bytes& b) { std::fill(b.begin() + 5, b.begin() + 9, 0); },
+     DatagramVerdict::Malformed},
     {"datagram number zero", [](Bytes& b) { b[16] = 0; }, DatagramVerdict::Malformed},
     {"first message zero", [](Bytes& b) { b[24] = 0; }, DatagramVerdict::Malformed},
     {"message numbers past 2^32", [](Bytes& b) { std::fill(b.begin() + 21, b.begin() + 25, 0xff); },
      DatagramVerdict::Malformed},
-    {"count above the maximum", [](Bytes& b) { b[25] = Datagram::maxMessages + 1; }, DatagramVerdict::Malformed},
+    {"count above the maximum", [](Bytes& b) { b[25] = Datagram::maxMessages + 1; },
+     DatagramVerdict::Malformed},
     {"count beyond the bytes", [](Bytes& b) { b[25] = 3; }, DatagramVerdict::Truncated},
     {"count short of the bytes", [](Bytes& b) { b[25] = 1; }, DatagramVerdict::Malformed},
     {"empty message", [](Bytes& b) { b[27] = 0; }, DatagramVerdict::Malformed},
-    {"message longer than the maximum", [](Bytes& b) { b[26] = 0x04, b[27] = 0x01; }, DatagramVerdict::Malformed},
+    {"message longer than the maximum", [](Bytes& b) { b[26] = 0x04, b[27] = 0x01; },
+     DatagramVerdict::Malformed},
     {"message longer than the datagram", [](Bytes& b) { b[27] = 200; }, DatagramVerdict::Truncated},
     {"a byte after the last message", [](Bytes& b) { b.push_back(0); }, DatagramVerdict::Malformed},
-    {"longer than the maximum", [](Bytes& b) { b.resize(Datagram::maxSize + 1); }, DatagramVerdict::Oversized},
+    {"longer than the maximum", [](Bytes& b) { b.resize(Datagram::maxSize + 1); },
+     DatagramVerdict::Oversized},
 };
 
 class CorruptDatagrams : public ::testing::TestWithParam<CorruptCase> {};
@@ -120,7 +125,8 @@ TEST(DatagramCodec, AddStopsAtTheSizeAndCountLimits) {
 
     Datagram small;
     int added = 0;
-    while (small.add(big, 1)) ++added;
+    while (small.add(big, 1))
+        ++added;
     EXPECT_EQ(added, Datagram::maxMessages);
 }
 

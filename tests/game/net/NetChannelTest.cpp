@@ -24,7 +24,8 @@ struct InFlight {
 // generator, and the time in frames, so that a whole exchange is exact and repeatable.
 class SimulatedNetwork {
 public:
-    SimulatedNetwork(double loss, double duplicates, uint32_t seed) : loss(loss), duplicates(duplicates), random(seed) {}
+    SimulatedNetwork(double loss, double duplicates, uint32_t seed)
+        : loss(loss), duplicates(duplicates), random(seed) {}
 
     NetChannel a{0xA1, timeout}, b{0xB2, timeout};
     double now = 0;
@@ -52,7 +53,8 @@ private:
     }
 
     void deliver() {
-        std::stable_sort(inFlight.begin(), inFlight.end(), [](const InFlight& x, const InFlight& y) { return x.due < y.due; });
+        std::stable_sort(inFlight.begin(), inFlight.end(),
+                         [](const InFlight& x, const InFlight& y) { return x.due < y.due; });
         while (!inFlight.empty() && inFlight.front().due <= now) {
             const InFlight d = inFlight.front();
             inFlight.erase(inFlight.begin());
@@ -66,7 +68,8 @@ private:
     static void readAll(NetChannel& channel, std::vector<std::string>& into) {
         const uint8_t* bytes;
         size_t size;
-        while (channel.nextMessage(bytes, size)) into.emplace_back(reinterpret_cast<const char*>(bytes), size);
+        while (channel.nextMessage(bytes, size))
+            into.emplace_back(reinterpret_cast<const char*>(bytes), size);
     }
 
     double loss, duplicates;
@@ -85,7 +88,8 @@ bool queueText(NetChannel& channel, const std::string& text) {
 TEST(NetChannel, ConnectsWhenBothEndsHearEachOther) {
     SimulatedNetwork net(0, 0, 1);
     EXPECT_EQ(net.a.state(net.now), LinkState::Waiting);
-    for (int i = 0; i < 30; ++i) net.step();
+    for (int i = 0; i < 30; ++i)
+        net.step();
     EXPECT_EQ(net.a.state(net.now), LinkState::Connected);
     EXPECT_EQ(net.b.state(net.now), LinkState::Connected);
 }
@@ -96,7 +100,8 @@ TEST(NetChannel, EveryMessageArrivesOnceInOrderDespiteLossDuplicatesAndReorderin
     int queuedA = 0, queuedB = 0;
     for (int i = 0; i < 6000 && (net.receivedByB.size() < count || net.receivedByA.size() < count); ++i) {
         // A few messages a frame from each end, as long as its queue has room.
-        for (int k = 0; k < 3 && queuedA < count && queueText(net.a, messageNumber(queuedA)); ++k) ++queuedA;
+        for (int k = 0; k < 3 && queuedA < count && queueText(net.a, messageNumber(queuedA)); ++k)
+            ++queuedA;
         if (i % 2 == 0 && queuedB < count && queueText(net.b, messageNumber(queuedB))) ++queuedB;
         net.step();
     }
@@ -106,24 +111,29 @@ TEST(NetChannel, EveryMessageArrivesOnceInOrderDespiteLossDuplicatesAndReorderin
         EXPECT_EQ(net.receivedByB[size_t(i)], messageNumber(i)) << "B's message " << i;
         EXPECT_EQ(net.receivedByA[size_t(i)], messageNumber(i)) << "A's message " << i;
     }
-    const auto seen = [&](DatagramVerdict v) { return std::count(net.verdictsAtB.begin(), net.verdictsAtB.end(), v); };
+    const auto seen = [&](DatagramVerdict v) {
+        return std::count(net.verdictsAtB.begin(), net.verdictsAtB.end(), v);
+    };
     EXPECT_GT(seen(DatagramVerdict::Replayed), 0) << "the duplicates were seen as such";
     EXPECT_GT(seen(DatagramVerdict::Reordered), 0) << "late datagrams were seen as such";
-    for (int i = 0; i < 30; ++i) net.step();
+    for (int i = 0; i < 30; ++i)
+        net.step();
     EXPECT_EQ(net.a.unacknowledged(), 0) << "every message was acknowledged in the end";
 }
 
 TEST(NetChannel, QueueRefusesBeyondItsCapacityUntilAcknowledged) {
     NetChannel channel(1, timeout);
     int queued = 0;
-    while (queueText(channel, "k")) ++queued;
+    while (queueText(channel, "k"))
+        ++queued;
     EXPECT_EQ(queued, NetChannel::queueCapacity);
     EXPECT_FALSE(channel.queue(reinterpret_cast<const uint8_t*>(""), 0)) << "an empty message is refused";
 }
 
 TEST(NetChannel, SilenceAfterContactLosesTheLinkForGood) {
     SimulatedNetwork net(0, 0, 3);
-    for (int i = 0; i < 30; ++i) net.step();
+    for (int i = 0; i < 30; ++i)
+        net.step();
     ASSERT_EQ(net.b.state(net.now), LinkState::Connected);
     uint8_t out[Datagram::maxSize];
     const size_t size = net.a.writeDue(net.now + 1, out, sizeof out);
@@ -143,7 +153,8 @@ TEST(NetChannel, WaitsForeverBeforeTheFirstContact) {
 
 TEST(NetChannel, TheLeavingDatagramLosesTheLinkAtOnce) {
     SimulatedNetwork net(0, 0, 4);
-    for (int i = 0; i < 30; ++i) net.step();
+    for (int i = 0; i < 30; ++i)
+        net.step();
     uint8_t out[Datagram::maxSize];
     const size_t size = net.a.writeLeaving(out, sizeof out);
     EXPECT_EQ(net.a.state(net.now), LinkState::Lost);
@@ -165,9 +176,11 @@ Bytes datagramFrom(uint32_t session, NetChannel* heard, double now) {
 
 TEST(NetChannel, DatagramsOfAnotherRunAreIgnored) {
     SimulatedNetwork net(0, 0, 5);
-    for (int i = 0; i < 30; ++i) net.step();
+    for (int i = 0; i < 30; ++i)
+        net.step();
     const Bytes fromOtherPeer = datagramFrom(0xC3, nullptr, net.now);
-    EXPECT_EQ(net.b.accept(fromOtherPeer.data(), fromOtherPeer.size(), net.now), DatagramVerdict::OtherSession);
+    EXPECT_EQ(net.b.accept(fromOtherPeer.data(), fromOtherPeer.size(), net.now),
+              DatagramVerdict::OtherSession);
 
     NetChannel formerB(0xB0, timeout);
     const Bytes toFormerB = datagramFrom(0xA1, &formerB, net.now);

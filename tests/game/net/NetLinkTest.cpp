@@ -45,7 +45,8 @@ struct LinkPair {
     static void readAll(NetLink& link, std::vector<std::string>& into, double now) {
         const uint8_t* bytes;
         size_t size;
-        while (link.receive(now, bytes, size)) into.emplace_back(reinterpret_cast<const char*>(bytes), size);
+        while (link.receive(now, bytes, size))
+            into.emplace_back(reinterpret_cast<const char*>(bytes), size);
     }
 
     // Pumps until done() holds or 30 seconds pass (a loaded machine may be slow; never a fixed wait).
@@ -63,17 +64,21 @@ bool sendText(NetLink& link, const std::string& text) {
     return link.send(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-// Opens both links straight at each other on free ports.
-bool openDirect(LinkPair& pair, std::string& error) {
+// Opens both links straight at each other on free ports and pumps until both are connected.
+void connectDirect(LinkPair& pair) {
     const int portA = freePort(), portB = freePort();
-    return pair.a.open("127.0.0.1", portB, portA, error) && pair.b.open("localhost", portA, portB, error);
+    std::string error;
+    ASSERT_TRUE(pair.a.open("127.0.0.1", portB, portA, error)) << error;
+    ASSERT_TRUE(pair.b.open("localhost", portA, portB, error)) << error;
+    ASSERT_TRUE(pair.pumpUntil([&] {
+        const double now = secondsSince(pair.start);
+        return pair.a.state(now) == LinkState::Connected && pair.b.state(now) == LinkState::Connected;
+    }));
 }
 
 TEST(NetLink, TwoLinksOverLoopbackConnectAndExchangeMessages) {
     LinkPair pair;
-    std::string error;
-    ASSERT_TRUE(openDirect(pair, error)) << error;
-    ASSERT_TRUE(pair.pumpUntil([&] { return pair.a.state(secondsSince(pair.start)) == LinkState::Connected; }));
+    ASSERT_NO_FATAL_FAILURE(connectDirect(pair));
     ASSERT_TRUE(sendText(pair.a, "from a"));
     ASSERT_TRUE(sendText(pair.b, "from b"));
     ASSERT_TRUE(pair.pumpUntil([&] { return !pair.atA.empty() && !pair.atB.empty(); }));
@@ -87,8 +92,8 @@ TEST(NetLink, ThroughALossyRelayEveryMessageArrivesInOrder) {
     LossyRelay relay;
     const int portA = freePort(), portB = freePort();
     std::string error;
-    ASSERT_TRUE(relay.open(0, NetAddress{loopback.ip, uint16_t(portA)}, 0, NetAddress{loopback.ip, uint16_t(portB)},
-                           LossyRelay::Conditions(), error))
+    ASSERT_TRUE(relay.open(0, NetAddress{loopback.ip, uint16_t(portA)}, 0,
+                           NetAddress{loopback.ip, uint16_t(portB)}, LossyRelay::Conditions(), error))
         << error;
     ASSERT_TRUE(pair.a.open("127.0.0.1", relay.portA(), portA, error)) << error;
     ASSERT_TRUE(pair.b.open("127.0.0.1", relay.portB(), portB, error)) << error;
@@ -97,7 +102,8 @@ TEST(NetLink, ThroughALossyRelayEveryMessageArrivesInOrder) {
     int sent = 0;
     const bool done = pair.pumpUntil(
         [&] {
-            if (sent < count && sendText(pair.a, "a" + std::to_string(sent))) sendText(pair.b, "b" + std::to_string(sent++));
+            if (sent < count && sendText(pair.a, "a" + std::to_string(sent)))
+                sendText(pair.b, "b" + std::to_string(sent++));
             return pair.atA.size() == size_t(count) && pair.atB.size() == size_t(count);
         },
         &relay);
@@ -112,19 +118,19 @@ TEST(NetLink, ThroughALossyRelayEveryMessageArrivesInOrder) {
 
 TEST(NetLink, DatagramsFromAnyoneButThePeerAreCountedAndIgnored) {
     LinkPair pair;
-    std::string error;
-    ASSERT_TRUE(openDirect(pair, error)) << error;
-    ASSERT_TRUE(pair.pumpUntil([&] { return pair.b.state(secondsSince(pair.start)) == LinkState::Connected; }));
+    ASSERT_NO_FATAL_FAILURE(connectDirect(pair));
 
     // A third port sprays random bytes at b, a few at a time so that the system's buffer keeps them.
     UdpSocket stranger;
+    std::string error;
     ASSERT_TRUE(stranger.open(0, error)) << error;
     const NetAddress toB{loopback.ip, uint16_t(pair.b.localPort())};
     std::mt19937 random(11);
     uint8_t junk[2000];
     for (int i = 0; i < 200; ++i) {
         const size_t size = random() % sizeof junk;
-        for (size_t k = 0; k < size; ++k) junk[k] = uint8_t(random());
+        for (size_t k = 0; k < size; ++k)
+            junk[k] = uint8_t(random());
         stranger.sendTo(toB, junk, size);
         if (i % 10 == 9) pair.pump();
     }
@@ -153,17 +159,17 @@ TEST(NetLink, GarbageAndOversizedDatagramsFromThePeersPortAreCountedByReason) {
     EXPECT_EQ(pair.b.ignored(DatagramVerdict::Oversized), 1);
     EXPECT_EQ(pair.b.ignored(DatagramVerdict::Garbage), 1);
     EXPECT_EQ(pair.b.ignored(DatagramVerdict::Truncated), 1);
-    EXPECT_EQ(pair.b.summary(), "network: 0 datagrams taken, 3 ignored (1 oversized, 1 truncated, 1 garbage)");
+    EXPECT_EQ(pair.b.summary(),
+              "network: 0 datagrams taken, 3 ignored (1 oversized, 1 truncated, 1 garbage)");
 }
 
 TEST(NetLink, ClosingTellsThePeerAtOnce) {
     LinkPair pair;
-    std::string error;
-    ASSERT_TRUE(openDirect(pair, error)) << error;
-    ASSERT_TRUE(pair.pumpUntil([&] { return pair.b.state(secondsSince(pair.start)) == LinkState::Connected; }));
+    ASSERT_NO_FATAL_FAILURE(connectDirect(pair));
     pair.a.close();
     ASSERT_TRUE(pair.pumpUntil([&] { return pair.b.state(secondsSince(pair.start)) == LinkState::Lost; }));
-    EXPECT_LT(secondsSince(pair.start), NetLink::defaultSilenceTimeout) << "lost by the goodbye, not by the timeout";
+    EXPECT_LT(secondsSince(pair.start), NetLink::defaultSilenceTimeout)
+        << "lost by the goodbye, not by the timeout";
 }
 
 TEST(NetLink, OpenFailsWithAReason) {
