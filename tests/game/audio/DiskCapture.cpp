@@ -5,13 +5,14 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 
-DiskCapture::DiskCapture(std::string file) : path(std::move(file)) {
+DiskCapture::DiskCapture(std::string file, int delayMs) : path(std::move(file)) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "5", 1); // ms between buffers of about 23 ms of sound
+    setenv("SDL_DISKAUDIODELAY", std::to_string(delayMs).c_str(), 1);
 }
 
 long DiskCapture::framesWritten() const {

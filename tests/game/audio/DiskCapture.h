@@ -10,8 +10,9 @@ class DiskCapture {
 public:
     static const int bufferFrames = 1024; // the mixer's buffer, as the sound device opens it
 
-    // Points SDL's audio at a file at `path` (set before the sound starts).
-    explicit DiskCapture(std::string path);
+    // Points SDL's audio at a file at `path` (set before the sound starts), with delayMs
+    // milliseconds between buffers of about 23 ms of sound (0: as fast as the mixer goes).
+    explicit DiskCapture(std::string path, int delayMs = 5);
 
     long framesWritten() const; // stereo frames in the file so far
     // Waits until the file holds at least `frames` stereo frames; false after a minute.

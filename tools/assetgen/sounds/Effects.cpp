@@ -22,8 +22,9 @@ void addRoom(Signal& s, double roomSize, double damping, float wet, double tailS
     }
 }
 
+// peak: the effect's level beside the others, before the whole game is brought to kGameLevel.
 void finish(Signal& s, float peak) {
-    normalizePeak(s, peak);
+    normalizePeak(s, peak * kGameLevel);
     fadeEdges(s, 0.001, 0.03);
 }
 

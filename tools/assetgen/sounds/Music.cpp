@@ -200,6 +200,6 @@ StereoSignal makeMusic() {
     limit(music, 0.6f); // only the loudest drum hits reach it
     foldTail(music.left, length);
     foldTail(music.right, length);
-    normalizeStereo(music, 0.84f);
+    normalizeStereo(music, 0.84f * kGameLevel);
     return music;
 }

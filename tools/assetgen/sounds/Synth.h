@@ -6,6 +6,12 @@
 constexpr int kSampleRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
 
+// The level every sound is written at, as a fraction of its own designed peak: the mixer adds
+// what plays at once, and the loudest moment of the game (two hits at once that end a round: two
+// explosions, two cries and the cheer, over the music's loudest moment) must stay below full
+// scale, reaching about 0.9 of it. The sounds keep their balance among themselves.
+constexpr float kGameLevel = 0.23f;
+
 using Signal = std::vector<float>;
 
 struct StereoSignal {
