@@ -1,5 +1,7 @@
 #include "game/audio/SoundDevice.h"
 
+#include "game/audio/SampleFile.h"
+
 #include <SDL.h>
 
 namespace {
@@ -48,11 +50,21 @@ const char* SoundDevice::errorText() {
     return Mix_GetError();
 }
 
-// Opened here rather than through Mix_LoadWAV so that a missing file keeps SDL's
-// "Couldn't open <path>" as the error text.
+// The mixer allocates what a header claims, so the claims are checked against the file first.
+// A missing file keeps SDL's "Couldn't open <path>" as the error text.
 Mix_Chunk* SoundDevice::loadSample(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    return file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+    SampleFile file;
+    if (!file.read(path)) return nullptr;
+    if (!file.isWavOrOgg()) {
+        Mix_SetError("Unrecognized sound file type");
+        return nullptr;
+    }
+    if (const char* problem = file.claimProblem()) {
+        Mix_SetError("%s: %s", path, problem);
+        return nullptr;
+    }
+    SDL_RWops* stream = file.stream();
+    return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
 }
 
 void SoundDevice::freeSample(Mix_Chunk* sample) {

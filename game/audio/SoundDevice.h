@@ -19,7 +19,8 @@ public:
     static void close();            // harmless when not open
     static const char* errorText(); // the latest failure's text
 
-    // The sample in a file, or null (errorText() says why).
+    // The sample in a WAV or Ogg Vorbis file whose header fits the file, or null (errorText()
+    // says why).
     static Mix_Chunk* loadSample(const char* path);
     static void freeSample(Mix_Chunk* sample); // stops its channels; null is ignored
     // Starts the sample on `channel` (-1: any free one), looping forever when `loop`.

@@ -4,6 +4,7 @@
 #include "game/audio/SoundSystem.h"
 
 #include "DiskCapture.h"
+#include "WavBytes.h"
 
 #include "support/CaseName.h"
 #include "support/TempDir.h"
@@ -30,31 +31,6 @@ const int sampleFrames = 2205; // 50 ms at 44100 Hz
 // The level of sample i in the test set: each sample is told apart by it.
 int16_t levelOf(int sample) {
     return int16_t(1000 * (sample + 1));
-}
-
-void putLittleEndian(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out += char((value >> (8 * i)) & 0xFF);
-}
-
-// A mono 16-bit 44100 Hz PCM WAV file holding one constant level.
-std::string wavFile(int16_t level, int frames) {
-    const uint32_t dataBytes = uint32_t(frames) * 2;
-    std::string out = "RIFF";
-    putLittleEndian(out, 36 + dataBytes, 4);
-    out += "WAVEfmt ";
-    putLittleEndian(out, 16, 4);    // format chunk size
-    putLittleEndian(out, 1, 2);     // PCM
-    putLittleEndian(out, 1, 2);     // mono
-    putLittleEndian(out, 44100, 4); // frames per second
-    putLittleEndian(out, 88200, 4); // bytes per second
-    putLittleEndian(out, 2, 2);     // bytes per frame
-    putLittleEndian(out, 16, 2);    // bits per sample
-    out += "data";
-    putLittleEndian(out, dataBytes, 4);
-    for (int i = 0; i < frames; ++i)
-        putLittleEndian(out, uint16_t(level), 2);
-    return out;
 }
 
 // Writes the eight samples below dir (the music too, as WAV data under its .ogg name: the

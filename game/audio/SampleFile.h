@@ -1,0 +1,32 @@
+#pragma once
+// A sound file read whole into memory and its header's claims checked against its real size,
+// before the mixer allocates whatever the header asks for (a 52-byte file may claim gigabytes).
+// Only WAV (RIFF WAVE) and Ogg Vorbis files are sound files here: the mixer's other formats are
+// not checked, so they are not taken.
+#include <SDL.h>
+#include <cstdint>
+#include <vector>
+
+class SampleFile {
+public:
+    static const long maxFileBytes = 16L << 20;     // larger files are refused unread
+    static const long maxDecodedBytes = 256L << 20; // what a header may claim at most, decoded
+    // A Vorbis packet takes at least one byte and yields at most half its largest block (8192).
+    static const long maxVorbisSamplesPerByte = 4096;
+
+    // Reads the file; false (with SDL's error text set) when it cannot be opened or read, or is
+    // larger than maxFileBytes.
+    bool read(const char* path);
+    bool isWavOrOgg() const { return isWavOrOgg(bytes.data(), bytes.size()); }
+    // Null when the header's claims fit the file; otherwise why not, in a few words.
+    const char* claimProblem() const { return claimProblemOf(bytes.data(), bytes.size()); }
+    // The bytes as a stream for the mixer (to be freed by whoever takes it), null on failure.
+    SDL_RWops* stream() const;
+
+    // The checks above on bytes already in memory.
+    static bool isWavOrOgg(const uint8_t* bytes, size_t size);
+    static const char* claimProblemOf(const uint8_t* bytes, size_t size);
+
+private:
+    std::vector<uint8_t> bytes;
+};
