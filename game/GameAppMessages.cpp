@@ -1,6 +1,7 @@
 // The game application's words: the message bar, the players' speech lines and their quotes.
 #include "game/GameApp.h"
 
+#include "engine/resources/FileLookup.h"
 #include "game/gui/Gui.h"
 
 #include <cstdarg>
@@ -49,7 +50,7 @@ void GameApp::say(int index, const char* text) {
 // Every piece of two or more characters is a quote, without its line end; a line longer than
 // 255 characters gives several quotes.
 void GameApp::loadQuotes() {
-    FILE* file = std::fopen(quotesPath, "rb");
+    FILE* file = std::fopen(FileLookup::pathToOpen(quotesPath).c_str(), "rb");
     if (!file) return;
     std::string piece;
     while (readPiece(file, piece)) {

@@ -1,14 +1,16 @@
 #pragma once
 // F12's picture of the game: the current frame read back from OpenGL and written as a PNG into a
-// folder (screenshots/ under the working directory) with a timestamped name. The path goes to
+// folder (screenshots/, where Folders::outputPath puts it) with a timestamped name. The path goes to
 // standard output; a folder or file that cannot be written gives a message on standard error
 // and nothing else (the game goes on).
+#include "game/Folders.h"
+
 #include <string>
 #include <vector>
 
 class Screenshot {
 public:
-    explicit Screenshot(const std::string& folder = "screenshots");
+    explicit Screenshot(const std::string& folder = Folders::program().outputPath("screenshots"));
 
     void request() { pending = true; } // the next saveIfRequested writes a picture
     bool isRequested() const { return pending; }

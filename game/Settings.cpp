@@ -1,6 +1,7 @@
 #include "game/Settings.h"
 
 #include "engine/resources/PropertyFile.h"
+#include "game/Folders.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,7 +30,7 @@ int intWithin(const PropertyFile& file, const char* path, const char* key, int l
 Settings& Settings::instance() {
     static Settings settings = [] {
         Settings read;
-        read.read("config.ini");
+        read.read(Folders::program().configFile().c_str());
         return read;
     }();
     return settings;

@@ -1,8 +1,9 @@
 #pragma once
-// The process-wide record of config.ini. The program reads it during static initialisation,
-// before main; an unreadable or malformed file leaves every field zero, false or empty (the
-// health and computer values at their defaults). An out-of-range health or computer value falls
-// back to its default with a one-line warning on standard error.
+// The process-wide record of config.ini (the one Folders::configFile names), read on the first
+// call of instance(), which the program entry makes before it builds the game. An unreadable or
+// malformed file leaves every field zero, false or empty (the health and computer values at their
+// defaults). An out-of-range health or computer value falls back to its default with a one-line
+// warning on standard error.
 
 struct Settings {
     int scrw = 0;
@@ -18,7 +19,7 @@ struct Settings {
     int cpu_players = 0;
     int cpu_skill = 2; // the computer's skill, 1 (weakest) to 3. Out of range: 2.
 
-    static Settings& instance(); // reads "config.ini" on the first call
+    static Settings& instance(); // reads Folders::program().configFile() on the first call
     // Reads a config file into this record; all or nothing (a bad file changes no field).
     void read(const char* path);
 };

@@ -1,20 +1,36 @@
-// Program entry: builds the game, configures the shell from config.ini and runs it.
-// Command-line arguments are ignored.
+// Program entry: reads the options, finds the data and config.ini, builds the game, configures
+// the shell from the settings and runs it.
+#include "engine/resources/FileLookup.h"
+#include "game/CommandLine.h"
+#include "game/Folders.h"
 #include "game/GameApp.h"
 #include "game/Settings.h"
 
-namespace {
+#include <cstdio>
 
-// config.ini is read during static initialisation, before main.
-const Settings& startupSettings = Settings::instance();
+namespace {
 
 const int defaultWidth = 800, defaultHeight = 600;
 
+// --help and --version print and end the program (0); a mistake prints the usage (2).
+int answerOptions(const CommandLine& options) {
+    if (!options.isValid()) {
+        std::fprintf(stderr, "zapra: %s\n%s", options.error().c_str(), CommandLine::usage().c_str());
+        return 2;
+    }
+    std::fputs(options.wantsHelp() ? CommandLine::usage().c_str() : CommandLine::versionText().c_str(),
+               stdout);
+    return 0;
+}
+
 } // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    const CommandLine options(argc, argv);
+    if (!options.isValid() || options.wantsHelp() || options.wantsVersion()) return answerOptions(options);
+    FileLookup::setRoot(Folders::program().dataRoot());
+    const Settings& settings = Settings::instance(); // before the game, which reads it too
     GameApp app;
-    const Settings& settings = startupSettings;
     // A missing or zero size (no config.ini, say) opens the usual 800 x 600 window.
     const bool sized = settings.scrw != 0 && settings.scrh != 0;
     app.setSize(sized ? settings.scrw : defaultWidth, sized ? settings.scrh : defaultHeight);
@@ -22,6 +38,7 @@ int main(int, char**) {
     app.setShowFps(true);
     app.setProjectionMode(Orthographic);
     app.setOrtho(0.0f, 20.0f, 0.0f, 20.0f);
+    app.setErrorFile(Folders::program().outputPath("BaseApp_ERROR.txt"));
     app.run();
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -14,8 +16,11 @@ const double degToRad = 3.14159265358979323846 / 180.0;
 
 enum WindowFailure { NoFailure, InitFailed, VideoModeFailed };
 
-void writeWindowError(WindowFailure failure) {
-    FILE* file = std::fopen("BaseApp_ERROR.txt", "wt");
+void writeWindowError(const std::string& path, WindowFailure failure) {
+    std::error_code ignored; // a folder that cannot be made fails the open below
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+    FILE* file = std::fopen(path.c_str(), "wt");
     if (!file) return;
     if (failure == InitFailed)
         std::fprintf(file, "SDL baslatiminda hata! %s\n", SDL_GetError());
@@ -33,6 +38,9 @@ void BaseApp::setSize(int newWidth, int newHeight) {
     height = newHeight;
 }
 
+void BaseApp::setErrorFile(const std::string& path) {
+    errorFile = path;
+}
 void BaseApp::setBitsPerPixel(int bpp) { bitsPerPixel = bpp; }
 void BaseApp::setShowFps(bool on) { showFps = on; }
 void BaseApp::setCameraSpeed(float step) { cameraSpeed = step; }
@@ -90,7 +98,7 @@ void BaseApp::openWindow() {
     onPreVideo();
     if (!SDL_SetVideoMode(width, height, bitsPerPixel, videoFlags)) failure = VideoModeFailed;
     SDL_WM_SetCaption(caption, nullptr);
-    if (failure != NoFailure) writeWindowError(failure);
+    if (failure != NoFailure) writeWindowError(errorFile, failure);
     windowOpen = true;
 }
 

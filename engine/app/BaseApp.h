@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <string>
 
 enum ProjectionMode { Orthographic = 0, Perspective = 1 };
 
@@ -22,6 +23,9 @@ public:
     void addVideoFlags(uint32_t flags);
     void setFullscreen(bool on);
     void setCaption(const char* text);             // null stores " "; cut at 255 characters
+    // Where a failure to start SDL or open the window is written (its folder is made when
+    // missing); BaseApp_ERROR.txt in the working directory until set.
+    void setErrorFile(const std::string& path);
     void setPerspective(float fovY, float zNear, float zFar);
     void setOrtho(float left, float right, float bottom, float top);
     void setProjectionMode(int mode);              // ProjectionMode; others leave the identity
@@ -74,6 +78,7 @@ protected:
     char caption[256];
     float cameraSpeed = 1.0f;
     bool cameraEnabled = false;
+    std::string errorFile = "BaseApp_ERROR.txt";
 
     // Held-key flags of the camera; a pair's press clears its partner.
     enum CameraKey { Forward, Back, TurnLeft, TurnRight, Rise, Sink, PitchMinus, PitchPlus, CameraKeyCount };

@@ -56,10 +56,10 @@ std::string withUnixLineEnds(std::string text) {
 // Sets texturePath from the first "map_Kd" line of the library named on an "mtllib" line; an
 // unreadable library, or one without "map_Kd", leaves it as it was.
 void readMaterialLibrary(const char* mtllibLine, char (&texturePath)[wordSize]) {
-    char libraryPath[wordSize], openPath[wordSize];
+    char libraryPath[wordSize];
     std::string library;
     if (std::sscanf(mtllibLine, "mtllib %255s", libraryPath) != 1 ||
-        !findFileIgnoringCase(libraryPath, openPath, sizeof openPath) || !readFile(openPath, library))
+        !readFile(FileLookup::pathToOpen(libraryPath).c_str(), library))
         return;
     const std::string text = withUnixLineEnds(library);
     LineReader lines(text);
@@ -120,7 +120,7 @@ ObjLoader& ObjLoader::instance() {
 
 std::unique_ptr<ObjMesh> ObjLoader::load(const char* path) const {
     std::string text;
-    if (!readFile(path, text)) return nullptr;
+    if (!readFile(FileLookup::pathToOpen(path).c_str(), text)) return nullptr;
     return loadFromText(withUnixLineEnds(std::move(text)));
 }
 

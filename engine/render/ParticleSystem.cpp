@@ -91,9 +91,7 @@ ParticleSystem::~ParticleSystem() = default;
 
 // Fills every parameter and the dead particles from the file; false when it cannot be read.
 bool ParticleSystem::readPartFile(const char* path, char* texturePath) {
-    char found[Texture::pathSize] = {};
-    findFileIgnoringCase(path, found, sizeof found);
-    PropertyFile file(found);
+    PropertyFile file(FileLookup::pathToOpen(path).c_str());
     if (file.takeStatus() != PropertyOk) return false;
     range.center = readFloat3(file, "center");
     range.maxAcc = readFloat3(file, "maxAcc");

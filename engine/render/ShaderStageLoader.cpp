@@ -130,9 +130,7 @@ ShaderStage* readShaderStages(const PropertyFile& file, int* count) {
 }
 
 ShaderStage* loadShaderStages(const char* path, int* count) {
-    char found[Texture::pathSize] = {};
-    findFileIgnoringCase(path, found, sizeof found);
-    const PropertyFile file(found);
+    const PropertyFile file(FileLookup::pathToOpen(path).c_str());
     ShaderStage* stages = readShaderStages(file, count);
     for (int n = 0; n < *count; ++n)
         uploadStage(stages[n]);

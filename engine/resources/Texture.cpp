@@ -123,14 +123,11 @@ bool Texture::upload() {
 // Reads the file into a surface whose first row is the bottom of the picture and whose bytes
 // are red first; prints why and returns null when the file cannot be read.
 SDL_Surface* Texture::loadImage() const {
-    char openPath[pathSize];
     SDL_Surface* image = nullptr;
     if (pathTooLong)
         SDL_SetError("path longer than %d characters", pathSize - 1);
-    else if (!findFileIgnoringCase(sourcePath, openPath, sizeof openPath))
-        SDL_SetError("Couldn't open %s", sourcePath);
     else
-        image = IMG_Load(openPath);
+        image = IMG_Load(FileLookup::pathToOpen(sourcePath).c_str());
     const bool tga = std::strcmp(afterFirstDot(upperPath), "TGA") == 0;
     if (image && !tga && !isByteOrderRgb(image->format)) image = toByteOrderRgb(image);
     if (!image) {

@@ -1,5 +1,6 @@
 #include "game/audio/SoundDevice.h"
 
+#include "engine/resources/FileLookup.h"
 #include "game/audio/SampleFile.h"
 
 #include <SDL.h>
@@ -54,7 +55,7 @@ const char* SoundDevice::errorText() {
 // A missing file keeps SDL's "Couldn't open <path>" as the error text.
 Mix_Chunk* SoundDevice::loadSample(const char* path) {
     SampleFile file;
-    if (!file.read(path)) return nullptr;
+    if (!file.read(FileLookup::pathToOpen(path).c_str())) return nullptr;
     if (!file.isWavOrOgg()) {
         Mix_SetError("Unrecognized sound file type");
         return nullptr;

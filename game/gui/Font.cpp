@@ -1,5 +1,6 @@
 #include "game/gui/Font.h"
 
+#include "engine/resources/FileLookup.h"
 #include "game/gui/FontFile.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace {
 const Font* currentFont = nullptr;
 
 bool readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(FileLookup::pathToOpen(path), std::ios::binary);
     if (!file) return false;
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return true;

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <strings.h>
 
 namespace {
@@ -50,14 +49,9 @@ bool isMapFileName(const char* name) {
 // Sorted by file name, so that every machine starts with the same map.
 std::vector<std::string> listMapFiles(const char* folder) {
     std::vector<std::string> names;
-    if (DIR* dir = opendir(folder)) {
-        while (const dirent* entry = readdir(dir))
-            if (isMapFileName(entry->d_name)) names.push_back(entry->d_name);
-        closedir(dir);
-    }
+    for (const std::string& name : FileLookup::listFolder(folder))
+        if (isMapFileName(name.c_str())) names.push_back(folder + name);
     std::sort(names.begin(), names.end());
-    for (std::string& name : names)
-        name = folder + name;
     return names;
 }
 
@@ -149,7 +143,7 @@ const char* Terrain::currentMapPath() const {
 }
 
 void Terrain::loadMap(const char* path) {
-    PropertyFile file(path);
+    PropertyFile file(FileLookup::pathToOpen(path).c_str());
     if (file.takeStatus() != PropertyOk) return;
     decorations.clear();
     file.getString("name", mapName);
@@ -175,8 +169,7 @@ void Terrain::loadMap(const char* path) {
 }
 
 void Terrain::loadDecorations(const char* path) {
-    char openPath[PropertyFile::valueSize];
-    FILE* file = findFileIgnoringCase(path, openPath, sizeof openPath) ? std::fopen(openPath, "r") : nullptr;
+    FILE* file = std::fopen(FileLookup::pathToOpen(path).c_str(), "r");
     if (!file) return;
     char line[decorationLineSize];
     while (std::fgets(line, sizeof line, file)) {

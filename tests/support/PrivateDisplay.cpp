@@ -8,7 +8,7 @@ namespace {
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-const std::string program = std::string(ZAPRA_BINARY_DIR) + "/zapra";
+const std::string builtProgram = std::string(ZAPRA_BINARY_DIR) + "/zapra";
 
 } // namespace
 
@@ -44,7 +44,12 @@ std::string PrivateDisplay::waitForWindow(const std::string& namePattern, int ti
     return "";
 }
 
-GameOnDisplay::GameOnDisplay(const PrivateDisplay& display, const std::string& cwd, std::vector<std::string> env) {
+std::string builtGame() {
+    return builtProgram;
+}
+
+GameOnDisplay::GameOnDisplay(const PrivateDisplay& display, const std::string& cwd,
+                             std::vector<std::string> env, const std::string& program) {
     env.push_back("DISPLAY=" + display.name());
     env.push_back("SDL_VIDEODRIVER=x11");
     for (int attempt = 0; attempt < 3 && window.empty(); ++attempt) {
