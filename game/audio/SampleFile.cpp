@@ -1,5 +1,7 @@
 #include "game/audio/SampleFile.h"
 
+#include "engine/resources/FileLookup.h"
+
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cstring>
@@ -72,7 +74,8 @@ const char* oggProblem(const uint8_t* bytes, size_t size) {
 
 bool SampleFile::read(const char* path) {
     bytes.clear();
-    SDL_RWops* file = SDL_RWFromFile(path, "rb"); // sets "Couldn't open <path>" on failure
+    // Sets "Couldn't open <path>" on failure.
+    SDL_RWops* file = SDL_RWFromFile(FileLookup::pathToOpen(path).c_str(), "rb");
     if (!file) return false;
     const long size = SDL_RWseek(file, 0, RW_SEEK_END);
     const bool fits = size <= maxFileBytes;

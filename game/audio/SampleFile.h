@@ -14,8 +14,8 @@ public:
     // A Vorbis packet takes at least one byte and yields at most half its largest block (8192).
     static const long maxVorbisSamplesPerByte = 4096;
 
-    // Reads the file; false (with SDL's error text set) when it cannot be opened or read, or is
-    // larger than maxFileBytes.
+    // Reads the file (found under the data root as FileLookup finds it); false (with SDL's error
+    // text set) when it cannot be opened or read, or is larger than maxFileBytes.
     bool read(const char* path);
     bool isWavOrOgg() const { return isWavOrOgg(bytes.data(), bytes.size()); }
     // Null when the header's claims fit the file; otherwise why not, in a few words.

@@ -1,6 +1,5 @@
 #include "game/audio/SoundDevice.h"
 
-#include "engine/resources/FileLookup.h"
 #include "game/audio/SampleFile.h"
 
 #include <SDL.h>
@@ -12,6 +11,19 @@ const int stereo = 2;
 
 bool isOpen() {
     return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+}
+
+// A WAV or Ogg Vorbis file whose header fits it; otherwise false with the mixer's error set.
+bool isSafeToLoad(const SampleFile& file, const char* path) {
+    if (!file.isWavOrOgg()) {
+        Mix_SetError("Unrecognized sound file type");
+        return false;
+    }
+    if (const char* problem = file.claimProblem()) {
+        Mix_SetError("%s: %s", path, problem);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -55,17 +67,23 @@ const char* SoundDevice::errorText() {
 // A missing file keeps SDL's "Couldn't open <path>" as the error text.
 Mix_Chunk* SoundDevice::loadSample(const char* path) {
     SampleFile file;
-    if (!file.read(FileLookup::pathToOpen(path).c_str())) return nullptr;
-    if (!file.isWavOrOgg()) {
-        Mix_SetError("Unrecognized sound file type");
-        return nullptr;
-    }
-    if (const char* problem = file.claimProblem()) {
-        Mix_SetError("%s: %s", path, problem);
-        return nullptr;
-    }
+    if (!file.read(path) || !isSafeToLoad(file, path)) return nullptr;
     SDL_RWops* stream = file.stream();
     return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+}
+
+Mix_Music* SoundDevice::loadMusic(const SampleFile& file, const char* path) {
+    if (!isSafeToLoad(file, path)) return nullptr;
+    SDL_RWops* stream = file.stream();
+    return stream ? Mix_LoadMUSType_RW(stream, MUS_NONE, 1) : nullptr;
+}
+
+void SoundDevice::freeMusic(Mix_Music* music) {
+    if (music) Mix_FreeMusic(music);
+}
+
+bool SoundDevice::playMusic(Mix_Music* music, int loops) {
+    return music && isOpen() && Mix_PlayMusic(music, loops) == 0;
 }
 
 void SoundDevice::freeSample(Mix_Chunk* sample) {
@@ -77,6 +95,8 @@ int SoundDevice::playSample(Mix_Chunk* sample, int channel, bool loop) {
     return Mix_PlayChannel(channel, sample, loop ? -1 : 0);
 }
 
-void SoundDevice::setMasterVolume(uint8_t volume) {
-    if (isOpen()) Mix_Volume(-1, volume * MIX_MAX_VOLUME / 255);
+void SoundDevice::setVolumes(int effects, int music) {
+    if (!isOpen()) return;
+    Mix_Volume(-1, effects);
+    Mix_VolumeMusic(music);
 }

@@ -2,6 +2,8 @@
 // The sound library behind the game's few calls: SDL_mixer 1.2, standing in for the vendor
 // library the sound system was written against. Samples are WAV or Ogg Vorbis files; playback
 // is fire and forget on any free channel, overlapping allowed. Safe to call when not open.
+#include "game/audio/SampleFile.h"
+
 #include <SDL_mixer.h>
 #include <cstdint>
 
@@ -26,6 +28,14 @@ public:
     // Starts the sample on `channel` (-1: any free one), looping forever when `loop`.
     // Returns the channel, or -1 when nothing plays (no sample, no free channel, not open).
     static int playSample(Mix_Chunk* sample, int channel, bool loop);
-    // 0..255 over the mixer's full range, on every channel.
-    static void setMasterVolume(uint8_t volume);
+    // Volumes of every channel and of the music, 0..MIX_MAX_VOLUME (128, unchanged sound).
+    static void setVolumes(int effects, int music);
+
+    // Music streams from `file` (read with SampleFile::read, kept until the music is freed)
+    // as it plays, rather than being decoded whole. Null when the file is no WAV or Ogg Vorbis
+    // file or its header claims more than it holds (errorText() says why).
+    static Mix_Music* loadMusic(const SampleFile& file, const char* path);
+    static void freeMusic(Mix_Music* music); // stops it first; null is ignored
+    // Starts the music from its beginning, `loops` times (-1: forever); false when it cannot.
+    static bool playMusic(Mix_Music* music, int loops);
 };

@@ -40,13 +40,18 @@ void SoundSystem::init() {
 
 // Every sample is tried before any is checked, so the error text is that of the last failure.
 void SoundSystem::loadSamples() {
-    for (int i = 0; i < sampleCount; ++i)
-        samples[i] = SoundDevice::loadSample(samplePaths[i]);
+    for (int i = 0; i < Music; ++i)
+        effects[i] = SoundDevice::loadSample(samplePaths[i]);
+    if (musicFile.read(samplePaths[Music])) music = SoundDevice::loadMusic(musicFile, samplePaths[Music]);
+}
+
+bool SoundSystem::isLoaded(int index) const {
+    return index == Music ? music != nullptr : effects[index] != nullptr;
 }
 
 void SoundSystem::exitOnMissingSample() const {
-    for (const Mix_Chunk* sample : samples) {
-        if (!sample) {
+    for (int i = 0; i < sampleCount; ++i) {
+        if (!isLoaded(i)) {
             std::printf("FMOD ERROR: %s\n", SoundDevice::errorText());
             exitWithFailure();
         }
@@ -54,24 +59,33 @@ void SoundSystem::exitOnMissingSample() const {
 }
 
 void SoundSystem::close() {
-    for (Mix_Chunk*& sample : samples) {
-        SoundDevice::freeSample(sample);
-        sample = nullptr;
+    for (Mix_Chunk*& effect : effects) {
+        SoundDevice::freeSample(effect);
+        effect = nullptr;
     }
+    SoundDevice::freeMusic(music);
+    music = nullptr;
+    musicFile = SampleFile();
     SoundDevice::close();
 }
 
 void SoundSystem::setMasterVolume(uint8_t volume) {
-    SoundDevice::setMasterVolume(volume);
     masterVolume = volume;
+    const int mixerVolume = volume * MIX_MAX_VOLUME / 255;
+    SoundDevice::setVolumes(mixerVolume, mixerVolume);
 }
 
 int SoundSystem::play(int index, int channel, bool loop) {
     const bool known = index >= 0 && index < sampleCount;
-    const int playing = known ? SoundDevice::playSample(samples[index], channel, loop) : -1;
+    const int playing = known ? start(index, channel, loop) : -1;
     if (playing >= 0) startLog[starts++ % startLogSize] = index;
     setMasterVolume(masterVolume);
     return playing;
+}
+
+int SoundSystem::start(int index, int channel, bool loop) {
+    if (index != Music) return SoundDevice::playSample(effects[index], channel, loop);
+    return SoundDevice::playMusic(music, loop ? -1 : 0) ? 0 : -1;
 }
 
 int SoundSystem::startedSample(int n) const {

@@ -1,6 +1,9 @@
 #pragma once
-// The game's eight sound samples, loaded once at start-up and played one-shot per game event.
+// The game's eight sound samples, loaded once at start-up and played one-shot per game event:
+// seven effects decoded into memory, and the music, streamed from its file's bytes as it plays.
 // Any start-up failure ends the program (exit code 1, one line on standard output).
+#include "game/audio/SampleFile.h"
+
 #include <SDL_mixer.h>
 #include <cstdint>
 
@@ -18,8 +21,9 @@ public:
     void setMasterVolume(uint8_t volume); // 255 is full volume
 
     // Plays sample `index` (0..7) on `channel` (-1: any free one), looping when `loop`.
-    // Returns the playing channel, or -1 for an index outside 0..7 (nothing plays). Either way
-    // the stored master volume is applied again.
+    // Returns the playing channel (0 for the music, which streams outside the channels), or -1
+    // when nothing plays (an index outside 0..7, no free channel). Either way the stored master
+    // volume is applied again.
     int play(int index, int channel, bool loop);
 
     void playFire();
@@ -41,8 +45,12 @@ public:
 private:
     void loadSamples();
     void exitOnMissingSample() const;
+    bool isLoaded(int index) const;
+    int start(int index, int channel, bool loop);
 
-    Mix_Chunk* samples[sampleCount] = {};
+    Mix_Chunk* effects[Music] = {}; // samples 0..6
+    SampleFile musicFile;           // the music's bytes, which it streams from
+    Mix_Music* music = nullptr;
     uint8_t masterVolume = 255;
     int starts = 0;
     int startLog[startLogSize] = {}; // sample indices, the n-th start at n % startLogSize
