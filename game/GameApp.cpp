@@ -130,12 +130,15 @@ void GameApp::runFrame(double seconds) {
     drawOverlay();
 }
 
+// The sky covers every pixel, so the colour buffer needs no clear; only ground marks read the
+// stencil, so the ground is marked only while there are some.
 void GameApp::drawBackground() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glDisable(GL_LIGHTING);
     glColor3f(1, 1, 1);
-    terrain->draw();
+    terrain->drawPicture();
+    if (!effects->scorchMarks().empty() || !effects->bloodMarks().empty()) terrain->markGround();
 }
 
 void GameApp::drawOverlay() {

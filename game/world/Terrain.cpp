@@ -118,7 +118,9 @@ float Terrain::heightAt(float x) const {
 }
 
 void Terrain::setHeight(int i, float h) {
-    if (i >= 0 && i < sampleCount) heights[i] = h;
+    if (i < 0 || i >= sampleCount) return;
+    heights[i] = h;
+    pictureKept = false;
 }
 
 void Terrain::scanMaps() {
@@ -145,6 +147,7 @@ const char* Terrain::currentMapPath() const {
 void Terrain::loadMap(const char* path) {
     PropertyFile file(FileLookup::pathToOpen(path).c_str());
     if (file.takeStatus() != PropertyOk) return;
+    pictureKept = false;
     decorations.clear();
     file.getString("name", mapName);
     file.getString("description", mapDescription);
@@ -171,6 +174,7 @@ void Terrain::loadMap(const char* path) {
 void Terrain::loadDecorations(const char* path) {
     FILE* file = std::fopen(FileLookup::pathToOpen(path).c_str(), "r");
     if (!file) return;
+    pictureKept = false;
     char line[decorationLineSize];
     while (std::fgets(line, sizeof line, file)) {
         dropCarriageReturn(line);
@@ -182,10 +186,28 @@ void Terrain::loadDecorations(const char* path) {
 }
 
 void Terrain::draw() {
-    drawSky();
-    drawStencilMark();
-    drawGround();
-    drawDecorations();
+    drawPicture();
+    markGround();
+}
+
+void Terrain::drawPicture() {
+    if (pictureKept) {
+        picture.draw();
+    } else {
+        drawSky();
+        drawGround();
+        drawDecorations();
+        pictureKept = isStill();
+        if (pictureKept) picture.capture();
+    }
+    glColor3f(1, 1, 1);
+}
+
+bool Terrain::isStill() const {
+    if (groundTexture->isShader()) return false;
+    for (const Decoration& decoration : decorations)
+        if (decoration.texture->isShader()) return false;
+    return true;
 }
 
 // The sky ignores the world transform: it always fills the 0..20 field.
@@ -206,7 +228,7 @@ void Terrain::drawSky() const {
 }
 
 // Ground marks (scorch, blood) are later confined to where this leaves 1.
-void Terrain::drawStencilMark() const {
+void Terrain::markGround() const {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 1, ~0u);

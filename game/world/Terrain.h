@@ -3,6 +3,7 @@
 // a coloured and detail-textured ground strip, decorations, and the list of map files in data/.
 // Drawing marks the ground polygon with 1 in the stencil buffer.
 // World frame: x 0 (left) .. 20 (right), y 0 (bottom) .. 20 (top), one unit per segment.
+#include "engine/render/ScreenCopy.h"
 #include "engine/resources/Texture.h"
 #include "game/world/Decoration.h"
 
@@ -42,6 +43,14 @@ public:
     // Sky, stencil mark of the ground polygon (1 on it, untouched elsewhere), ground, decorations.
     // Expects the world transform on the modelview matrix; leaves blending and stencil test off.
     void draw();
+    // Sky, ground and decorations, leaving the colour white and blending off. The picture is kept
+    // after a draw and copied back on later draws until the map, a height or a decoration
+    // changes, so the transform and viewport must stay those of that draw (the game's never
+    // change). A map with an animated (shader) texture is drawn anew every time.
+    void drawPicture();
+    // Writes 1 into the stencil buffer on the ground polygon, colours untouched; leaves the
+    // stencil test off.
+    void markGround() const;
 
     const char* name() const { return mapName; }
     const char* description() const { return mapDescription; }
@@ -50,7 +59,7 @@ public:
 
 private:
     void drawSky() const;
-    void drawStencilMark() const;
+    bool isStill() const; // no texture of the picture is animated
     void drawGround();
     void drawDecorations();
     void drawGroundShape() const;
@@ -71,4 +80,6 @@ private:
     std::unique_ptr<Texture> groundTexture;      // none before the first map
     float heights[sampleCount] = {};
     std::vector<Decoration> decorations;
+    ScreenCopy picture;         // sky, ground and decorations as last drawn
+    bool pictureKept = false;   // `picture` shows the current map and heights
 };
