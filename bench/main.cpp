@@ -2,28 +2,64 @@
 //   zapra_bench SCENE FRAMES   sets up a scripted scene (menu, quiet, busy), then draws it
 //                              FRAMES times, held still, after a short warm-up
 //   zapra_bench startup        the game's own start-up to its first drawn frame, and its memory
-// Run from the repository root (the game reads data/ from there). bench/run.sh alternates the
-// scenes with zapra_minimal and prints the table.
+// ZAPRA_BENCH_SKIP=background,players,effects,shots,bonuses,hud,gui (any of them) leaves those
+// layers undrawn while the rules run on. Run from the repository root (the game reads data/
+// from there). bench/run.sh alternates the scenes with zapra_minimal and prints the table.
 #include "bench/Measurement.h"
 #include "bench/SceneGame.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
 const int warmUpFrames = 10;
 
+struct LayerName {
+    const char* name;
+    unsigned layer;
+};
+const LayerName layerNames[] = {
+    {"background", GameApp::BackgroundLayer},
+    {"players", GameApp::PlayersLayer},
+    {"effects", GameApp::EffectsLayer},
+    {"shots", GameApp::ShotsLayer},
+    {"bonuses", GameApp::BonusesLayer},
+    {"hud", GameApp::HudLayer},
+    {"gui", GameApp::GuiLayer},
+};
+
+// The layers a comma-separated list names; false when it names something else.
+bool layersNamed(const char* list, unsigned& layers) {
+    layers = 0;
+    std::string names = list;
+    size_t start = 0;
+    while (start <= names.size()) {
+        size_t end = names.find(',', start);
+        if (end == std::string::npos) end = names.size();
+        const std::string name = names.substr(start, end - start);
+        start = end + 1;
+        if (name.empty()) continue;
+        bool known = false;
+        for (const LayerName& entry : layerNames)
+            if (name == entry.name) layers |= entry.layer, known = true;
+        if (!known) return false;
+    }
+    return true;
+}
+
 // Counts the frames the main loop swaps once the scene is set up, then quits.
 class TimedScene : public SceneGame {
 public:
-    TimedScene(Scene scene, int frames) : scene(scene), frames(frames) {}
+    TimedScene(Scene scene, int frames, unsigned skipped) : scene(scene), frames(frames), skipped(skipped) {}
 
 protected:
     void onInit() override {
         SceneGame::onInit();
         setUp(scene);
+        drawnLayers &= ~skipped;
     }
     void onFrame() override {
         if (drawn == 0) measurement.start();
@@ -39,6 +75,7 @@ protected:
 private:
     Scene scene;
     int frames;
+    unsigned skipped;
     int drawn = -warmUpFrames;
     Measurement measurement;
 };
@@ -75,11 +112,16 @@ int main(int argc, char** argv) {
         game.run();
         return 0;
     }
-    if (argc != 3 || !SceneGame::sceneNamed(argv[1], scene) || std::atoi(argv[2]) <= 0) {
-        std::fprintf(stderr, "usage: zapra_bench menu|quiet|busy FRAMES | startup\n");
+    const char* skip = std::getenv("ZAPRA_BENCH_SKIP");
+    unsigned skipped = 0;
+    if (argc != 3 || !SceneGame::sceneNamed(argv[1], scene) || std::atoi(argv[2]) <= 0 ||
+        !layersNamed(skip ? skip : "", skipped)) {
+        std::fprintf(stderr,
+                     "usage: [ZAPRA_BENCH_SKIP=layer,...] zapra_bench menu|quiet|busy FRAMES | startup\n"
+                     "layers: background players effects shots bonuses hud gui\n");
         return 2;
     }
-    TimedScene game(scene, std::atoi(argv[2]));
+    TimedScene game(scene, std::atoi(argv[2]), skipped);
     game.run();
     return 0;
 }

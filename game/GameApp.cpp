@@ -104,8 +104,10 @@ void GameApp::runFrame(double seconds) {
         players[1].update(dt);
     }
     glDisable(GL_TEXTURE_2D);
-    players[0].draw(0, 0, 1);
-    players[1].draw(1, 0, 0);
+    if (drawnLayers & PlayersLayer) {
+        players[0].draw(0, 0, 1);
+        players[1].draw(1, 0, 0);
+    }
 
     // Ground marks are drawn only where the terrain left its stencil mark.
     glStencilFunc(GL_EQUAL, 1, ~0u);
@@ -115,7 +117,7 @@ void GameApp::runFrame(double seconds) {
     glColor3f(1, 1, 1);
     effects->trackPlayers(players[0].x, players[0].y, players[1].x, players[1].y);
     effects->update(dt);
-    effects->draw();
+    if (drawnLayers & EffectsLayer) effects->draw();
     glDisable(GL_STENCIL_TEST);
 
     // Shots and bonuses move on in every state, also while paused.
@@ -137,16 +139,16 @@ void GameApp::drawBackground() {
     glLoadIdentity();
     glDisable(GL_LIGHTING);
     glColor3f(1, 1, 1);
-    terrain->drawPicture();
+    if (drawnLayers & BackgroundLayer) terrain->drawPicture();
     if (!effects->scorchMarks().empty() || !effects->bloodMarks().empty()) terrain->markGround();
 }
 
 void GameApp::drawOverlay() {
-    drawHud();
+    if (drawnLayers & HudLayer) drawHud();
     const Player &blue = players[0], &red = players[1];
     gui->setSpeech(blue.x, blue.y, speech[0], red.x, red.y - 0.5f, speech[1]);
     gui->update(float(frameTime));
-    gui->draw();
+    if (drawnLayers & GuiLayer) gui->draw();
 }
 
 void GameApp::playRound() {

@@ -29,6 +29,18 @@ public:
     static const int textSize = 256; // speech lines and messages: at most 255 characters
     static const int hudTextureCount = 7;
 
+    // Layers of the frame, each drawn only while its bit is set in drawnLayers (all are by
+    // default); the benchmark leaves some out to find what each costs. The rules run the same.
+    enum DrawLayer : unsigned {
+        BackgroundLayer = 1, // sky, ground and decorations
+        PlayersLayer = 2,
+        EffectsLayer = 4,
+        ShotsLayer = 8,
+        BonusesLayer = 16,
+        HudLayer = 32,
+        GuiLayer = 64,
+    };
+
     // Acts on the main menu's events only: a click sound for each, the six items on return.
     void onGuiEvent(const GuiEvent& event) override;
 
@@ -117,6 +129,8 @@ protected:
     float logoClock = 0;                   // seconds of frames drawn, for the logo's pulse
     std::vector<ComputerPlayer> computers; // the players the computer plays (config.ini cpu_players)
     Screenshot screenshot;                 // F12: saved once the frame is drawn
+
+    unsigned drawnLayers = ~0u; // DrawLayer bits
 
 private:
     void loadHudTextures();

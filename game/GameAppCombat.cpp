@@ -41,7 +41,7 @@ void GameApp::fire(Player& p, float dirX, float dirY) {
 void GameApp::flyProjectiles(float dt) {
     for (const auto& shot : projectiles) {
         shot->update(dt);
-        shot->draw();
+        if (drawnLayers & ShotsLayer) shot->draw();
         if (shot->trailId != -1) effects->moveTrail(shot->trailId, shot->x, shot->y);
     }
 }
@@ -107,7 +107,7 @@ void GameApp::moveBonuses(float dt) {
     for (const auto& bonus : bonuses) {
         bonus->update(dt);
         bonus->landOn(terrain->heightAt(bonus->x));
-        bonus->draw();
+        if (drawnLayers & BonusesLayer) bonus->draw();
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A copy of what the viewport shows, kept in a texture: taken once and drawn back over the same
-// pixels as often as needed, texel for pixel (no filtering, no blending), so that a picture that
-// seldom changes costs one plain copy a frame instead of all its layers.
+// A copy of what the viewport shows, kept in a texture and blitted back over the same pixels as
+// often as needed, so that a picture that seldom changes costs one copy a frame instead of all
+// its layers. Needs framebuffer objects with blits (EXT_framebuffer_object and _blit); without
+// them nothing is kept and the owner draws its picture itself.
 #include <GL/gl.h>
 
 class ScreenCopy {
@@ -10,13 +11,16 @@ public:
     ScreenCopy(const ScreenCopy&) = delete;
     ScreenCopy& operator=(const ScreenCopy&) = delete;
 
-    // Copies the viewport's pixels of the read buffer (the back buffer) into the texture.
-    void capture();
-    // Draws the copy over the viewport it came from, with blending and the stencil test off;
-    // leaves texturing off on unit 0 and the matrices as found. Nothing before a capture.
+    // Copies the viewport's pixels of the read buffer (the back buffer). False when the GL cannot
+    // blit them back: draw() then does nothing.
+    bool capture();
+    // Puts the copy back over the viewport it came from, pixel for pixel: only the scissor test
+    // applies, no other per-fragment operation (no blending, no stencil).
     void draw() const;
 
 private:
     GLuint texture = 0;
+    GLuint framebuffer = 0; // reads the texture for the blits
+    bool complete = false;  // the framebuffer can be read
     GLint viewport[4] = {}; // x, y, width, height of the captured pixels
 };

@@ -197,8 +197,7 @@ void Terrain::drawPicture() {
         drawSky();
         drawGround();
         drawDecorations();
-        pictureKept = isStill();
-        if (pictureKept) picture.capture();
+        pictureKept = isStill() && picture.capture();
     }
     glColor3f(1, 1, 1);
 }
