@@ -248,20 +248,24 @@ void ParticleSystem::advance(Particle& p, float dt) const {
     p.colour[3] += dt * alphaScale;
 }
 
+// All particles in one batch of triangles: each billboard is the strip of its four corners sent
+// as the two triangles a strip makes, (0, 1, 2) and (2, 1, 3), so the pixels are the strip's.
 void ParticleSystem::draw() {
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     const Float3 right = normalised(m[0], m[4], m[8]);
     const Float3 up = normalised(m[1], m[5], m[9]);
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_LIGHTING);
     glBlendFunc(srcBlend, dstBlend);
     if (texture) texture->begin();
+    glBegin(GL_TRIANGLES);
     for (const Particle& p : particles)
         if (p.life > 0 && p.life < 1) drawParticle(p, right, up);
+    glEnd();
     if (texture) texture->end();
     glPopAttrib();
     glDepthMask(GL_TRUE);
@@ -270,12 +274,11 @@ void ParticleSystem::draw() {
 // The texture stands upright to the viewer: (1, 1) at the top right corner.
 void ParticleSystem::drawParticle(const Particle& p, const Float3& right, const Float3& up) {
     glColor4fv(p.colour);
-    glBegin(GL_TRIANGLE_STRIP);
-    // Steps along right and up, then the texture coordinate.
-    const float corners[4][4] = {{1, 1, 1, 1}, {-1, 1, 0, 1}, {1, -1, 1, 0}, {-1, -1, 0, 0}};
+    // Steps along right and up, then the texture coordinate, of the strip's corners 0 1 2, 2 1 3.
+    static const float corners[6][4] = {{1, 1, 1, 1},  {-1, 1, 0, 1}, {1, -1, 1, 0},
+                                        {1, -1, 1, 0}, {-1, 1, 0, 1}, {-1, -1, 0, 0}};
     for (const auto& corner : corners) {
         if (texture) texture->texCoord(corner[2], corner[3]);
         vertexAt(p.position, p.size, right, corner[0], up, corner[1]);
     }
-    glEnd();
 }

@@ -405,6 +405,7 @@ TEST_F(ParticleDrawing, RunningSystemAllocatesNothing) {
     s.setTexture(texture.get());
     s.setParameters(distinctRange(), 0.1f, 0.1f, 3, 0, 0, 0, 0);
     s.update(0.01f);
+    s.draw(); // the GL sizes its vertex buffers to the batch on the first draw
     const long before = allocationCount();
     for (int frame = 0; frame < 50; ++frame) {
         s.update(0.05f);
