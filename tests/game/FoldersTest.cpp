@@ -7,19 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <optional>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Sets an environment variable (or removes it, for nullopt) for one scope.
 class ScopedEnv {
@@ -130,11 +123,12 @@ TEST_F(FoldersTest, OnFirstUseTheUsersConfigIniIsACopyOfTheInstalledDefaults) {
     ScopedChdir inside(dir.file("work"));
     const std::string path = dir.file("home/.config/zapra/config.ini");
     ASSERT_EQ(folders.configFile(), path);
-    EXPECT_EQ(readFile(path), "# defaults\nscrw = 800\n") << "created with the defaults and their comments";
+    EXPECT_EQ(fileContents(path), "# defaults\nscrw = 800\n")
+        << "created with the defaults and their comments";
 
     dir.write("home/.config/zapra/config.ini", "scrw = 1024\n");
     EXPECT_EQ(folders.configFile(), path);
-    EXPECT_EQ(readFile(path), "scrw = 1024\n") << "the player's own settings are never overwritten";
+    EXPECT_EQ(fileContents(path), "scrw = 1024\n") << "the player's own settings are never overwritten";
 
     ScopedEnv xdg("XDG_CONFIG_HOME", dir.file("xdg-config"));
     EXPECT_EQ(folders.configFile(), dir.file("xdg-config/zapra/config.ini")) << "XDG_CONFIG_HOME is honoured";

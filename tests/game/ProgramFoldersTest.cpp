@@ -6,18 +6,11 @@
 #include "support/TempDir.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct OptionCase {
     const char* name;
@@ -77,8 +70,8 @@ TEST(ProgramFolders, FindsItsDataBesideTheExecutableAndCreatesTheUsersConfigIni)
         << "every picture was found: " << run.process().standardOutput();
     EXPECT_EQ(run.process().standardError().find("Unable to load"), std::string::npos)
         << "every picture was found: " << run.process().standardError();
-    EXPECT_EQ(readFile(dir.file("config/zapra/config.ini")),
-              readFile(std::string(ZAPRA_SOURCE_DIR) + "/config.ini"))
+    EXPECT_EQ(fileContents(dir.file("config/zapra/config.ini")),
+              fileContents(std::string(ZAPRA_SOURCE_DIR) + "/config.ini"))
         << "the player's config.ini starts as a copy of the defaults";
     EXPECT_TRUE(fs::is_empty(dir.file("work"))) << "the working directory is left as it was";
 }

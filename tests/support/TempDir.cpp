@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 TempDir::TempDir() {
@@ -22,6 +23,11 @@ std::string TempDir::write(const std::string& name, const std::string& bytes) co
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
+}
+
+std::string fileContents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 ScopedChdir::ScopedChdir(const std::string& path) : previous(std::filesystem::current_path()) {

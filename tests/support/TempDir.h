@@ -18,6 +18,9 @@ private:
     std::string root;
 };
 
+// The bytes of a file; empty when it cannot be read.
+std::string fileContents(const std::string& path);
+
 // Runs the rest of a scope with the working directory changed, restoring it at the end.
 class ScopedChdir {
 public:

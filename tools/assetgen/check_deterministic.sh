@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Proves the asset generator is deterministic: builds it into <build dir>, runs every family twice
 # into two fresh folders and compares the outputs byte for byte. Every file must match, and a
-# sample covering each family (pictures in every format, the font, a map, the model, a WAV and the
+# sample covering each family (pictures in every format, the font, a map, the model, an icon, a WAV and the
 # Ogg music) must be among them, and the committed data/ must hold the same bytes. Exits non-zero
 # with a message on any difference.
 # usage: tools/assetgen/check_deterministic.sh <build dir>
@@ -28,7 +28,7 @@ for run in a b; do
 done
 
 sample=(logo.png circle.tga brightdot2.bmp smoke2.tga fx/fireball_5.png font.glf explosion.shader
-        msltrail.part tepeler.map maps/kanyon.deco maps/rock_ground.png quotes.txt credits.txt
+        msltrail.part tepeler.map maps/kanyon.deco maps/rock_ground.png quotes.txt credits.txt icons/zapra-48.png
         tris.md2 blue.bmp vehicle.obj sound/fire.wav sound/met3.ogg)
 status=0
 for f in "${sample[@]}"; do

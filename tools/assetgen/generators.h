@@ -16,3 +16,4 @@ void generateMaps(const GenContext& ctx);      // *.map, decorations, ground and
 void generateText(const GenContext& ctx);      // quotes.txt, credits.txt
 void generateModels(const GenContext& ctx);    // tris.md2 and skin, vehicle/wheel OBJ
 void generateSounds(const GenContext& ctx);    // data/sound/*
+void generateIcons(const GenContext& ctx);     // icons/zapra-<size>.png for the desktop, from the logo

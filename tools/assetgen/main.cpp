@@ -17,7 +17,7 @@ struct Family {
 const Family families[] = {
     {"images", generateImages}, {"materials", generateMaterials}, {"font", generateFont},
     {"maps", generateMaps},     {"text", generateText},           {"models", generateModels},
-    {"sounds", generateSounds},
+    {"sounds", generateSounds}, {"icons", generateIcons},
 };
 
 bool known(const char* name) {

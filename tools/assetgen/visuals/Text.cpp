@@ -85,6 +85,9 @@ blue_lifebar.png, red_lifebar.png     the glossy filled segments, cropped by the
 circle.tga                            a glossy ball: the ammo icon (tinted) and the shot's sprite
 logo.png                              the word ZAPRA in DejaVu Sans Bold, outlined, over a burst;
                                       only the lower 80 % of the picture is shown
+icons/zapra-16.png ... zapra-256.png  the desktop icons (not read by the game): the logo cropped to
+                                      what it shows and shrunk to 16, 22, 24, 32, 48, 64, 128 and
+                                      256 pixels square, with straight alpha
 
 Bonuses and effects
 -------------------
