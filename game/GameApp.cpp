@@ -61,7 +61,9 @@ void GameApp::onInit() {
     state = Idle;
     loadQuotes();
     sound.init();
-    sound.playMusic();
+    const Settings& settings = Settings::instance();
+    sound.setVolumes(settings.sound_volume, settings.music_volume);
+    sound.startMusic(settings.music);
     playTime = 0;
     frameClock.start();
     seatComputers(Settings::instance().cpu_players, Settings::instance().cpu_skill);

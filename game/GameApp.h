@@ -28,6 +28,9 @@ class GameApp : public BaseApp, public GuiListener {
 public:
     static const int textSize = 256; // speech lines and messages: at most 255 characters
     static const int hudTextureCount = 7;
+    // The message bar's words when the m key silences the game and when it brings the sound back.
+    static constexpr const char* mutedText = "ses kapali (m: ac)";
+    static constexpr const char* unmutedText = "ses acik (m: kapat)";
 
     // Layers of the frame, each drawn only while its bit is set in drawnLayers (all are by
     // default); the benchmark leaves some out to find what each costs. The rules run the same.
@@ -137,6 +140,7 @@ private:
     void buildGui();
     void closePanels();
     void toggleMainMenu();
+    void toggleMute();
     void pressAimUp(int i);
     void releaseFire(int i);
     void editHeight(float delta);

@@ -89,9 +89,18 @@ void GameApp::onKeyDown(const SDL_keysym& key) {
     case SDLK_F12:
         screenshot.request();
         break;
+    case SDLK_m:
+        toggleMute();
+        break;
     default:
         break;
     }
+}
+
+// Everything falls silent, or sounds again at the configured volumes; the bar says which.
+void GameApp::toggleMute() {
+    sound.setMuted(!sound.isMuted());
+    announce(sound.isMuted() ? mutedText : unmutedText);
 }
 
 void GameApp::onKeyUp(const SDL_keysym& key) {

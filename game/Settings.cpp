@@ -4,26 +4,46 @@
 #include "game/Folders.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
-// The key's integer value, or `fallback` when the file does not name the key.
-int intOr(const PropertyFile& file, const char* key, int fallback) {
+// The key's value when it is a whole number within low..high. A missing key gives the fallback
+// quietly; any other value gives it with a warning that names the file (path) and the key.
+int intWithin(const PropertyFile& file, const char* path, const char* key, int low, int high, int fallback) {
     char text[PropertyFile::valueSize];
     file.getString(key, text);
-    return text[0] ? file.getInt(key) : fallback;
-}
-
-// The key's value when it lies within low..high; otherwise the fallback, with a warning that
-// names the file (path) and the key.
-int intWithin(const PropertyFile& file, const char* path, const char* key, int low, int high, int fallback) {
-    const int value = intOr(file, key, fallback);
-    if (value >= low && value <= high) return value;
-    std::fprintf(stderr, "%s: %s = %d is not within %d..%d; using %d\n", path, key, value, low, high,
+    if (!text[0]) return fallback;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (*end == '\0' && errno == 0 && value >= low && value <= high) return int(value);
+    std::fprintf(stderr, "%s: %s = %s is not within %d..%d; using %d\n", path, key, text, low, high,
                  fallback);
     return fallback;
 }
+
+// The index of the key's value among `words` (count of them). A missing key gives the fallback
+// quietly; any other word gives it with a warning that names the file, the key and the words.
+int wordWithin(const PropertyFile& file, const char* path, const char* key, const char* const* words,
+               int count, int fallback) {
+    char text[PropertyFile::valueSize];
+    file.getString(key, text);
+    if (!text[0]) return fallback;
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(text, words[i]) == 0) return i;
+    std::fprintf(stderr, "%s: %s = %s is not one of", path, key, text);
+    for (int i = 0; i < count; ++i)
+        std::fprintf(stderr, "%s %s", i ? "," : "", words[i]);
+    std::fprintf(stderr, "; using %s\n", words[fallback]);
+    return fallback;
+}
+
+const char* const musicModeWords[] = {"once", "loop", "off"}; // in MusicMode's order
 
 } // namespace
 
@@ -36,9 +56,9 @@ Settings& Settings::instance() {
     return settings;
 }
 
-// Keys beyond the window and network ones are read with intWithin (or a like helper): a missing
-// key keeps the field's default, a bad value warns on one line and takes the default. Defaults
-// live only in the field initialisers of Settings.h.
+// Keys beyond the window and network ones are read with intWithin or wordWithin: a missing key
+// keeps the field's default, a bad value warns on one line and takes the default. Defaults live
+// only in the field initialisers of Settings.h.
 void Settings::read(const char* path) {
     PropertyFile file(path);
     if (file.takeStatus() != PropertyOk) return;
@@ -55,4 +75,8 @@ void Settings::read(const char* path) {
         intWithin(file, path, "start_health", 0, max_health, std::min(defaults.start_health, max_health));
     cpu_players = intWithin(file, path, "cpu_players", 0, 2, defaults.cpu_players);
     cpu_skill = intWithin(file, path, "cpu_skill", 1, 3, defaults.cpu_skill);
+    sound_volume = intWithin(file, path, "sound_volume", 0, 100, defaults.sound_volume);
+    music_volume = intWithin(file, path, "music_volume", 0, 100, defaults.music_volume);
+    music = MusicMode(
+        wordWithin(file, path, "music", musicModeWords, int(std::size(musicModeWords)), int(defaults.music)));
 }

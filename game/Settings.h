@@ -1,9 +1,10 @@
 #pragma once
 // The process-wide record of config.ini (the one Folders::configFile names), read on the first
 // call of instance(), which the program entry makes before it builds the game. An unreadable or
-// malformed file leaves every field zero, false or empty (the health and computer values at their
-// defaults). An out-of-range health or computer value falls back to its default with a one-line
-// warning on standard error.
+// malformed file leaves every field zero, false or empty (the health, computer and sound values at
+// their defaults). An out-of-range or malformed value of those keys falls back to its default with
+// a one-line warning on standard error.
+#include "game/audio/MusicMode.h"
 
 struct Settings {
     int scrw = 0;
@@ -17,7 +18,10 @@ struct Settings {
     int max_health = 10;  // the ceiling a health change may not pass, 1..maxHealthLimit (else 10)
     // Players the computer plays: 0 none, 1 red, 2 both (a self-running demo). Out of range: 0.
     int cpu_players = 0;
-    int cpu_skill = 2; // the computer's skill, 1 (weakest) to 3. Out of range: 2.
+    int cpu_skill = 2;                 // the computer's skill, 1 (weakest) to 3. Out of range: 2.
+    int sound_volume = 100;            // the sound effects' volume, 0 (silent) to 100 (as made)
+    int music_volume = 100;            // the music's volume, likewise
+    MusicMode music = MusicMode::Once; // "once", "loop" or "off"
 
     static Settings& instance(); // reads Folders::program().configFile() on the first call
     // Reads a config file into this record; all or nothing (a bad file changes no field).

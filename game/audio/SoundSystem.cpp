@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundDevice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -71,15 +72,33 @@ void SoundSystem::close() {
 
 void SoundSystem::setMasterVolume(uint8_t volume) {
     masterVolume = volume;
-    const int mixerVolume = volume * MIX_MAX_VOLUME / 255;
-    SoundDevice::setVolumes(mixerVolume, mixerVolume);
+    applyVolumes();
+}
+
+void SoundSystem::setVolumes(int sound, int music) {
+    soundPercent = std::clamp(sound, 0, 100);
+    musicPercent = std::clamp(music, 0, 100);
+    applyVolumes();
+}
+
+void SoundSystem::setMuted(bool mute) {
+    muted = mute;
+    applyVolumes();
+}
+
+// The mixer's volume of each kind: master (0..255) times the player's percentage, or silence.
+void SoundSystem::applyVolumes() {
+    const auto mixerVolume = [this](int percent) {
+        return muted ? 0 : masterVolume * percent * MIX_MAX_VOLUME / (255 * 100);
+    };
+    SoundDevice::setVolumes(mixerVolume(soundPercent), mixerVolume(musicPercent));
 }
 
 int SoundSystem::play(int index, int channel, bool loop) {
     const bool known = index >= 0 && index < sampleCount;
     const int playing = known ? start(index, channel, loop) : -1;
     if (playing >= 0) startLog[starts++ % startLogSize] = index;
-    setMasterVolume(masterVolume);
+    applyVolumes();
     return playing;
 }
 
@@ -116,4 +135,8 @@ void SoundSystem::playPickup() {
 }
 void SoundSystem::playMusic() {
     play(Music, anyFreeChannel, false);
+}
+
+void SoundSystem::startMusic(MusicMode mode) {
+    if (mode != MusicMode::Off) play(Music, anyFreeChannel, mode == MusicMode::Loop);
 }

@@ -2,6 +2,7 @@
 // The game's eight sound samples, loaded once at start-up and played one-shot per game event:
 // seven effects decoded into memory, and the music, streamed from its file's bytes as it plays.
 // Any start-up failure ends the program (exit code 1, one line on standard output).
+#include "game/audio/MusicMode.h"
 #include "game/audio/SampleFile.h"
 
 #include <SDL_mixer.h>
@@ -19,6 +20,11 @@ public:
     // Frees the samples in index order and stops the sound; harmless when called again.
     void close();
     void setMasterVolume(uint8_t volume); // 255 is full volume
+    // The player's volumes in percent (0..100; config.ini sound_volume and music_volume), on top
+    // of the master volume; 100 leaves the sounds as made. Out-of-range values are clamped.
+    void setVolumes(int soundPercent, int musicPercent);
+    void setMuted(bool mute); // silences everything until unmuted, keeping the volumes
+    bool isMuted() const { return muted; }
 
     // Plays sample `index` (0..7) on `channel` (-1: any free one), looping when `loop`.
     // Returns the playing channel (0 for the music, which streams outside the channels), or -1
@@ -33,7 +39,8 @@ public:
     void playCheer();
     void playBuzzer();
     void playPickup();
-    void playMusic(); // once, not looped
+    void playMusic();                // once, not looped
+    void startMusic(MusicMode mode); // once, looped forever, or not at all
 
     // What was started, for whoever watches the game (tests, checks of a round): the number of
     // plays that started a sample since construction, and the sample index of the n-th of them
@@ -47,11 +54,14 @@ private:
     void exitOnMissingSample() const;
     bool isLoaded(int index) const;
     int start(int index, int channel, bool loop);
+    void applyVolumes();
 
     Mix_Chunk* effects[Music] = {}; // samples 0..6
     SampleFile musicFile;           // the music's bytes, which it streams from
     Mix_Music* music = nullptr;
     uint8_t masterVolume = 255;
+    int soundPercent = 100, musicPercent = 100;
+    bool muted = false;
     int starts = 0;
     int startLog[startLogSize] = {}; // sample indices, the n-th start at n % startLogSize
 };

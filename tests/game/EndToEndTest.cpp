@@ -359,4 +359,47 @@ TEST_F(EndToEnd, WithoutMapsTheGameSaysSoAndRuns) {
     quitThroughTheMenu();
 }
 
+// The 16-bit samples of a raw stream file from index `from` on.
+std::vector<int16_t> streamSamples(const std::string& path, size_t from = 0) {
+    const std::string bytes = readFile(path);
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    samples.erase(samples.begin(), samples.begin() + long(std::min(from, samples.size())));
+    return samples;
+}
+
+bool silent(const std::vector<int16_t>& samples) {
+    return std::all_of(samples.begin(), samples.end(), [](int16_t v) { return v == 0; });
+}
+
+TEST_F(EndToEnd, TheSoundKeysOfConfigIniAndTheMKeyShapeWhatIsHeard) {
+    GameFolder folder(std::string(windowedConfig) + "music = off\nsound_volume = 50\n");
+    const std::string captured = folder.file("sound.raw");
+    start(folder, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + captured, "SDL_DISKAUDIODELAY=10"});
+    if (HasFatalFailure()) return;
+    pause(500);
+    const size_t beforeKeys = streamSamples(captured).size();
+    EXPECT_GT(beforeKeys, 0u) << "the mixer is writing";
+    EXPECT_TRUE(silent(streamSamples(captured))) << "music = off: nothing sounds at start-up";
+
+    keys("m Down"); // the menu's click, muted
+    pause(800);
+    const ScreenCapture muted = capture("muted");
+    EXPECT_TRUE(silent(streamSamples(captured, beforeKeys))) << "m silences the menu's click";
+
+    // The click at half its level: the mixer scales each sample by 64/128.
+    std::vector<int16_t> halfClick = wavSamples(dataDir + "/sound/jump.wav");
+    for (int16_t& v : halfClick)
+        v = int16_t(v * 64 / 128);
+    const size_t beforeUnmute = streamSamples(captured).size();
+    keys("m Down");
+    bool heard = false;
+    for (int waited = 0; waited < 20000 && !heard; waited += 200) {
+        pause(200);
+        heard = streamHolds(streamSamples(captured, beforeUnmute & ~size_t(1)), halfClick);
+    }
+    EXPECT_TRUE(heard) << "a second m brings the click back, at sound_volume = 50";
+    quitThroughTheMenu();
+}
+
 } // namespace

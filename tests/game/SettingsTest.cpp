@@ -7,6 +7,18 @@
 
 namespace {
 
+// Reads a config file into `settings` and returns what it warned on standard error.
+std::string readWarnings(Settings& settings, const std::string& path) {
+    ::testing::internal::CaptureStderr();
+    settings.read(path.c_str());
+    return ::testing::internal::GetCapturedStderr();
+}
+
+// The warning one bad value gives: its line after the file's path ("" for none).
+std::string warningOf(const std::string& path, const char* line) {
+    return line[0] ? path + ": " + line : "";
+}
+
 struct SettingsCase {
     const char* name;
     const char* text;
@@ -91,14 +103,60 @@ TEST_P(HealthSettings, OutOfRangeFallsBackWithAWarning) {
     TempDir dir;
     const std::string path = dir.write("config.ini", c.text);
     Settings settings;
-    ::testing::internal::CaptureStderr();
-    settings.read(path.c_str());
-    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    const std::string warnings = readWarnings(settings, path);
     EXPECT_EQ(settings.start_health, c.start) << "the health at round start";
     EXPECT_EQ(settings.max_health, c.ceiling) << "the health ceiling";
-    EXPECT_EQ(warnings, c.warnings[0] ? path + ": " + c.warnings : "") << "one warning line per bad value";
+    EXPECT_EQ(warnings, warningOf(path, c.warnings)) << "one warning line per bad value";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HealthSettings, ::testing::ValuesIn(healthCases), CaseName());
+
+// The sound keys: volumes in percent and how the music plays; a bad value warns and takes the
+// default, so the game sounds as it always has.
+struct SoundCase {
+    const char* name;
+    const char* text;
+    int soundVolume, musicVolume;
+    MusicMode music;
+    const char* warnings; // "" for none; each line follows the file's path and ": "
+};
+
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const SoundCase soundCases[] = {
+    {"missing keys give full volume and the music once", "scrw = 800\n", 100, 100, MusicMode::Once, ""},
+    {"volumes and a looped music", "sound_volume = 40\nmusic_volume = 0\nmusic = loop\n", 40, 0,
+     MusicMode::Loop, ""},
+    {"no music", "music = off\n", 100, 100, MusicMode::Off, ""},
+    {"music once said outright", "music = once\n", 100, 100, MusicMode::Once, ""},
+    {"a volume above 100", "sound_volume = 101\n", 100, 100, MusicMode::Once,
+     "sound_volume = 101 is not within 0..100; using 100\n"},
+    {"a negative volume", "music_volume = -5\n", 100, 100, MusicMode::Once,
+     "music_volume = -5 is not within 0..100; using 100\n"},
+    {"a volume that is no number", "music_volume = loud\n", 100, 100, MusicMode::Once,
+     "music_volume = loud is not within 0..100; using 100\n"},
+    {"a volume with a fraction", "sound_volume = 50.5\n", 100, 100, MusicMode::Once,
+     "sound_volume = 50.5 is not within 0..100; using 100\n"},
+    {"an unknown music word", "music = LOOP\n", 100, 100, MusicMode::Once,
+     "music = LOOP is not one of once, loop, off; using once\n"},
+};
+
+class SoundSettings : public ::testing::TestWithParam<SoundCase> {};
+
+TEST_P(SoundSettings, BadValuesFallBackWithAWarning) {
+    const SoundCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.write("config.ini", c.text);
+    Settings settings;
+    const std::string warnings = readWarnings(settings, path);
+    EXPECT_EQ(settings.sound_volume, c.soundVolume) << "the sound effects' volume";
+    EXPECT_EQ(settings.music_volume, c.musicVolume) << "the music's volume";
+    EXPECT_EQ(settings.music, c.music) << "how the music plays";
+    EXPECT_EQ(warnings, warningOf(path, c.warnings)) << "one warning line per bad value";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SoundSettings, ::testing::ValuesIn(soundCases), CaseName());
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "game/audio/SoundSystem.h"
 
 #include "DiskCapture.h"
+#include "ProcessMemory.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
@@ -15,14 +16,6 @@
 #include <thread>
 
 namespace {
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
 
 // The shipped music decoded whole by the mixer, as 16-bit stereo samples.
 std::vector<int16_t> decodedWhole() {
@@ -39,10 +32,10 @@ TEST(MusicStream, TheMusicIsNotDecodedAtStartUpAndSoundsAsTheWholeFile) {
     DiskCapture capture(dir.file("music.raw"), 0);
     ScopedChdir inRepository(ZAPRA_SOURCE_DIR);
     SDL_InitSubSystem(SDL_INIT_AUDIO); // the audio thread's own memory is not the music's
-    const long before = residentKb();
+    const long before = processMemoryKb("VmRSS");
     SoundSystem sound;
     sound.init();
-    const long grown = residentKb() - before;
+    const long grown = processMemoryKb("VmRSS") - before;
     EXPECT_LT(grown, 6 * 1024) << "start-up took " << grown
                                << " kB, far less than the decoded music's 11.9 MB";
 

@@ -4,6 +4,7 @@
 
 #include "game/audio/SoundDevice.h"
 
+#include "ProcessMemory.h"
 #include "WavBytes.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
@@ -88,15 +89,6 @@ TEST_P(SampleClaims, AreCheckedAgainstTheFileSize) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SampleClaims, ::testing::ValuesIn(claimCases), CaseName());
 
-// The process's peak virtual memory in kB, which rises with every allocation however brief.
-long peakVirtualKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmPeak:", 0) == 0) return std::atol(line.c_str() + 7);
-    return 0;
-}
-
 class SampleLoading : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -112,9 +104,9 @@ TEST_F(SampleLoading, A52ByteFileClaimingGigabytesIsRefusedWithoutAllocatingThem
     const std::string bytes = wavHeader(0xA0000000u) + "\x01\x02\x03\x04\x05\x06\x07\x08";
     ASSERT_EQ(bytes.size(), 52u);
     const std::string path = dir.write("huge.wav", bytes);
-    const long before = peakVirtualKb();
+    const long before = processMemoryKb("VmPeak");
     EXPECT_EQ(SoundDevice::loadSample(path.c_str()), nullptr) << "the file is refused";
-    EXPECT_LT(peakVirtualKb() - before, 100 * 1024) << "without reaching for the 2.7 GB it claims";
+    EXPECT_LT(processMemoryKb("VmPeak") - before, 100 * 1024) << "without reaching for the 2.7 GB it claims";
     EXPECT_EQ(std::string(SoundDevice::errorText()), path + ": a chunk claims more bytes than the file holds")
         << "the error names the file and the fault";
 }

@@ -164,6 +164,56 @@ TEST_F(SoundOutput, TheStartRecordNamesWhatWasStartedInOrderAndForgetsTheOldest)
     sound.close();
 }
 
+struct VolumeCase {
+    const char* what;
+    int soundPercent, musicPercent;
+    bool muted;
+    int effectsVolume, musicVolume; // the mixer's, 0..128
+};
+
+TEST_F(SoundOutput, ThePlayersVolumesAndTheMuteReachTheMixerAndStayAfterEveryPlay) {
+    const VolumeCase cases[] = {
+        {"full", 100, 100, false, 128, 128},       {"half and a quarter", 50, 25, false, 64, 32},
+        {"silent effects", 0, 100, false, 0, 128}, {"out of range is clamped", 150, -20, false, 128, 0},
+        {"muted", 100, 100, true, 0, 0},           {"muted keeps the volumes for later", 50, 25, true, 0, 0},
+    };
+    SoundSystem sound;
+    sound.init();
+    for (const VolumeCase& c : cases) {
+        sound.setVolumes(c.soundPercent, c.musicPercent);
+        sound.setMuted(c.muted);
+        EXPECT_EQ(sound.isMuted(), c.muted) << c.what;
+        for (int played = 0; played < 2; ++played) {
+            EXPECT_EQ(Mix_Volume(0, -1), c.effectsVolume) << c.what << (played ? ", after a play" : "");
+            EXPECT_EQ(Mix_Volume(31, -1), c.effectsVolume) << c.what << ": every channel";
+            EXPECT_EQ(Mix_VolumeMusic(-1), c.musicVolume) << c.what << (played ? ", after a play" : "");
+            sound.playJump();
+        }
+    }
+    sound.setMuted(false);
+    EXPECT_EQ(Mix_Volume(0, -1), 64) << "unmuted, the volumes set before the mute are back";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+    sound.close();
+}
+
+TEST_F(SoundOutput, TheMusicPlaysOnceLoopedOrNotAtAll) {
+    SoundSystem sound;
+    sound.init();
+    sound.startMusic(MusicMode::Off);
+    EXPECT_FALSE(Mix_PlayingMusic()) << "music = off plays nothing";
+    EXPECT_EQ(sound.startCount(), 0) << "and starts nothing";
+
+    sound.startMusic(MusicMode::Loop);
+    ASSERT_EQ(sound.startedSample(0), SoundSystem::Music) << "music = loop starts the music";
+    ASSERT_TRUE(
+        capture.waitForFrames(capture.framesWritten() + 5 * sampleFrames + 3 * DiskCapture::bufferFrames))
+        << "the mixer writes five times the music's length";
+    EXPECT_TRUE(Mix_PlayingMusic()) << "the looped music is still playing";
+    const std::map<int16_t, int> levels = levelsIn(captureAfterClose(sound));
+    EXPECT_EQ(levels.size(), 1u) << "only the music sounded";
+    EXPECT_GE(levels.begin()->second, 2 * 4 * sampleFrames) << "over and over";
+}
+
 TEST_F(SoundOutput, CloseTwiceIsHarmlessAndNothingPlaysAfterIt) {
     SoundSystem sound;
     sound.init();
