@@ -135,16 +135,18 @@ void BaseApp::onResize(int newWidth, int newHeight) {
     glMatrixMode(GL_MODELVIEW);
 }
 
+// The quit request is tested after the event drain, so one pass always runs (even when onInit
+// asked to quit).
 void BaseApp::mainLoop() {
     lastFpsTick = SDL_GetTicks();
-    while (!quitRequested) {
+    do {
         if (cameraEnabled) moveCamera();
         onFrame();
         SDL_GL_SwapBuffers();
         countFrame();
         SDL_Event event;
         while (SDL_PollEvent(&event)) dispatchEvent(event);
-    }
+    } while (!quitRequested);
     SDL_Quit();
 }
 

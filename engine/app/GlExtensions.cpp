@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace torva {
 
@@ -24,6 +25,17 @@ template <typename Proc> void fetch(Proc& entry, const char* name, ProcLookup lo
     if (!entry) entry = reinterpret_cast<Proc>(lookup(name));
 }
 
+// Whether the space-separated list names the extension as a whole word.
+bool listsExtension(const char* extensions, const char* name) {
+    const size_t length = std::strlen(name);
+    for (const char* at = extensions; at && (at = std::strstr(at, name)); at += length) {
+        const bool starts = at == extensions || at[-1] == ' ';
+        const bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
 [[noreturn]] void die(const char* message) {
     std::fputs(message, stderr);
     std::fflush(stderr);
@@ -32,19 +44,24 @@ template <typename Proc> void fetch(Proc& entry, const char* name, ProcLookup lo
 
 } // namespace
 
-void initTorvaWith(ProcLookup lookup) {
+// GLX hands out an entry point for any name, made-up ones included, so a driver's support is
+// read from its extension list; the entry points must be there as well.
+void initTorvaWith(ProcLookup lookup, const char* extensions) {
     fetch(glActiveTextureARB, "glActiveTextureARB", lookup);
     fetch(glMultiTexCoord2fARB, "glMultiTexCoord2fARB", lookup);
     fetch(glFogCoordfEXT, "glFogCoordfEXT", lookup);
     fetch(glClientActiveTextureARB, "glClientActiveTextureARB", lookup);
-    if (!glActiveTextureARB || !glMultiTexCoord2fARB)
+    if (!glActiveTextureARB || !glMultiTexCoord2fARB || !listsExtension(extensions, "GL_ARB_multitexture"))
         die("initTorva() :: ERROR :: multitexturing not supported!");
-    if (!glFogCoordfEXT) die("initTorva() :: ERROR :: glFogCoordf not supported");
+    if (!glFogCoordfEXT || !listsExtension(extensions, "GL_EXT_fog_coord"))
+        die("initTorva() :: ERROR :: glFogCoordf not supported");
 }
 
 void initTorva(bool useWglLookup) {
     (void)useWglLookup; // both lookups are SDL's on this platform
-    initTorvaWith(platformLookup);
+    const bool context = SDL_GetVideoSurface() != nullptr;
+    initTorvaWith(platformLookup,
+                  context ? reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)) : nullptr);
 }
 
 } // namespace torva

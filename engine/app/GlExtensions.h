@@ -14,12 +14,14 @@ extern PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB; // optional, ne
 
 using ProcLookup = void* (*)(const char* name);
 
-// Fills every entry point still empty. Returns only when the required ones are present;
-// otherwise prints one of two messages on stderr and exits with code -1.
+// Fills every entry point still empty. Returns only when the required ones are present and the
+// context's extension list names their extensions; otherwise prints one of two messages on
+// stderr and exits with code -1.
 // Both lookup flags use SDL_GL_GetProcAddress here (there is no wgl on this platform).
 void initTorva(bool useWglLookup);
 
-// As initTorva, with the lookup given; lets tests stand in for a driver that lacks an extension.
-void initTorvaWith(ProcLookup lookup);
+// As initTorva, with the lookup and the extension list (as glGetString gives it; null for none)
+// given; lets tests stand in for a driver that lacks an extension.
+void initTorvaWith(ProcLookup lookup, const char* extensions);
 
 } // namespace torva

@@ -1,6 +1,6 @@
 #include "engine/models/Md2Loader.h"
 
-#include "engine/models/ReadFile.h"
+#include "engine/resources/DataFile.h"
 #include "engine/resources/FileLookup.h"
 
 #include <cctype>
@@ -193,7 +193,7 @@ Md2Loader& Md2Loader::instance() {
 
 std::unique_ptr<Md2Model> Md2Loader::load(const char* modelPath, const char* skinPath) const {
     std::string contents;
-    if (!readFile(FileLookup::pathToOpen(modelPath).c_str(), contents)) return nullptr;
+    if (!DataFile::read(FileLookup::pathToOpen(modelPath).c_str(), DataFile::modelLimit, contents)) return nullptr;
     return loadFromBytes(reinterpret_cast<const uint8_t*>(contents.data()), contents.size(), modelPath,
                          skinPath);
 }

@@ -1,7 +1,8 @@
 #include "engine/models/ObjLoader.h"
 
-#include "engine/models/ReadFile.h"
+#include "engine/resources/DataFile.h"
 #include "engine/resources/FileLookup.h"
+#include "engine/resources/TextLines.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,30 +12,21 @@ namespace {
 const int lineSize = 255; // one read takes at most 254 characters
 const int wordSize = 256;
 
-// Hands out a text the way fgets with a 255-byte buffer reads a file: at most 254 characters
-// at a time (a longer line comes in pieces, each a line of its own), skipping lines that are
-// a line end alone and lines that begin with '#'.
+// The lines of a text as fgets with a 255-byte buffer reads them, skipping lines that are a
+// line end alone and lines that begin with '#'.
 class LineReader {
 public:
-    explicit LineReader(const std::string& text) : text(text) {}
+    explicit LineReader(const std::string& text) : lines(text, lineSize) {}
 
     // The next line that is not skipped, or false at the end of the text.
     bool next(char (&line)[lineSize]) {
-        while (position < text.size()) {
-            size_t length = 0;
-            while (length < lineSize - 1 && position < text.size()) {
-                line[length++] = text[position++];
-                if (line[length - 1] == '\n') break;
-            }
-            line[length] = '\0';
+        while (lines.next(line))
             if (line[0] != '\n' && line[0] != '#') return true;
-        }
         return false;
     }
 
 private:
-    const std::string& text;
-    size_t position = 0;
+    TextLines lines;
 };
 
 // The keyword is the text before the first space; a line without a space has none.
@@ -59,7 +51,7 @@ void readMaterialLibrary(const char* mtllibLine, char (&texturePath)[wordSize]) 
     char libraryPath[wordSize];
     std::string library;
     if (std::sscanf(mtllibLine, "mtllib %255s", libraryPath) != 1 ||
-        !readFile(FileLookup::pathToOpen(libraryPath).c_str(), library))
+        !DataFile::read(FileLookup::pathToOpen(libraryPath).c_str(), DataFile::textLimit, library))
         return;
     const std::string text = withUnixLineEnds(library);
     LineReader lines(text);
@@ -120,7 +112,7 @@ ObjLoader& ObjLoader::instance() {
 
 std::unique_ptr<ObjMesh> ObjLoader::load(const char* path) const {
     std::string text;
-    if (!readFile(FileLookup::pathToOpen(path).c_str(), text)) return nullptr;
+    if (!DataFile::read(FileLookup::pathToOpen(path).c_str(), DataFile::modelLimit, text)) return nullptr;
     return loadFromText(withUnixLineEnds(std::move(text)));
 }
 

@@ -1,5 +1,8 @@
 #include "engine/resources/PropertyFile.h"
 
+#include "engine/resources/DataFile.h"
+#include "engine/resources/TextLines.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,19 +17,20 @@ std::string token(const char* text) { return std::string(text, strnlen(text, Pro
 
 } // namespace
 
+// A folder, a device or a file beyond the size limit cannot be read, like a missing one.
 PropertyFile::PropertyFile(const char* path) {
-    FILE* file = std::fopen(path, "rt");
-    if (!file) {
+    std::string text;
+    if (!DataFile::read(path, DataFile::textLimit, text)) {
         status = PropertyCannotOpen;
         return;
     }
-    readLines(file);
-    std::fclose(file);
+    readLines(text);
 }
 
-void PropertyFile::readLines(FILE* file) {
+void PropertyFile::readLines(const std::string& text) {
+    TextLines lines(text, lineBufferSize, true);
     char line[lineBufferSize];
-    while (std::fgets(line, sizeof line, file)) {
+    while (lines.next(line)) {
         if (std::strcmp(line, "\n") == 0 || std::strcmp(line, "\r\n") == 0) continue;
         if (line[0] == '/' || line[0] == '#') continue;
         line[std::strcspn(line, "\r\n")] = '\0';

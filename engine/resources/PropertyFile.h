@@ -2,8 +2,8 @@
 // A key-and-value text file read once, at construction, into a table of strings.
 // One pair per line: the first two tokens split on blanks, tabs and '=' (runs count as one).
 // Empty lines and lines starting with '/' or '#' are skipped; a line with a key but no value
-// stops the reading with MalformedLine. The first occurrence of a key wins.
-#include <cstdio>
+// stops the reading with MalformedLine. The first occurrence of a key wins. A UTF-8 byte-order
+// mark at the start of the file is skipped.
 #include <map>
 #include <string>
 
@@ -13,6 +13,8 @@ class PropertyFile {
 public:
     static const int valueSize = 256; // getString's buffer size; keys and values are cut to 255
 
+    // Reads the file; a path that is not a readable regular file of at most DataFile::textLimit
+    // bytes gives PropertyCannotOpen and an empty table.
     explicit PropertyFile(const char* path);
 
     // Returns the status of the read (PropertyStatus) and resets it to PropertyOk.
@@ -23,7 +25,7 @@ public:
     double getFloat(const char* key) const; // as atof; 0.0 when missing
 
 private:
-    void readLines(FILE* file);
+    void readLines(const std::string& text);
 
     int status = PropertyOk;
     std::map<std::string, std::string> entries;

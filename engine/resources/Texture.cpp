@@ -2,7 +2,9 @@
 
 #include "engine/app/GlExtensions.h"
 #include "engine/render/ShaderStage.h"
+#include "engine/resources/DataFile.h"
 #include "engine/resources/FileLookup.h"
+#include "engine/resources/ImageCheck.h"
 #include "engine/resources/TextureManager.h"
 
 #include <GL/glu.h>
@@ -41,8 +43,14 @@ bool isByteOrderRgb(const SDL_PixelFormat* f) {
     return false;
 }
 
-// GL reads the bytes as R, G, B(, A). Palette, 16-bit and blue-first images are converted
-// so that every format shows its true colours.
+// The text after the last dot, as SDL_image reads a file's kind from its name.
+const char* extensionOf(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    return dot ? dot + 1 : "";
+}
+
+// GL reads the bytes as R, G, B(, A). Palette, greyscale, 16-bit and blue-first images (TGA
+// files hold blue first) are converted, so that every format shows its true colours.
 SDL_Surface* toByteOrderRgb(SDL_Surface* image) {
     const bool alpha = image->format->Amask != 0 || (image->flags & SDL_SRCCOLORKEY);
     const bool littleEndian = SDL_BYTEORDER == SDL_LIL_ENDIAN;
@@ -78,16 +86,6 @@ void flipRows(SDL_Surface* image, std::vector<uint8_t>& row) {
     }
 }
 
-// TGA files hold blue first; GL is given red first.
-void swapRedBlue(SDL_Surface* image) {
-    uint8_t* pixels = static_cast<uint8_t*>(image->pixels);
-    const int step = image->format->BytesPerPixel;
-    for (int y = 0; y < image->h; ++y) {
-        uint8_t* p = pixels + y * image->pitch;
-        for (int x = 0; x < image->w; ++x, p += step) std::swap(p[0], p[2]);
-    }
-}
-
 } // namespace
 
 Texture::Texture(const char* path) {
@@ -104,11 +102,19 @@ void Texture::setMipmaps(bool on) { mipmaps = on; }
 void Texture::setWrapS(GLenum mode) { wrapS = mode; }
 void Texture::setWrapT(GLenum mode) { wrapT = mode; }
 
+// A path cut to fit could name another file or cached image: it is never looked up, and fails
+// (a material then has no stages).
 bool Texture::upload() {
+    if (pathTooLong)
+        std::fprintf(stderr, "Unable to load %s: path longer than %d characters\n", upperPath, pathSize - 1);
     if (shader) {
-        stageArray.reset(loadShaderStages(sourcePath, &stages));
+        stageArray.reset(loadShaderStages(pathTooLong ? "" : sourcePath, &stages));
         usedStages = unitsForStages(stages);
         return true;
+    }
+    if (pathTooLong) {
+        textureId = failedId;
+        return false;
     }
     textureId = GLuint(TextureManager::instance().get(upperPath));
     if (textureId != failedId) return true;
@@ -121,22 +127,37 @@ bool Texture::upload() {
 }
 
 // Reads the file into a surface whose first row is the bottom of the picture and whose bytes
-// are red first; prints why and returns null when the file cannot be read.
+// are red first; prints why and returns null when the file cannot be read or is not a usable
+// image. Sizes are checked before the decoder allocates anything, and again on what it made.
 SDL_Surface* Texture::loadImage() const {
+    std::string bytes;
+    GLint maxTextureSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    const char* extension = extensionOf(upperPath);
+    const bool tga = std::strcmp(extension, "TGA") == 0;
+    int claimedWidth = 0, claimedHeight = 0;
+    const char* problem = nullptr;
     SDL_Surface* image = nullptr;
-    if (pathTooLong)
-        SDL_SetError("path longer than %d characters", pathSize - 1);
+    if (!DataFile::read(FileLookup::pathToOpen(sourcePath).c_str(), DataFile::imageLimit, bytes))
+        SDL_SetError("Couldn't read %s", sourcePath);
+    else if (ImageCheck::claimedSize(bytes, tga, claimedWidth, claimedHeight) &&
+             (problem = ImageCheck::sizeProblem(claimedWidth, claimedHeight, maxTextureSize)))
+        SDL_SetError("%s (%d x %d)", problem, claimedWidth, claimedHeight);
     else
-        image = IMG_Load(FileLookup::pathToOpen(sourcePath).c_str());
-    const bool tga = std::strcmp(afterFirstDot(upperPath), "TGA") == 0;
-    if (image && !tga && !isByteOrderRgb(image->format)) image = toByteOrderRgb(image);
+        image = IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1,
+                                 const_cast<char*>(extension));
+    if (image && (problem = ImageCheck::surfaceProblem(image, maxTextureSize))) {
+        SDL_SetError("%s", problem);
+        SDL_FreeSurface(image);
+        image = nullptr;
+    }
+    if (image && !isByteOrderRgb(image->format)) image = toByteOrderRgb(image);
     if (!image) {
         std::fprintf(stderr, "Unable to load %s: %s\n", upperPath, SDL_GetError());
         return nullptr;
     }
     std::vector<uint8_t> row(image->pitch);
     flipRows(image, row);
-    if (tga) swapRedBlue(image);
     return image;
 }
 

@@ -46,7 +46,7 @@ private:
     GLuint textureId = 0;
     char upperPath[pathSize] = {};
     char sourcePath[pathSize] = {}; // as written, for opening on case-sensitive file systems
-    bool pathTooLong = false;
+    bool pathTooLong = false;       // never looked up nor opened: its cut form could name another file
     bool mipmaps = true;
     bool shader = false;
     GLenum wrapS = GL_REPEAT;

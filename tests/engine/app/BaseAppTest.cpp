@@ -117,6 +117,14 @@ TEST(BaseAppRun, EventsAfterAQuitInTheSameDrainStillArriveAndNoFrameFollows) {
     EXPECT_EQ(app.log[1], "keydown 97") << "the key after the first quit is still dispatched";
 }
 
+TEST(BaseAppRun, AQuitRequestedBeforeTheLoopStillLetsOnePassRun) {
+    ScriptedApp app;
+    app.onFirstInit = [](ScriptedApp& a) { a.requestQuit(); };
+    app.frameScript = [](ScriptedApp&) {};
+    app.run();
+    EXPECT_EQ(app.frames, 1) << "the quit flag is tested after the pass's event drain";
+}
+
 TEST(BaseAppRun, EventsReachTheirHooks) {
     ScriptedApp app;
     app.frameScript = [](ScriptedApp& a) {
@@ -263,20 +271,54 @@ void* lookupEverything(const char*) {
     return &dummy;
 }
 
+const char* const bothExtensions = "GL_ARB_multitexture GL_EXT_fog_coord";
+
 TEST(GlExtensionsDeathTest, MissingEntryPointsEndTheProgramWithTheirMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(torva::initTorvaWith(lookupWithoutFog), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(torva::initTorvaWith(lookupWithoutFog, bothExtensions), ::testing::ExitedWithCode(255),
                 "^initTorva\\(\\) :: ERROR :: glFogCoordf not supported$");
-    EXPECT_EXIT(torva::initTorvaWith(lookupWithoutMultitexture), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(torva::initTorvaWith(lookupWithoutMultitexture, bothExtensions), ::testing::ExitedWithCode(255),
                 "^initTorva\\(\\) :: ERROR :: multitexturing not supported!$");
-    EXPECT_EXIT(torva::initTorvaWith(lookupNothing), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(torva::initTorvaWith(lookupNothing, bothExtensions), ::testing::ExitedWithCode(255),
                 "multitexturing not supported!");
 }
 
+// GLX returns an entry point for any name, so a driver without an extension still hands out
+// its functions: the extension list decides.
+struct ExtensionListCase {
+    const char* name;
+    const char* extensions;
+    const char* message;
+};
+
+const ExtensionListCase extensionListCases[] = {
+    {"no list (no context)", nullptr, "multitexturing not supported!"},
+    {"fog coordinates only", "GL_EXT_fog_coord GL_ARB_texture_env_combine", "multitexturing not supported!"},
+    {"multitexturing only", "GL_ARB_multitexture GL_ARB_texture_env_combine", "glFogCoordf not supported"},
+    {"a longer name is not it", "GL_ARB_multitextureX GL_EXT_fog_coord", "multitexturing not supported!"},
+    {"a name inside another is not it", "GL_ARB_multitexture XGL_EXT_fog_coord", "glFogCoordf not supported"},
+};
+
+TEST(GlExtensionsDeathTest, EntryPointsWithoutTheirExtensionEndTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const ExtensionListCase& c : extensionListCases)
+        EXPECT_EXIT(torva::initTorvaWith(lookupEverything, c.extensions), ::testing::ExitedWithCode(255), c.message)
+            << c.name;
+}
+
+TEST(GlExtensions, AReadyDriverListsBothExtensionsAnywhereInItsList) {
+    torva::initTorvaWith(lookupEverything, "GL_EXT_fog_coord GL_ARB_foo GL_ARB_multitexture");
+    EXPECT_NE(torva::glActiveTextureARB, nullptr);
+    torva::glActiveTextureARB = nullptr;
+    torva::glMultiTexCoord2fARB = nullptr;
+    torva::glFogCoordfEXT = nullptr;
+    torva::glClientActiveTextureARB = nullptr;
+}
+
 TEST(GlExtensions, ASecondCallKeepsWhatTheFirstFetched) {
-    torva::initTorvaWith(lookupEverything);
+    torva::initTorvaWith(lookupEverything, bothExtensions);
     const auto first = torva::glActiveTextureARB;
-    torva::initTorvaWith(lookupNothing);
+    torva::initTorvaWith(lookupNothing, bothExtensions);
     EXPECT_EQ(torva::glActiveTextureARB, first) << "a filled pointer is not looked up again";
     // Leave the real entry points for any later test in this program.
     torva::glActiveTextureARB = nullptr;

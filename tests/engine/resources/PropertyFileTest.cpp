@@ -1,10 +1,13 @@
 #include "engine/resources/PropertyFile.h"
 
+#include "engine/resources/DataFile.h"
+
 #include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +37,8 @@ const LineCase lineCases[] = {
     {"first key wins", "a = 1\na = 2\n", PropertyOk, "a", "1"},
     {"keys are case-sensitive", "Key = 1\n", PropertyOk, "key", ""},
     {"last line without line end", "a = 1\nlast = value", PropertyOk, "last", "value"},
+    {"byte-order mark skipped", "\xEF\xBB\xBFscrw = 800\n", PropertyOk, "scrw", "800"},
+    {"byte-order mark only at the start", "a = 1\n\xEF\xBB\xBF = 2\n", PropertyOk, "\xEF\xBB\xBF", "2"},
     {"blank-only line stops reading", "a = 1\n   \nb = 2\n", PropertyMalformedLine, "b", ""},
     {"entries above a malformed line stay", "a = 1\nkeyonly\nb = 2\n", PropertyMalformedLine, "a", "1"},
     {"key alone stops reading", "a = 1\nkeyonly\nb = 2\n", PropertyMalformedLine, "b", ""},
@@ -62,6 +67,22 @@ TEST(PropertyFile, MissingFileGivesCannotOpenOnceAndEmptyLookups) {
     EXPECT_STREQ(value, "");
     EXPECT_EQ(file.getInt("a"), 0);
     EXPECT_EQ(file.getFloat("a"), 0.0);
+}
+
+// Only regular files are data: a folder, a FIFO (which would block until someone writes to it)
+// or a file beyond the size limit reads like one that cannot be opened, and says why.
+TEST(PropertyFile, WhatIsNotARegularFileOfSaneSizeCannotBeOpened) {
+    TempDir dir;
+    const std::string fifo = dir.file("pipe.map");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir.write("huge.ini", std::string(DataFile::textLimit + 1, '#'));
+    for (const std::string& path : {dir.path(), fifo, huge, std::string("/dev/zero")}) {
+        testing::internal::CaptureStderr();
+        PropertyFile file(path.c_str());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(file.takeStatus(), PropertyCannotOpen) << path;
+        EXPECT_NE(err.find(path + " is not read: "), std::string::npos) << "says why: " << err;
+    }
 }
 
 TEST(PropertyFile, NumbersConvertAsAtoiAndAtof) {
