@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -16,14 +17,42 @@ const double degToRad = 3.14159265358979323846 / 180.0;
 
 enum WindowFailure { NoFailure, InitFailed, VideoModeFailed };
 
-void writeWindowError(const std::string& path, WindowFailure failure) {
+// A busy X server now and then refuses a connection; SDL is started again a few times.
+const int displayAttempts = 8;
+const uint32_t displayRetryMs = 250;
+// Larger windows than this no display offers; asking X for one can exhaust its memory.
+const int maxWindowSide = 16384;
+
+// Only SDL's X11 driver opens OpenGL windows here. Without it SDL would fall back to a text
+// console driver (taking over the terminal) whose window then fails, so a refused display
+// fails SDL's start instead, unless another driver is asked for by name.
+bool startSdl() {
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    const char* display = std::getenv("DISPLAY");
+    const int attempts = display && *display ? displayAttempts : 1;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) == 0) return true;
+        if (attempt == attempts) break;
+        SDL_Delay(displayRetryMs);
+    }
+    // SDL's own words name no display; say which one failed.
+    char reason[256];
+    if (display && *display)
+        std::snprintf(reason, sizeof reason, "%s (the X display %s did not answer)", SDL_GetError(), display);
+    else
+        std::snprintf(reason, sizeof reason, "%s (DISPLAY names no X display)", SDL_GetError());
+    SDL_SetError("%s", reason);
+    return false;
+}
+
+void writeWindowError(const std::string& path, WindowFailure failure, const char* reason) {
     std::error_code ignored; // a folder that cannot be made fails the open below
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     FILE* file = std::fopen(path.c_str(), "wt");
     if (!file) return;
     if (failure == InitFailed)
-        std::fprintf(file, "SDL baslatiminda hata! %s\n", SDL_GetError());
+        std::fprintf(file, "SDL baslatiminda hata! %s\n", reason);
     else
         std::fprintf(file, "SDL pencereyi acamadi!\n");
     std::fclose(file);
@@ -92,14 +121,33 @@ void BaseApp::requestQuit() {
     quitRequested = true;
 }
 
+// Without SDL started the video mode is not asked for: SDL would start itself there, after
+// onPreVideo, and the window would lack what onPreVideo requested (the stencil buffer).
+// A failure also goes to standard error with SDL's own reason.
 void BaseApp::openWindow() {
     WindowFailure failure = NoFailure;
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) failure = InitFailed;
+    if (!startSdl()) failure = InitFailed;
+    char reason[256];
+    std::snprintf(reason, sizeof reason, "%s", SDL_GetError()); // later calls may clear it
     onPreVideo();
-    if (!SDL_SetVideoMode(width, height, bitsPerPixel, videoFlags)) failure = VideoModeFailed;
+    if (failure == NoFailure &&
+        (!sizeFitsAWindow() || !SDL_SetVideoMode(width, height, bitsPerPixel, videoFlags))) {
+        failure = VideoModeFailed;
+        std::snprintf(reason, sizeof reason, "%s", SDL_GetError());
+    }
     SDL_WM_SetCaption(caption, nullptr);
-    if (failure != NoFailure) writeWindowError(errorFile, failure);
+    if (failure != NoFailure) {
+        const char* line = failure == InitFailed ? "SDL baslatiminda hata!" : "SDL pencereyi acamadi!";
+        std::fprintf(stderr, "%s %s\n", line, reason);
+        writeWindowError(errorFile, failure, reason);
+    }
     windowOpen = true;
+}
+
+bool BaseApp::sizeFitsAWindow() const {
+    if (width >= 1 && height >= 1 && width <= maxWindowSide && height <= maxWindowSide) return true;
+    SDL_SetError("window size %d x %d is outside 1 to %d pixels a side", width, height, maxWindowSide);
+    return false;
 }
 
 void BaseApp::applyGlDefaults() {

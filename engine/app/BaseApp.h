@@ -57,7 +57,10 @@ protected:
     virtual void onFrame() = 0;
 
     // Pieces of run(), callable on their own so the loop can be driven by tests.
+    // openWindow starts SDL (asking a busy display again a few times), then the video mode;
+    // a failure is written to BaseApp_ERROR.txt and, with SDL's reason, to standard error.
     void openWindow();
+    bool sizeFitsAWindow() const; // 1 to 16384 pixels a side; otherwise sets SDL's error
     void applyGlDefaults();
     void mainLoop();
     void dispatchEvent(const SDL_Event& event);
