@@ -1,35 +1,19 @@
 // The game application's words: the message bar, the players' speech lines and their quotes.
 #include "game/GameApp.h"
 
+#include "engine/resources/DataFile.h"
 #include "engine/resources/FileLookup.h"
+#include "engine/resources/TextLines.h"
 #include "game/gui/Gui.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 const char* const quotesPath = "data/quotes.txt";
-
-// The next piece of a text file as fgets with 256 bytes reads it in text mode: at most 255
-// characters, ending after a line end; "\r\n" counts as one line end ("\n"). False at the end.
-bool readPiece(FILE* file, std::string& piece) {
-    piece.clear();
-    int c;
-    while (piece.size() < GameApp::textSize - 1 && (c = std::fgetc(file)) != EOF) {
-        if (c == '\r') {
-            const int next = std::fgetc(file);
-            if (next == '\n')
-                c = '\n';
-            else if (next != EOF)
-                std::ungetc(next, file);
-        }
-        piece += char(c);
-        if (c == '\n') break;
-    }
-    return !piece.empty();
-}
 
 } // namespace
 
@@ -48,17 +32,20 @@ void GameApp::say(int index, const char* text) {
 }
 
 // Every piece of two or more characters is a quote, without its line end; a line longer than
-// 255 characters gives several quotes.
+// 255 characters gives several quotes. "\r\n" counts as one line end. A file that is not a
+// regular one, or beyond DataFile::textLimit bytes, gives no quotes.
 void GameApp::loadQuotes() {
-    FILE* file = std::fopen(FileLookup::pathToOpen(quotesPath).c_str(), "rb");
-    if (!file) return;
-    std::string piece;
-    while (readPiece(file, piece)) {
-        if (piece.size() < 2) continue;
-        if (piece.back() == '\n') piece.pop_back();
-        quotes.push_back(piece);
+    std::string bytes;
+    if (!DataFile::read(FileLookup::pathToOpen(quotesPath).c_str(), DataFile::textLimit, bytes)) return;
+    const std::string text = TextLines::withUnixLineEnds(std::move(bytes));
+    TextLines lines(text, textSize);
+    char piece[textSize];
+    while (lines.next(piece)) {
+        size_t length = std::strlen(piece);
+        if (length < 2) continue;
+        if (piece[length - 1] == '\n') piece[--length] = '\0';
+        quotes.emplace_back(piece, length);
     }
-    std::fclose(file);
 }
 
 void GameApp::pickQuotes() {

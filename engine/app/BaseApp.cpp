@@ -15,8 +15,6 @@ namespace {
 
 const double degToRad = 3.14159265358979323846 / 180.0;
 
-enum WindowFailure { NoFailure, InitFailed, VideoModeFailed };
-
 // A busy X server now and then refuses a connection; SDL is started again a few times.
 const int displayAttempts = 8;
 const uint32_t displayRetryMs = 250;
@@ -36,25 +34,24 @@ bool startSdl() {
         SDL_Delay(displayRetryMs);
     }
     // SDL's own words name no display; say which one failed.
-    char reason[256];
-    if (display && *display)
-        std::snprintf(reason, sizeof reason, "%s (the X display %s did not answer)", SDL_GetError(), display);
-    else
-        std::snprintf(reason, sizeof reason, "%s (DISPLAY names no X display)", SDL_GetError());
-    SDL_SetError("%s", reason);
+    if (std::strcmp(std::getenv("SDL_VIDEODRIVER"), "x11") == 0) {
+        char reason[256];
+        if (display && *display)
+            std::snprintf(reason, sizeof reason, "%s (the X display %s did not answer)", SDL_GetError(), display);
+        else
+            std::snprintf(reason, sizeof reason, "%s (DISPLAY names no X display)", SDL_GetError());
+        SDL_SetError("%s", reason);
+    }
     return false;
 }
 
-void writeWindowError(const std::string& path, WindowFailure failure, const char* reason) {
+void writeWindowError(const std::string& path) {
     std::error_code ignored; // a folder that cannot be made fails the open below
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     FILE* file = std::fopen(path.c_str(), "wt");
     if (!file) return;
-    if (failure == InitFailed)
-        std::fprintf(file, "SDL baslatiminda hata! %s\n", reason);
-    else
-        std::fprintf(file, "SDL pencereyi acamadi!\n");
+    std::fprintf(file, "SDL pencereyi acamadi!\n");
     std::fclose(file);
 }
 
@@ -122,24 +119,21 @@ void BaseApp::requestQuit() {
 }
 
 // Without SDL started the video mode is not asked for: SDL would start itself there, after
-// onPreVideo, and the window would lack what onPreVideo requested (the stencil buffer).
-// A failure also goes to standard error with SDL's own reason.
+// onPreVideo, and the window would lack what onPreVideo requested (the stencil buffer). So a
+// window that did not open is always the window failure in the error file; standard error
+// says why, in SDL's own words.
 void BaseApp::openWindow() {
-    WindowFailure failure = NoFailure;
-    if (!startSdl()) failure = InitFailed;
+    const bool started = startSdl();
     char reason[256];
     std::snprintf(reason, sizeof reason, "%s", SDL_GetError()); // later calls may clear it
     onPreVideo();
-    if (failure == NoFailure &&
-        (!sizeFitsAWindow() || !SDL_SetVideoMode(width, height, bitsPerPixel, videoFlags))) {
-        failure = VideoModeFailed;
-        std::snprintf(reason, sizeof reason, "%s", SDL_GetError());
-    }
+    const bool opened =
+        started && sizeFitsAWindow() && SDL_SetVideoMode(width, height, bitsPerPixel, videoFlags) != nullptr;
+    if (started && !opened) std::snprintf(reason, sizeof reason, "%s", SDL_GetError());
     SDL_WM_SetCaption(caption, nullptr);
-    if (failure != NoFailure) {
-        const char* line = failure == InitFailed ? "SDL baslatiminda hata!" : "SDL pencereyi acamadi!";
-        std::fprintf(stderr, "%s %s\n", line, reason);
-        writeWindowError(errorFile, failure, reason);
+    if (!opened) {
+        std::fprintf(stderr, "%s %s\n", started ? "SDL pencereyi acamadi!" : "SDL baslatiminda hata!", reason);
+        writeWindowError(errorFile);
     }
     windowOpen = true;
 }

@@ -36,15 +36,6 @@ bool hasKeyword(const char* line, const char* keyword) {
     return space && size_t(space - line) == length && std::strncmp(line, keyword, length) == 0;
 }
 
-// Text mode on the system these files were written for reads "\r\n" as a line end.
-std::string withUnixLineEnds(std::string text) {
-    size_t kept = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[kept++] = text[i];
-    text.resize(kept);
-    return text;
-}
-
 // Sets texturePath from the first "map_Kd" line of the library named on an "mtllib" line; an
 // unreadable library, or one without "map_Kd", leaves it as it was.
 void readMaterialLibrary(const char* mtllibLine, char (&texturePath)[wordSize]) {
@@ -53,7 +44,7 @@ void readMaterialLibrary(const char* mtllibLine, char (&texturePath)[wordSize]) 
     if (std::sscanf(mtllibLine, "mtllib %255s", libraryPath) != 1 ||
         !DataFile::read(FileLookup::pathToOpen(libraryPath).c_str(), DataFile::textLimit, library))
         return;
-    const std::string text = withUnixLineEnds(library);
+    const std::string text = TextLines::withUnixLineEnds(library);
     LineReader lines(text);
     char line[lineSize];
     while (lines.next(line)) {
@@ -113,7 +104,7 @@ ObjLoader& ObjLoader::instance() {
 std::unique_ptr<ObjMesh> ObjLoader::load(const char* path) const {
     std::string text;
     if (!DataFile::read(FileLookup::pathToOpen(path).c_str(), DataFile::modelLimit, text)) return nullptr;
-    return loadFromText(withUnixLineEnds(std::move(text)));
+    return loadFromText(TextLines::withUnixLineEnds(std::move(text)));
 }
 
 std::unique_ptr<ObjMesh> ObjLoader::loadFromText(const std::string& text) const {
@@ -121,8 +112,18 @@ std::unique_ptr<ObjMesh> ObjLoader::loadFromText(const std::string& text) const 
     char line[lineSize];
     char texturePath[wordSize] = {};
     bool more = lines.next(line);
-    for (; more && !hasKeyword(line, "v"); more = lines.next(line))
-        if (hasKeyword(line, "mtllib")) readMaterialLibrary(line, texturePath);
+    int libraries = 0;
+    for (; more && !hasKeyword(line, "v"); more = lines.next(line)) {
+        if (!hasKeyword(line, "mtllib")) continue;
+        // Each library is a file read whole: a mesh of many such lines must not take minutes.
+        if (++libraries > maxMaterialLibraries) {
+            if (libraries == maxMaterialLibraries + 1)
+                std::fprintf(stderr, "ObjLoader: only the first %d material libraries are read\n",
+                             maxMaterialLibraries);
+            continue;
+        }
+        readMaterialLibrary(line, texturePath);
+    }
 
     MeshPart part;
     part.setName("obj_mesh");

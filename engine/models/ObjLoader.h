@@ -10,9 +10,12 @@
 
 class ObjLoader {
 public:
+    static constexpr int maxMaterialLibraries = 16; // "mtllib" lines beyond these are not read
+
     static ObjLoader& instance();
 
-    // A new one-part mesh owned by the caller, or null when the file cannot be opened. Lines are
+    // A new one-part mesh owned by the caller, or null when the file cannot be read (not a
+    // regular file, or more than DataFile::modelLimit bytes: see DataFile). Lines are
     // read 254 characters at a time; empty and '#' lines are skipped. A block ends at the first
     // line of another kind; a missing block stays empty. Faces that point outside the lists, or
     // that do not give all nine indices, are dropped. Everything after the face block is ignored.

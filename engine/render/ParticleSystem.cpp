@@ -118,7 +118,10 @@ bool ParticleSystem::readPartFile(const char* path, char* texturePath) {
     const char* colourKeys[4] = {"color_r", "color_g", "color_b", "color_a"};
     for (int c = 0; c < 4; ++c)
         born.startColour[c] = born.colour[c] = float(file.getFloat(colourKeys[c]));
-    particles.assign(size_t(particleCountFrom(file.getFloat("maxPartCount"))), born);
+    const double asked = file.getFloat("maxPartCount");
+    if (asked >= maxParticles + 1)
+        std::fprintf(stderr, "%s asks for %g particles; it gets %d\n", path, asked, maxParticles);
+    particles.assign(size_t(particleCountFrom(asked)), born);
     return true;
 }
 

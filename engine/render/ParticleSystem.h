@@ -16,7 +16,9 @@ class Texture;
 
 class ParticleSystem {
 public:
-    static constexpr int maxParticles = 100000; // a .part file asking for more gets this many
+    // A .part file asking for more gets this many, with a message: every missile trail copies
+    // its system, so a huge count would cost an allocation and a long update per shot.
+    static constexpr int maxParticles = 10000;
 
     // All particles dead; gravity (0, -0.001, 0), not a fountain, blend (GL_SRC_ALPHA, GL_ONE),
     // no texture, everything else 0. A negative count is 0.

@@ -10,7 +10,7 @@ class Texture;
 class ShaderStage {
 public:
     static constexpr int maxFrames = 16;
-    static constexpr int maxStages = 32; // GL names no texture unit beyond GL_TEXTURE31
+    static constexpr int maxStages = 32; // GL names no texture unit beyond GL_TEXTURE31; more are not read
 
     ShaderStage() = default;
     ShaderStage(const ShaderStage&) = delete;

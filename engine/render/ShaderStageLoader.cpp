@@ -131,6 +131,10 @@ ShaderStage* readShaderStages(const PropertyFile& file, int* count) {
 
 ShaderStage* loadShaderStages(const char* path, int* count) {
     const PropertyFile file(FileLookup::pathToOpen(path).c_str());
+    const int asked = file.getInt("stages");
+    if (asked > ShaderStage::maxStages)
+        std::fprintf(stderr, "%s asks for %d stages; only the first %d are read\n", path, asked,
+                     ShaderStage::maxStages);
     ShaderStage* stages = readShaderStages(file, count);
     for (int n = 0; n < *count; ++n)
         uploadStage(stages[n]);

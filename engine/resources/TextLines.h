@@ -15,6 +15,10 @@ public:
     // Copies the next piece into line (bufferSize bytes, zero-terminated); false at the end.
     bool next(char* line);
 
+    // The text with every "\r\n" made "\n", as text mode on the system the data files were
+    // written for reads them.
+    static std::string withUnixLineEnds(std::string text);
+
 private:
     const std::string& text;
     size_t bufferSize;

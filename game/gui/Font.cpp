@@ -1,23 +1,16 @@
 #include "game/gui/Font.h"
 
+#include "engine/resources/DataFile.h"
 #include "engine/resources/FileLookup.h"
 #include "game/gui/FontFile.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 namespace {
 
 const Font* currentFont = nullptr;
-
-bool readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
-    std::ifstream file(FileLookup::pathToOpen(path), std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
-}
 
 } // namespace
 
@@ -27,11 +20,11 @@ Font::~Font() {
 
 bool Font::create(const char* path, GLuint textureName) {
     glyphs.clear();
-    std::vector<unsigned char> bytes;
-    if (!readWholeFile(path, bytes)) return false;
+    std::string bytes;
+    if (!DataFile::read(FileLookup::pathToOpen(path).c_str(), DataFile::modelLimit, bytes)) return false;
 
     FontFile file;
-    if (const char* reason = file.parse(bytes.data(), bytes.size())) {
+    if (const char* reason = file.parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
         std::fprintf(stderr, "font %s rejected: %s\n", path, reason);
         return false;
     }

@@ -1,9 +1,12 @@
 #include "game/world/Terrain.h"
 
+#include "engine/resources/DataFile.h"
 #include "engine/resources/FileLookup.h"
 #include "engine/resources/PropertyFile.h"
+#include "engine/resources/TextLines.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,13 +49,34 @@ bool isMapFileName(const char* name) {
     return length >= 4 && strcasecmp(name + length - 4, ".map") == 0;
 }
 
-// Sorted by file name, so that every machine starts with the same map.
+// Sorted by file name, so that every machine starts with the same map; at most maxMaps.
 std::vector<std::string> listMapFiles(const char* folder) {
     std::vector<std::string> names;
     for (const std::string& name : FileLookup::listFolder(folder))
         if (isMapFileName(name.c_str())) names.push_back(folder + name);
     std::sort(names.begin(), names.end());
+    if (names.size() > size_t(Terrain::maxMaps)) {
+        std::fprintf(stderr, "%s holds %zu maps; only the first %d are used\n", folder, names.size(),
+                     Terrain::maxMaps);
+        names.resize(Terrain::maxMaps);
+    }
     return names;
+}
+
+// The 21 samples of the map (its h.N keys plus addy); false, with a message, when one is not a
+// finite number: the ground would vanish and nothing could land on it.
+bool readHeights(const PropertyFile& file, const char* path, float (&heights)[Terrain::sampleCount]) {
+    const float addy = float(file.getFloat("addy"));
+    for (int i = 0; i < Terrain::sampleCount; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "h.%d", i);
+        heights[i] = float(file.getFloat(key)) + addy;
+        if (!std::isfinite(heights[i])) {
+            std::fprintf(stderr, "%s is not loaded: its height %s (with addy) is not a finite number\n", path, key);
+            return false;
+        }
+    }
+    return true;
 }
 
 void readColour(const PropertyFile& file, const char* key, float* rgb) {
@@ -147,6 +171,8 @@ const char* Terrain::currentMapPath() const {
 void Terrain::loadMap(const char* path) {
     PropertyFile file(FileLookup::pathToOpen(path).c_str());
     if (file.takeStatus() != PropertyOk) return;
+    float newHeights[sampleCount];
+    if (!readHeights(file, path, newHeights)) return;
     pictureKept = false;
     decorations.clear();
     file.getString("name", mapName);
@@ -160,29 +186,28 @@ void Terrain::loadMap(const char* path) {
     readColour(file, "terrbase_col", groundBase);
     readColour(file, "terrmod_col", groundPerUnit);
     detailScale = float(file.getFloat("detail_scale"));
-    const float addy = float(file.getFloat("addy"));
     groundTexture = std::make_unique<Texture>(texturePath);
     groundTexture->upload();
     if (decorationsPath[0] != '\0') loadDecorations(decorationsPath);
-    for (int i = 0; i < sampleCount; ++i) {
-        char key[16];
-        std::snprintf(key, sizeof key, "h.%d", i);
-        heights[i] = float(file.getFloat(key)) + addy;
-    }
+    std::copy(newHeights, newHeights + sampleCount, heights);
 }
 
 void Terrain::loadDecorations(const char* path) {
-    FILE* file = std::fopen(FileLookup::pathToOpen(path).c_str(), "r");
-    if (!file) return;
+    std::string text;
+    if (!DataFile::read(FileLookup::pathToOpen(path).c_str(), DataFile::textLimit, text)) return;
+    TextLines lines(text, decorationLineSize);
     pictureKept = false;
     char line[decorationLineSize];
-    while (std::fgets(line, sizeof line, file)) {
+    while (lines.next(line)) {
         dropCarriageReturn(line);
         if (isSkippedDecorationLine(line)) continue;
+        if (decorations.size() == size_t(maxDecorations)) {
+            std::fprintf(stderr, "%s: only the first %d decorations are used\n", path, maxDecorations);
+            return;
+        }
         decorations.push_back(parseDecoration(line));
         decorations.back().texture->upload();
     }
-    std::fclose(file);
 }
 
 void Terrain::draw() {

@@ -15,6 +15,9 @@ class Terrain {
 public:
     static const int sampleCount = 21; // sample i is the height at x = i
     static const int textSize = 256;   // name and description keep up to 255 characters
+    // Limits no sane map reaches; beyond them the rest is dropped with a message.
+    static constexpr int maxMaps = 1000;      // map files listed from data/
+    static constexpr int maxDecorations = 256; // decorations of one map
 
     static Terrain& instance(); // the game's one terrain, created on first use
 
@@ -35,9 +38,11 @@ public:
     // The current map's path ("data/" + file name), or "none" without maps.
     const char* currentMapPath() const;
 
-    // Reads one map file. An unreadable or malformed file changes nothing.
+    // Reads one map file. An unreadable or malformed file, or one whose heights are not all
+    // finite numbers (then with a message), changes nothing.
     void loadMap(const char* path);
-    // Appends the decorations listed in a decorations file; nothing when it cannot be opened.
+    // Appends the decorations listed in a decorations file, up to maxDecorations in all; nothing
+    // when it cannot be read (not a regular file, or beyond DataFile::textLimit bytes).
     void loadDecorations(const char* path);
 
     // Sky, stencil mark of the ground polygon (1 on it, untouched elsewhere), ground, decorations.

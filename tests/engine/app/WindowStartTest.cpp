@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -98,19 +99,18 @@ TEST(WindowStart, ADisplayThatAnswersLateIsWaitedFor) {
 struct FailureCase {
     const char* name;
     const char* size;
-    const char* display;  // "" keeps the test's own display; "none" names one no server runs
-    const char* errorLine; // the error file's line
-    const char* reason;    // what standard error says after it
+    const char* display; // "" keeps the test's own display; "none" names one no server runs
+    const char* said;    // what standard error says
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 const FailureCase failureCases[] = {
-    {"negative width", "-5x600", "", "SDL pencereyi acamadi!", "window size -5 x 600 is outside 1 to 16384"},
-    {"negative height", "800x-1", "", "SDL pencereyi acamadi!", "window size 800 x -1 is outside"},
-    {"huge size", "100000x600", "", "SDL pencereyi acamadi!", "window size 100000 x 600 is outside"},
-    {"no display running", "800x600", "none", "SDL baslatiminda hata! ", "(the X display :"},
-    {"no display named", "800x600", "DISPLAY=", "SDL baslatiminda hata! ", "(DISPLAY names no X display)"},
+    {"negative width", "-5x600", "", "SDL pencereyi acamadi! window size -5 x 600 is outside 1 to 16384"},
+    {"negative height", "800x-1", "", "SDL pencereyi acamadi! window size 800 x -1 is outside"},
+    {"huge size", "100000x600", "", "SDL pencereyi acamadi! window size 100000 x 600 is outside"},
+    {"no display running", "800x600", "none", "SDL baslatiminda hata! "},
+    {"no display named", "800x600", "DISPLAY=", "SDL baslatiminda hata! "},
 };
 
 class WindowFailures : public ::testing::TestWithParam<FailureCase> {};
@@ -126,13 +126,15 @@ TEST_P(WindowFailures, KeepTheErrorFileAndExitCodeAndSayWhy) {
     auto child = startChild(dir.path(), c.size, display);
     EXPECT_EQ(child->waitForExit(60000), 255) << c.name;
     const std::string err = child->standardError();
-    const std::string line = std::string(c.errorLine).substr(0, std::string(c.errorLine).find('!') + 1);
-    const size_t said = err.find(line + " ");
+    const size_t said = err.find(c.said);
     ASSERT_NE(said, std::string::npos) << c.name << ": " << err;
-    EXPECT_NE(err.substr(said, err.find('\n', said) - said).find(c.reason), std::string::npos) << c.name << ": " << err;
+    EXPECT_GT(err.find('\n', said), said + std::strlen(c.said)) << "a reason follows: " << err;
+    if (std::strcmp(c.display, "") != 0) {
+        const char* named = c.display[0] == 'n' ? "(the X display :" : "(DISPLAY names no X display)";
+        EXPECT_NE(err.find(named), std::string::npos) << "the display is named: " << err;
+    }
     EXPECT_NE(err.find("initTorva() :: ERROR :: multitexturing not supported!"), std::string::npos) << err;
-    EXPECT_EQ(readText(dir.file("BaseApp_ERROR.txt")).rfind(c.errorLine, 0), 0u)
-        << c.name << ": " << readText(dir.file("BaseApp_ERROR.txt"));
+    EXPECT_EQ(readText(dir.file("BaseApp_ERROR.txt")), "SDL pencereyi acamadi!\n") << c.name;
     EXPECT_EQ(child->standardOutput().find("\x1b["), std::string::npos) << "no terminal control codes";
 }
 

@@ -11,11 +11,14 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
+using ::testing::internal::CaptureStderr;
 using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStderr;
 using ::testing::internal::GetCapturedStdout;
 
 // A map whose heights are sample i = i / 4 + 0.5, so every sample is told apart.
@@ -309,6 +312,70 @@ TEST_F(TerrainFiles, ADecorationsPathInAnotherLetterCaseIsFound) {
     dir.write("data/m.map", "decorations = DATA/DECO.TXT\n");
     terrain.loadMap("data/m.map");
     EXPECT_EQ(terrain.decorationCount(), 1) << "the file is matched ignoring letter case";
+}
+
+// Heights that are not finite numbers would make the ground vanish and keep anything from
+// landing: such a map is refused like a malformed one, with a message.
+TEST_F(TerrainFiles, AMapWithHeightsThatAreNotFiniteKeepsThePreviousOne) {
+    dir.write("data/good.map", "name = Good\naddy = 3\n");
+    const char* const bad[] = {"h.4 = nan\n", "h.20 = inf\n", "h.0 = -inf\n", "addy = nan\n", "h.7 = 1e39\n"};
+    terrain.loadMap("data/good.map");
+    for (const char* line : bad) {
+        dir.write("data/bad.map", std::string("name = Bad\n") + line);
+        CaptureStderr();
+        terrain.loadMap("data/bad.map");
+        const std::string err = GetCapturedStderr();
+        EXPECT_NE(err.find("data/bad.map is not loaded: its height h."), std::string::npos) << line << err;
+        EXPECT_STREQ(terrain.name(), "Good") << line;
+        expectFlatAt(terrain, 3, line);
+    }
+}
+
+// Only regular files are read: a FIFO named like a map (which would block the game until
+// someone wrote to it) and a decorations file that never ends are refused at once.
+TEST_F(TerrainFiles, FilesThatAreNotRegularNeitherBlockNorHang) {
+    dir.write("data/a.map", "name = A\naddy = 1\ndecorations = /dev/zero\n");
+    ASSERT_EQ(mkfifo(dir.file("data/b.map").c_str(), 0600), 0);
+    CaptureStderr();
+    terrain.scanMaps(); // loads b.map first: the FIFO
+    terrain.nextMap();
+    const std::string err = GetCapturedStderr();
+    EXPECT_STREQ(terrain.name(), "A") << "the regular map loads";
+    EXPECT_EQ(terrain.decorationCount(), 0) << "/dev/zero gives no decorations";
+    EXPECT_NE(err.find("data/b.map is not read: it is not a regular file"), std::string::npos) << err;
+    EXPECT_NE(err.find("/dev/zero is not read: it is not a regular file"), std::string::npos) << err;
+    terrain.nextMap();
+    EXPECT_STREQ(terrain.currentMapPath(), "data/b.map");
+    EXPECT_STREQ(terrain.name(), "A") << "the previous map stays";
+}
+
+TEST_F(TerrainFiles, DecorationsBeyondTheLimitAreDroppedWithAMessage) {
+    dir.write("data/leaf.png", pngFile(1, 1, {0, 255, 0, 255}, true));
+    std::string lines;
+    for (int i = 0; i < Terrain::maxDecorations + 50; ++i) lines += decorationLine;
+    dir.write("data/many.txt", lines);
+    dir.write("data/many.map", "decorations = data/many.txt\n");
+    CaptureStdout();
+    CaptureStderr();
+    terrain.loadMap("data/many.map");
+    const std::string err = GetCapturedStderr();
+    GetCapturedStdout();
+    EXPECT_EQ(terrain.decorationCount(), Terrain::maxDecorations);
+    EXPECT_NE(err.find("data/many.txt: only the first 256 decorations are used"), std::string::npos) << err;
+}
+
+TEST_F(TerrainFiles, MapsBeyondTheLimitAreNotListed) {
+    for (int i = 0; i <= Terrain::maxMaps; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "data/m%04d.map", i);
+        dir.write(name, "addy = 1\n");
+    }
+    CaptureStderr();
+    terrain.scanMaps();
+    const std::string err = GetCapturedStderr();
+    EXPECT_NE(err.find("data/ holds 1001 maps; only the first 1000 are used"), std::string::npos) << err;
+    for (int i = 0; i < Terrain::maxMaps; ++i) terrain.nextMap();
+    EXPECT_STREQ(terrain.currentMapPath(), "data/m0001.map") << "the cycle wraps after the 1000th map";
 }
 
 } // namespace
