@@ -37,7 +37,8 @@ bool startSdl() {
     if (std::strcmp(std::getenv("SDL_VIDEODRIVER"), "x11") == 0) {
         char reason[256];
         if (display && *display)
-            std::snprintf(reason, sizeof reason, "%s (the X display %s did not answer)", SDL_GetError(), display);
+            std::snprintf(reason, sizeof reason, "%s (the X display %s did not answer)", SDL_GetError(),
+                          display);
         else
             std::snprintf(reason, sizeof reason, "%s (DISPLAY names no X display)", SDL_GetError());
         SDL_SetError("%s", reason);
@@ -132,7 +133,8 @@ void BaseApp::openWindow() {
     if (started && !opened) std::snprintf(reason, sizeof reason, "%s", SDL_GetError());
     SDL_WM_SetCaption(caption, nullptr);
     if (!opened) {
-        std::fprintf(stderr, "%s %s\n", started ? "SDL pencereyi acamadi!" : "SDL baslatiminda hata!", reason);
+        std::fprintf(stderr, "%s %s\n", started ? "SDL pencereyi acamadi!" : "SDL baslatiminda hata!",
+                     reason);
         writeWindowError(errorFile);
     }
     windowOpen = true;

@@ -193,7 +193,8 @@ Md2Loader& Md2Loader::instance() {
 
 std::unique_ptr<Md2Model> Md2Loader::load(const char* modelPath, const char* skinPath) const {
     std::string contents;
-    if (!DataFile::read(FileLookup::pathToOpen(modelPath).c_str(), DataFile::modelLimit, contents)) return nullptr;
+    if (!DataFile::read(FileLookup::pathToOpen(modelPath).c_str(), DataFile::modelLimit, contents))
+        return nullptr;
     return loadFromBytes(reinterpret_cast<const uint8_t*>(contents.data()), contents.size(), modelPath,
                          skinPath);
 }

@@ -72,7 +72,8 @@ bool readHeights(const PropertyFile& file, const char* path, float (&heights)[Te
         std::snprintf(key, sizeof key, "h.%d", i);
         heights[i] = float(file.getFloat(key)) + addy;
         if (!std::isfinite(heights[i])) {
-            std::fprintf(stderr, "%s is not loaded: its height %s (with addy) is not a finite number\n", path, key);
+            std::fprintf(stderr, "%s is not loaded: its height %s (with addy) is not a finite number\n", path,
+                         key);
             return false;
         }
     }

@@ -16,7 +16,7 @@ public:
     static const int sampleCount = 21; // sample i is the height at x = i
     static const int textSize = 256;   // name and description keep up to 255 characters
     // Limits no sane map reaches; beyond them the rest is dropped with a message.
-    static constexpr int maxMaps = 1000;      // map files listed from data/
+    static constexpr int maxMaps = 1000;       // map files listed from data/
     static constexpr int maxDecorations = 256; // decorations of one map
 
     static Terrain& instance(); // the game's one terrain, created on first use

@@ -144,3 +144,40 @@ std::string paletteBmpFile(int width, int height, const std::vector<uint8_t>& pa
     }
     return bmp;
 }
+
+std::string tgaHeaderFor(int type, int width, int height, int bitsPerPixel, int mapLength, int mapBits) {
+    std::string out;
+    out += char(0);
+    out += char(type == 1 ? 1 : 0);
+    out += char(type);
+    put16(out, 0);
+    put16(out, uint32_t(mapLength));
+    out += char(mapBits);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, uint32_t(width));
+    put16(out, uint32_t(height));
+    out += char(bitsPerPixel);
+    out += char(0x20);
+    return out;
+}
+
+std::string bmpFileWith(int width, int height, int bitsPerPixel, int compression, uint32_t colours,
+                        const std::string& data) {
+    std::string info;
+    put32(info, 40);
+    put32(info, uint32_t(width));
+    put32(info, uint32_t(height));
+    put16(info, 1);
+    put16(info, uint32_t(bitsPerPixel));
+    put32(info, uint32_t(compression));
+    for (int i = 0; i < 3; ++i)
+        put32(info, 0);
+    put32(info, colours);
+    put32(info, 0);
+    std::string out = "BM";
+    put32(out, uint32_t(14 + info.size() + data.size()));
+    put32(out, 0);
+    put32(out, uint32_t(14 + info.size()));
+    return out + info + data;
+}

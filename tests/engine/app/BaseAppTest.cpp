@@ -277,7 +277,8 @@ TEST(GlExtensionsDeathTest, MissingEntryPointsEndTheProgramWithTheirMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(torva::initTorvaWith(lookupWithoutFog, bothExtensions), ::testing::ExitedWithCode(255),
                 "^initTorva\\(\\) :: ERROR :: glFogCoordf not supported$");
-    EXPECT_EXIT(torva::initTorvaWith(lookupWithoutMultitexture, bothExtensions), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(torva::initTorvaWith(lookupWithoutMultitexture, bothExtensions),
+                ::testing::ExitedWithCode(255),
                 "^initTorva\\(\\) :: ERROR :: multitexturing not supported!$");
     EXPECT_EXIT(torva::initTorvaWith(lookupNothing, bothExtensions), ::testing::ExitedWithCode(255),
                 "multitexturing not supported!");
@@ -302,7 +303,8 @@ const ExtensionListCase extensionListCases[] = {
 TEST(GlExtensionsDeathTest, EntryPointsWithoutTheirExtensionEndTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const ExtensionListCase& c : extensionListCases)
-        EXPECT_EXIT(torva::initTorvaWith(lookupEverything, c.extensions), ::testing::ExitedWithCode(255), c.message)
+        EXPECT_EXIT(torva::initTorvaWith(lookupEverything, c.extensions), ::testing::ExitedWithCode(255),
+                    c.message)
             << c.name;
 }
 

@@ -77,8 +77,10 @@ TEST(WindowStart, ADisplayThatAnswersLateIsWaitedFor) {
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
     const auto start = std::chrono::steady_clock::now();
     auto child = startChild(dir.path(), "320x200", "DISPLAY=:" + std::to_string(number));
-    ChildProcess server("/usr/bin/Xvfb", {":" + std::to_string(number), "-screen", "0", "640x480x24"}, "/tmp");
-    while (!std::filesystem::exists(socket) && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+    ChildProcess server("/usr/bin/Xvfb", {":" + std::to_string(number), "-screen", "0", "640x480x24"},
+                        "/tmp");
+    while (!std::filesystem::exists(socket) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const auto serverUp = std::chrono::steady_clock::now() - start;
     const int code = child->waitForExit(60000);
@@ -103,7 +105,9 @@ struct FailureCase {
     const char* said;    // what standard error says
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const FailureCase failureCases[] = {
     {"negative width", "-5x600", "", "SDL pencereyi acamadi! window size -5 x 600 is outside 1 to 16384"},
@@ -122,7 +126,8 @@ TEST_P(WindowFailures, KeepTheErrorFileAndExitCodeAndSayWhy) {
     TempDir dir;
     std::string display = c.display;
     if (display == "none") display = "DISPLAY=:" + std::to_string(freeDisplayNumber());
-    if (display.empty()) display = std::string("DISPLAY=") + (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+    if (display.empty())
+        display = std::string("DISPLAY=") + (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
     auto child = startChild(dir.path(), c.size, display);
     EXPECT_EQ(child->waitForExit(60000), 255) << c.name;
     const std::string err = child->standardError();

@@ -150,6 +150,13 @@ void PrintTo(const LibraryCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 const LibraryCase libraryCases[] = {
     {"no mtllib line", {}, "", nullptr},
     {"library missing", {}, "mtllib gone.mtl\n", nullptr},
@@ -175,6 +182,12 @@ const LibraryCase libraryCases[] = {
      "mtllib skins.mtl\n",
      "TEX/WHEEL.PNG"},
     {"map_Kd without a path", {{"a.mtl", "map_Kd \nmap_Kd late.png\n"}}, "mtllib a.mtl\n", nullptr},
+    // A device that never ends once grew the library's buffer until memory ran out.
+    {"a library that is no regular file is not read", {}, "mtllib /dev/zero\n", nullptr},
+    {"libraries after the sixteenth are not read",
+     {{"a.mtl", "map_Kd first.png\n"}, {"b.mtl", "map_Kd second.png\n"}},
+     repeated("mtllib a.mtl\n", ObjLoader::maxMaterialLibraries) + "mtllib b.mtl\n",
+     "FIRST.PNG"},
 };
 
 class ObjLibraries : public ::testing::TestWithParam<LibraryCase> {};
@@ -186,7 +199,9 @@ TEST_P(ObjLibraries, TextureComesFromTheFirstMapKd) {
     for (const auto& library : c.libraries)
         dir.write(library.first, library.second);
     dir.write("mesh.obj", c.head + triangleLists + "f 1/1/1 2/2/1 3/2/1\n");
+    testing::internal::CaptureStderr();
     auto mesh = ObjLoader::instance().load("mesh.obj");
+    testing::internal::GetCapturedStderr();
     ASSERT_TRUE(mesh);
     if (!c.texture) {
         EXPECT_EQ(mesh->materialCount(), 0) << "No texture path, no material.";

@@ -167,6 +167,16 @@ TEST_F(PartFiles, UnreadableFilesGiveASystemWithNoParticles) {
     }
 }
 
+// Every missile trail copies its system: a count above the limit gets the limit, and says so.
+TEST_F(PartFiles, ACountAboveTheLimitGetsTheLimitWithAMessage) {
+    const auto s = load("maxPartCount 200000\n");
+    EXPECT_EQ(s->particleCount(), ParticleSystem::maxParticles);
+    EXPECT_NE(loadErrors.find("system.part asks for 200000 particles; it gets 10000"), std::string::npos)
+        << loadErrors;
+    load("maxPartCount 10000\n");
+    EXPECT_EQ(loadErrors.find("particles;"), std::string::npos) << "the limit itself is fine";
+}
+
 TEST_F(PartFiles, MissingTextureKeyGivesAnEmptyPathThatFailsToLoad) {
     const auto s = load("maxPartCount 1\n");
     ASSERT_NE(s->texture, nullptr);

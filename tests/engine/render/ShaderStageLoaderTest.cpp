@@ -136,6 +136,17 @@ TEST(ShaderStageReading, StageCountIsKeptWithinTheTextureUnitsGlCanName) {
     EXPECT_EQ(readText("stages 100000000\n").count, ShaderStage::maxStages) << "a huge count is capped";
 }
 
+TEST(ShaderStageReading, AFileAskingForMoreStagesThanTheLimitSaysSo) {
+    TempDir dir;
+    const std::string path = dir.write("many.shader", "stages 40\n");
+    int count = 0;
+    testing::internal::CaptureStderr();
+    std::unique_ptr<ShaderStage[]> stages(loadShaderStages(path.c_str(), &count));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count, ShaderStage::maxStages);
+    EXPECT_NE(err.find(path + " asks for 40 stages; only the first 32 are read"), std::string::npos) << err;
+}
+
 TEST(ShaderStageReading, TextureAndFramePathsComeFromTheirKeys) {
     const ReadStages read = readText("stages 2\ntexture_0 data/Base.png\n"
                                      "anim_1 true\nanim_frame_count_1 2\n"

@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 
 #include <GL/gl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -17,55 +18,6 @@
 #include <vector>
 
 namespace {
-
-void put16(std::string& out, uint32_t v) {
-    out += char(v & 0xFF);
-    out += char((v >> 8) & 0xFF);
-}
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-// An uncompressed TGA header: image type 1 (colour-mapped), 2 (true colour) or 3 (greyscale),
-// rows stored top row first.
-std::string tgaHeader(int type, int width, int height, int bitsPerPixel, int mapLength, int mapBits) {
-    std::string out;
-    out += char(0);
-    out += char(type == 1 ? 1 : 0);
-    out += char(type);
-    put16(out, 0);
-    put16(out, uint32_t(mapLength));
-    out += char(mapBits);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, uint32_t(width));
-    put16(out, uint32_t(height));
-    out += char(bitsPerPixel);
-    out += char(0x20);
-    return out;
-}
-
-// A BMP with a 40-byte header and the given fields, followed by data.
-std::string bmpWith(int width, int height, int bitsPerPixel, int compression, uint32_t colours,
-                    const std::string& data) {
-    std::string info;
-    put32(info, 40);
-    put32(info, uint32_t(width));
-    put32(info, uint32_t(height));
-    put16(info, 1);
-    put16(info, uint32_t(bitsPerPixel));
-    put32(info, uint32_t(compression));
-    for (int i = 0; i < 3; ++i)
-        put32(info, 0);
-    put32(info, colours);
-    put32(info, 0);
-    std::string out = "BM";
-    put32(out, uint32_t(14 + info.size() + data.size()));
-    put32(out, 0);
-    put32(out, uint32_t(14 + info.size()));
-    return out + info + data;
-}
 
 // The texture's level 0 as GL holds it, RGBA, first row = bottom of the picture.
 std::vector<uint8_t> readBack(GLuint id, int w, int h) {
@@ -95,7 +47,7 @@ protected:
 
 // 2 x 2 pictures, top row first; texels come back bottom row first.
 TEST_F(TextureInput, PaletteGreyscaleAnd16BitTgaShowTheirTrueColours) {
-    std::string palette = tgaHeader(1, 2, 2, 8, 3, 24);
+    std::string palette = tgaHeaderFor(1, 2, 2, 8, 3, 24);
     palette += std::string("\x00\x00\xFF"
                            "\x00\xFF\x00"
                            "\xFF\x00\x00",
@@ -104,13 +56,13 @@ TEST_F(TextureInput, PaletteGreyscaleAnd16BitTgaShowTheirTrueColours) {
     EXPECT_EQ(uploaded("palette.tga", palette, 2, 2),
               (std::vector<uint8_t>{0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255}));
 
-    std::string grey = tgaHeader(3, 2, 2, 8, 0, 0) + std::string("\x10\x20\x30\x40", 4);
+    std::string grey = tgaHeaderFor(3, 2, 2, 8, 0, 0) + std::string("\x10\x20\x30\x40", 4);
     EXPECT_EQ(uploaded("grey.tga", grey, 2, 2),
               (std::vector<uint8_t>{0x30, 0x30, 0x30, 255, 0x40, 0x40, 0x40, 255, 0x10, 0x10, 0x10, 255, 0x20,
                                     0x20, 0x20, 255}));
 
     // 16-bit pixels are 1-5-5-5 (alpha, red, green, blue), little-endian: pure red, green, blue, white.
-    std::string rgb16 = tgaHeader(2, 2, 2, 16, 0, 0);
+    std::string rgb16 = tgaHeaderFor(2, 2, 2, 16, 0, 0);
     for (uint32_t pixel : {0xFC00u, 0x83E0u, 0x801Fu, 0xFFFFu})
         put16(rgb16, pixel);
     const std::vector<uint8_t> texels = uploaded("rgb16.tga", rgb16, 2, 2);
@@ -123,7 +75,7 @@ TEST_F(TextureInput, PaletteGreyscaleAnd16BitTgaShowTheirTrueColours) {
 
 // A 512 x 512 palette TGA once overran the heap (its 1-byte pixels were swapped as 3-byte ones).
 TEST_F(TextureInput, LargePaletteTgaUploadsWithinItsPixels) {
-    std::string palette = tgaHeader(1, 512, 512, 8, 2, 24) + std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
+    std::string palette = tgaHeaderFor(1, 512, 512, 8, 2, 24) + std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
     for (int i = 0; i < 512 * 512; ++i)
         palette += char(i % 2);
     const std::vector<uint8_t> texels = uploaded("big_palette.tga", palette, 512, 512);
@@ -190,7 +142,7 @@ void PrintTo(const HostileImage& c, std::ostream* os) {
 }
 
 std::string rlePicture(int side) {
-    return bmpWith(side, side, 8, 1, 0, std::string("\x00\x01", 2));
+    return bmpFileWith(side, side, 8, 1, 0, std::string("\x00\x01", 2));
 }
 std::string widePng() {
     return pngFile(ImageCheck::maxSide + 1, 1, std::vector<uint8_t>((ImageCheck::maxSide + 1) * 4, 9), true);
@@ -203,25 +155,25 @@ const HostileImage hostileImages[] = {
     {"run-length bmp claiming 13824 squared", "huge.bmp", [] { return rlePicture(13824); }, true},
     {"bmp wider than any texture", "wide.bmp", [] { return rlePicture(ImageCheck::maxSide + 1); }, true},
     {"png wider than any texture", "wide.png", widePng, true},
-    {"bmp of 0 bits a pixel", "zero.bmp", [] { return bmpWith(8, 8, 0, 0, 0, std::string(256, '\xFF')); },
+    {"bmp of 0 bits a pixel", "zero.bmp", [] { return bmpFileWith(8, 8, 0, 0, 0, std::string(256, '\xFF')); },
      true},
     {"bmp of 33 bits a pixel", "wide_pixels.bmp",
-     [] { return bmpWith(8, 8, 33, 0, 0, std::string(400, '\xFF')); }, true},
+     [] { return bmpFileWith(8, 8, 33, 0, 0, std::string(400, '\xFF')); }, true},
     {"bmp of 64 bits a pixel", "huge_pixels.bmp",
-     [] { return bmpWith(8, 8, 64, 0, 0, std::string(600, '\xFF')); }, true},
+     [] { return bmpFileWith(8, 8, 64, 0, 0, std::string(600, '\xFF')); }, true},
     {"1-bit bmp without a palette", "onebit.bmp",
-     [] { return bmpWith(8, 8, 1, 0, 0xFFFFFFFF, std::string(36, '\xFF')); }, false},
+     [] { return bmpFileWith(8, 8, 1, 0, 0xFFFFFFFF, std::string(36, '\xFF')); }, false},
     {"png cut after its header", "cut.png", [] { return picture2x2().substr(0, 33); }, true},
     {"png cut in its pixels", "cut2.png", [] { return picture2x2().substr(0, picture2x2().size() - 20); },
      true},
     {"tga cut in its pixels", "cut.tga",
-     [] { return tgaHeader(2, 64, 64, 32, 0, 0) + std::string(100, '\x7F'); }, false},
-    {"tga of no pixels", "empty.tga", [] { return tgaHeader(2, 0, 0, 32, 0, 0); }, true},
+     [] { return tgaHeaderFor(2, 64, 64, 32, 0, 0) + std::string(100, '\x7F'); }, false},
+    {"tga of no pixels", "empty.tga", [] { return tgaHeaderFor(2, 0, 0, 32, 0, 0); }, true},
     {"palette tga with no palette", "nomap.tga",
-     [] { return tgaHeader(1, 4, 4, 8, 0, 24) + std::string(16, '\x01'); }, true},
-    {"tga header alone", "header.tga", [] { return tgaHeader(2, 4, 4, 24, 0, 0).substr(0, 10); }, true},
+     [] { return tgaHeaderFor(1, 4, 4, 8, 0, 24) + std::string(16, '\x01'); }, true},
+    {"tga header alone", "header.tga", [] { return tgaHeaderFor(2, 4, 4, 24, 0, 0).substr(0, 10); }, true},
     {"bmp cut in its header", "cut.bmp",
-     [] { return bmpWith(4, 4, 24, 0, 0, std::string(48, '\x01')).substr(0, 20); }, true},
+     [] { return bmpFileWith(4, 4, 24, 0, 0, std::string(48, '\x01')).substr(0, 20); }, true},
     {"empty file", "empty.png", [] { return std::string(); }, true},
 };
 
@@ -244,6 +196,31 @@ TEST_P(HostileImages, AreRefusedOrReadWithinTheirPixels) {
     if (!c.refused && loaded) return;
     EXPECT_FALSE(loaded) << c.name << " is refused";
     EXPECT_NE(err.find("Unable to load"), std::string::npos) << c.name << ": " << err;
+}
+
+// The inputs that once crashed, hung or exhausted the texture path under the fuzzers: each is
+// refused or uploaded within its pixels (the sanitizer build checks the second).
+TEST_F(TextureInput, FuzzerFindingsAreRefusedOrUploadedSafely) {
+    int tried = 0;
+    for (const char* folder : {"fuzz/regressions/image", "fuzz/regressions/image_tga"}) {
+        if (!std::filesystem::is_directory(folder)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            // Named as the fuzz target names it: image_tga inputs as .tga, the others as .png.
+            const bool tga = std::string(folder).find("tga") != std::string::npos;
+            Texture texture(dir.write(name + (tga ? ".tga" : ".png"), bytes).c_str());
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            const bool loaded = texture.upload();
+            const std::string err = testing::internal::GetCapturedStderr();
+            testing::internal::GetCapturedStdout();
+            EXPECT_TRUE(loaded || err.find("Unable to load") != std::string::npos) << name << ": " << err;
+            ++tried;
+        }
+    }
+    EXPECT_GT(tried, 0) << "the regression inputs are in the repository";
 }
 
 // A palette image whose palette is missing cannot be converted (the conversion would read

@@ -352,7 +352,8 @@ TEST_F(TerrainFiles, FilesThatAreNotRegularNeitherBlockNorHang) {
 TEST_F(TerrainFiles, DecorationsBeyondTheLimitAreDroppedWithAMessage) {
     dir.write("data/leaf.png", pngFile(1, 1, {0, 255, 0, 255}, true));
     std::string lines;
-    for (int i = 0; i < Terrain::maxDecorations + 50; ++i) lines += decorationLine;
+    for (int i = 0; i < Terrain::maxDecorations + 50; ++i)
+        lines += decorationLine;
     dir.write("data/many.txt", lines);
     dir.write("data/many.map", "decorations = data/many.txt\n");
     CaptureStdout();
@@ -374,7 +375,8 @@ TEST_F(TerrainFiles, MapsBeyondTheLimitAreNotListed) {
     terrain.scanMaps();
     const std::string err = GetCapturedStderr();
     EXPECT_NE(err.find("data/ holds 1001 maps; only the first 1000 are used"), std::string::npos) << err;
-    for (int i = 0; i < Terrain::maxMaps; ++i) terrain.nextMap();
+    for (int i = 0; i < Terrain::maxMaps; ++i)
+        terrain.nextMap();
     EXPECT_STREQ(terrain.currentMapPath(), "data/m0001.map") << "the cycle wraps after the 1000th map";
 }
 
