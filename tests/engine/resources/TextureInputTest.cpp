@@ -64,7 +64,7 @@ TEST_F(TextureInput, PaletteGreyscaleAnd16BitTgaShowTheirTrueColours) {
     // 16-bit pixels are 1-5-5-5 (alpha, red, green, blue), little-endian: pure red, green, blue, white.
     std::string rgb16 = tgaHeaderFor(2, 2, 2, 16, 0, 0);
     for (uint32_t pixel : {0xFC00u, 0x83E0u, 0x801Fu, 0xFFFFu})
-        put16(rgb16, pixel);
+        rgb16 += {char(pixel & 0xFF), char(pixel >> 8)};
     const std::vector<uint8_t> texels = uploaded("rgb16.tga", rgb16, 2, 2);
     ASSERT_EQ(texels.size(), 16u);
     const uint8_t expectedRgb[4][3] = {{0, 0, 255}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}};
