@@ -25,7 +25,9 @@ TEST(Program, AWindowThatCannotOpenIsReportedAndEndsTheProgram) {
     TempDir dir;
     ChildProcess game(program, {}, dir.path(), {"SDL_VIDEODRIVER=no-such-driver"});
     EXPECT_EQ(game.waitForExit(10000), 255) << "exit code -1";
-    EXPECT_EQ(game.standardError(), "initTorva() :: ERROR :: multitexturing not supported!");
+    const std::string err = game.standardError();
+    EXPECT_EQ(err.rfind("SDL baslatiminda hata! ", 0), 0u) << "first why, in SDL's words: " << err;
+    EXPECT_NE(err.find("\ninitTorva() :: ERROR :: multitexturing not supported!"), std::string::npos) << err;
     std::ifstream errorFile(dir.file("BaseApp_ERROR.txt"));
     std::stringstream text;
     text << errorFile.rdbuf();
