@@ -106,7 +106,8 @@ void GameApp::runFrame(double seconds) {
         players[1].update(dt);
     }
     glDisable(GL_TEXTURE_2D);
-    if (drawnLayers & PlayersLayer) {
+    // Before the first round both players wait off the field, where nothing of them shows.
+    if (state != Idle && (drawnLayers & PlayersLayer)) {
         players[0].draw(0, 0, 1);
         players[1].draw(1, 0, 0);
     }

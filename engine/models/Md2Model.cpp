@@ -47,8 +47,8 @@ void Md2Model::draw() {
     const MeshPart& target = parts[size_t(animation.next)];
     Texture* texture = textureOf(shown);
     if (texture) texture->begin();
+    glBegin(GL_TRIANGLES);
     for (const MeshPart::Triangle& triangle : *shown.triangles) {
-        glBegin(GL_TRIANGLES);
         for (int corner = 0; corner < 3; ++corner) {
             if (texture) {
                 const MeshPart::TexCoord& st = (*shown.texCoords)[size_t(triangle.texCoord[corner])];
@@ -59,8 +59,8 @@ void Md2Model::draw() {
             glVertex3f(from.x + (to.x - from.x) * blend, from.y + (to.y - from.y) * blend,
                        from.z + (to.z - from.z) * blend);
         }
-        glEnd();
     }
+    glEnd();
     if (texture) texture->end();
 }
 
