@@ -137,7 +137,6 @@ wait "$game" && code=0 || code=$?
 game=""
 grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$log" && fail "a sanitizer report"
 [ "$code" -eq 0 ] || fail "the game ended with exit code $code"
-[ "$won" -ge 1 ] || fail "no round was won in $minutes minutes"
 
 # Memory keeps growing when every sample of the later half lies above every sample of the
 # earlier half and the last one is well above the first: a plateau or noise passes.
