@@ -274,6 +274,14 @@ bool reportsSanitizerFault(const std::string& text) {
 // does nothing for minutes counts as hung.
 const int hangMs = 120000;
 
+// The player's own folders, where a missing config.ini or an unwritable folder sends the game,
+// stay inside the case's folder.
+std::vector<std::string> environment(const PrivateDisplay& display, const GameFolder& folder) {
+    return {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+            "XDG_CONFIG_HOME=" + folder.path() + "/home/config",
+            "XDG_DATA_HOME=" + folder.path() + "/home/data"};
+}
+
 class Game {
 public:
     // Starts the game and waits until it shows its frame rate (its data loaded and a second of
@@ -282,9 +290,7 @@ public:
     Game(const PrivateDisplay& display, const GameFolder& folder) : display(display) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             process = std::make_unique<ChildProcess>(program, std::vector<std::string>{}, folder.path(),
-                                                     std::vector<std::string>{"DISPLAY=" + display.name(),
-                                                                              "SDL_VIDEODRIVER=x11",
-                                                                              "SDL_AUDIODRIVER=dummy"});
+                                                     environment(display, folder));
             for (int waited = 0; waited < hangMs && window.empty() && code == -1000; waited += 200) {
                 window = display.run("xdotool search --name '^FPS: [0-9]+$' 2>/dev/null | head -n 1");
                 window = window.substr(0, window.find('\n'));
@@ -320,16 +326,15 @@ private:
 
 void act(Game& game, Action action) {
     switch (action) {
-    case Action::Look:
-        pause(500);
+    case Action::Look: // the frame rate in the caption already means a second of frames
         break;
     case Action::PlayRound:
         game.keys("Return"); // "Bombayla Zapra!"
-        pause(2000);
+        pause(1000);
         break;
     case Action::ChangeMaps:
         game.keys("Down Down Return Return Return Return Return"); // "Harita Degistir"
-        pause(1000);
+        pause(500);
         break;
     case Action::Screenshot:
         game.keys("F12");
@@ -409,16 +414,16 @@ TEST(BadInputMatrix, EveryCaseEndsWithTheGamePlayingOnOrSayingWhyItStopped) {
     std::mutex next;
     size_t nextCase = 0;
     auto worker = [&] {
-            PrivateDisplay display;
-            for (;;) {
-                size_t index;
-                {
-                    std::lock_guard<std::mutex> lock(next);
-                    if (nextCase == cases.size()) return;
-                    index = nextCase++;
-                }
-                problems[index] = display.ready() ? run(display, cases[index]) : "no virtual display";
+        PrivateDisplay display;
+        for (;;) {
+            size_t index;
+            {
+                std::lock_guard<std::mutex> lock(next);
+                if (nextCase == cases.size()) return;
+                index = nextCase++;
             }
+            problems[index] = display.ready() ? run(display, cases[index]) : "no virtual display";
+        }
     };
     std::vector<std::thread> workers;
     for (int i = 0; i < gamesAtOnce; ++i)
