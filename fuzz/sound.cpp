@@ -1,4 +1,4 @@
-// Sound samples (WAV, Ogg Vorbis and whatever else the mixer recognises by its contents) loaded
+// Sound samples (WAV and Ogg Vorbis; the shipped samples are WAV files) loaded
 // as the game loads them, with the dummy audio driver.
 #include "game/audio/SoundDevice.h"
 #include "support/InputFile.h"

@@ -6,10 +6,23 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// A busy X server now and then refuses a connection; asking again a little later works.
+bool startVideo() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
+        SDL_Delay(250);
+    }
+    return false;
+}
+
+} // namespace
+
 void HiddenWindow::ensureOpen() {
     if (SDL_GetVideoSurface()) return;
     setenv("SDL_VIDEODRIVER", "x11", 0);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0 || !SDL_SetVideoMode(64, 64, 32, SDL_OPENGL)) {
+    if (!startVideo() || !SDL_SetVideoMode(64, 64, 32, SDL_OPENGL)) {
         std::fprintf(stderr, "fuzz: no OpenGL window (is DISPLAY set?): %s\n", SDL_GetError());
         std::abort();
     }

@@ -1,0 +1,27 @@
+// The music file as the game reads it: checked whole, opened for streaming and started (with the
+// dummy audio driver), then stopped.
+#include "game/audio/SampleFile.h"
+#include "game/audio/SoundDevice.h"
+#include "support/InputFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!SoundDevice::open(44100, 32)) {
+        std::fprintf(stderr, "fuzz: no audio: %s\n", SoundDevice::errorText());
+        std::abort();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string path = InputFile::write(data, size, "input.ogg");
+    SampleFile file;
+    if (!file.read(path.c_str())) return 0;
+    Mix_Music* music = SoundDevice::loadMusic(file, path.c_str());
+    SoundDevice::playMusic(music, 0);
+    SoundDevice::freeMusic(music);
+    return 0;
+}
