@@ -17,8 +17,10 @@ Image squareAroundContent(const Image& img) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (img.get(x, y).a > 0) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
     const int side = std::max(right - left, bottom - top) + 1;
     const int fromX = (left + right + 1 - side) / 2, fromY = (top + bottom + 1 - side) / 2;
