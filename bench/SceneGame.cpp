@@ -93,26 +93,31 @@ void SceneGame::setUpBusyRound() {
     frames(1);
     addOldMarks();
     for (float x : {6.0f, 13.5f}) {
-        bonuses.push_back(std::make_unique<Bonus>(x < 10 ? Health : Ammo, x, 0.0f));
-        bonuses.back()->landOn(terrain->heightAt(x));
-        bonuses.back()->falling = false;
+        Bonus& bonus = world.bonuses.emplace_back(x < 10 ? Health : Ammo, x, 0.0f);
+        bonus.landOn(world.ground.heightAt(x));
+        bonus.previousY = bonus.y;
+        bonus.falling = false;
     }
-    fireAt(players[0], 55, 0.6f);
-    fireAt(players[1], 130, 0.5f);
+    fireAt(world.players[0], 55, 0.6f);
+    fireAt(world.players[1], 130, 0.5f);
     const float groundShots[6] = {5, 7.5f, 9, 10.5f, 12, 14.5f};
     for (int i = 0; i < 6; i += 2) {
-        placeShot(0, groundShots[i], terrain->heightAt(groundShots[i]) - 0.1f);
-        placeShot(1, groundShots[i + 1], terrain->heightAt(groundShots[i + 1]) - 0.1f);
+        placeShot(0, groundShots[i], world.ground.heightAt(groundShots[i]) - 0.1f);
+        placeShot(1, groundShots[i + 1], world.ground.heightAt(groundShots[i + 1]) - 0.1f);
         frames(2);
     }
-    placeShot(1, players[0].x, players[0].y + 0.2f);
-    placeShot(0, players[1].x, players[1].y + 0.2f);
+    placeShot(1, world.players[0].x, world.players[0].y + 0.2f);
+    placeShot(0, world.players[1].x, world.players[1].y + 0.2f);
     frames(3);
 }
 
 void SceneGame::placePlayers(float blueX, float redX) {
-    players[0].setPosition(blueX, terrain->heightAt(blueX));
-    players[1].setPosition(redX, terrain->heightAt(redX));
+    const float xs[2] = {blueX, redX};
+    for (int i = 0; i < 2; ++i) {
+        Player& p = world.players[i];
+        p.setPosition(xs[i], world.ground.heightAt(xs[i]));
+        p.previousX = p.x, p.previousY = p.y;
+    }
 }
 
 void SceneGame::fireAt(Player& p, float angle, float power) {
@@ -120,23 +125,23 @@ void SceneGame::fireAt(Player& p, float angle, float power) {
     p.power = power;
     p.cooldown = -1;
     const float radians = angle * float(M_PI / 180);
-    fire(p, std::cos(radians), std::sin(radians));
+    world.fire(p, std::cos(radians), std::sin(radians));
+    showEvents();
 }
 
 void SceneGame::placeShot(int owner, float x, float y) {
-    projectiles.push_back(std::make_unique<Projectile>());
-    Projectile& shot = *projectiles.back();
+    Projectile& shot = world.projectiles.emplace_back();
     shot.owner = owner;
-    shot.x = x, shot.y = y;
-    shot.acceleration = {0, projectileGravity};
+    shot.x = shot.previousX = x, shot.y = shot.previousY = y;
+    shot.acceleration = {0, world.projectileGravity};
     shot.trailId = effects->newTrail(x, y);
 }
 
 void SceneGame::addOldMarks() {
     for (int i = 0; i < 12; ++i) {
         const float x = 1.0f + 1.5f * float(i);
-        effects->addScorch(x, terrain->heightAt(x), 0.2f);
+        effects->addScorch(x, world.ground.heightAt(x), 0.2f);
     }
     for (float x : {2.5f, 8.0f, 11.0f, 17.5f})
-        effects->addBlood(x, terrain->heightAt(x), 0.1f);
+        effects->addBlood(x, world.ground.heightAt(x), 0.1f);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's options. Without any the game starts; --help and --version print and end the
-// program; anything else is a mistake, reported with the usage.
+// program; --replay FILE shows a replay, with --check plays it without a window; anything else is
+// a mistake, reported with the usage.
 #include <string>
 
 class CommandLine {
@@ -11,6 +12,8 @@ public:
     const std::string& error() const { return mistake; } // what was wrong; "" when valid
     bool wantsHelp() const { return help; }
     bool wantsVersion() const { return version; }
+    const std::string& replayPath() const { return replay; } // "" without --replay
+    bool wantsCheck() const { return check; }                // --check (with --replay)
 
     static std::string usage();       // the text of --help
     static std::string versionText(); // "zapra <version>" and the licence line
@@ -18,5 +21,7 @@ public:
 private:
     bool help = false;
     bool version = false;
+    std::string replay;
+    bool check = false;
     std::string mistake;
 };

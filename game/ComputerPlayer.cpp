@@ -2,8 +2,9 @@
 
 #include "game/Settings.h"
 #include "game/world/Bonus.h"
+#include "game/world/Ground.h"
 #include "game/world/Player.h"
-#include "game/world/Terrain.h"
+#include "game/world/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,10 +47,9 @@ const double jumpWindow = 1.0;                  // a flat shot due within this m
 const double settleSeconds = 0.3;               // an opponent standing this long has stopped walking
 const double patienceSeconds = 2.0;             // the longest it waits for that before it shoots anyway
 const double retrySeconds = 1.0;                // between searches for a shot when none was found
-const float samePlace = 0.05f;             // world units: shots from and at places this close are aimed alike
-const float homingFactor = 0.6f;           // each such shot's aim error is this much of the one before
-const double finestFlightStep = 1.0 / 120; // shots are tried in frames no shorter than this
-const float finestTurn = 1;                // degrees: elevations tried at most this close together
+const float samePlace = 0.05f;   // world units: shots from and at places this close are aimed alike
+const float homingFactor = 0.6f; // each such shot's aim error is this much of the one before
+const float finestTurn = 1;      // degrees: elevations tried at most this close together
 const double pi = 3.14159265358979323846;
 
 const char* const playerNames[2] = {"blue", "red"};
@@ -65,6 +65,20 @@ void ComputerPlayer::keysOf(int i, SDLKey out[roleCount]) {
     const SDLKey blue[roleCount] = {SDLK_a, SDLK_d, SDLK_w, SDLK_s, SDLK_SPACE};
     const SDLKey red[roleCount] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_p};
     std::copy_n(i == 0 ? blue : red, roleCount, out);
+}
+
+bool ComputerPlayer::playerKeyOf(SDLKey sym, int& player, PlayerKey& key) {
+    for (int i = 0; i < 2; ++i) {
+        SDLKey keys[roleCount];
+        keysOf(i, keys);
+        for (int k = 0; k < roleCount; ++k)
+            if (keys[k] == sym) {
+                player = i;
+                key = PlayerKey(k);
+                return true;
+            }
+    }
+    return false;
 }
 
 KeyChange ComputerPlayer::think(const DuelView& view, double seconds) {
@@ -119,8 +133,8 @@ int ComputerPlayer::chooseRole(const DuelView& view) {
 void ComputerPlayer::watchForShots(const DuelView& view) {
     const SkillLevel& level = skillLevels[skill - 1];
     const Player& me = self(view);
-    const FlightSimulator flight(*view.terrain);
-    const float dt = float(std::max(frameSeconds, finestFlightStep));
+    const FlightSimulator flight(*view.ground);
+    const float dt = float(World::tickSeconds); // shots fly in the world's ticks
     bool threatened = false;
     for (int s = 0; s < view.shotCount; ++s) {
         const DuelView::Shot& shot = view.shots[s];
@@ -144,7 +158,7 @@ void ComputerPlayer::watchForShots(const DuelView& view) {
         for (const float side : {towards, -towards}) {
             const float x = me.x + side * dodgeStep;
             if (x < fieldLow || x > fieldHigh) continue;
-            if (!flight.fly(launch, x, view.terrain->heightAt(x), dt).hit) {
+            if (!flight.fly(launch, x, view.ground->heightAt(x), dt).hit) {
                 walkTo(x);
                 plan.active = false;
                 break;
@@ -158,7 +172,7 @@ void ComputerPlayer::watchForShots(const DuelView& view) {
 // it is out of ammunition).
 bool ComputerPlayer::goForBonus(const DuelView& view) {
     const Player &me = self(view), &foe = opponent(view);
-    float nearest = me.ammo > 0 ? bonusReach : 2 * Terrain::sampleCount;
+    float nearest = me.ammo > 0 ? bonusReach : 2 * Ground::sampleCount;
     const DuelView::Pickup* chosen = nullptr;
     for (int b = 0; b < view.bonusCount; ++b) {
         const DuelView::Pickup& bonus = view.bonuses[b];
@@ -306,13 +320,13 @@ void ComputerPlayer::makePlan(const DuelView& view) {
     plan.opponentX = foe.x;
     plan.gravity = view.projectileGravity;
     // The point aimed at may lie beyond the field's edge; it stays at the height of the edge.
-    const float fieldEnd = float(Terrain::sampleCount - 1);
+    const float fieldEnd = float(Ground::sampleCount - 1);
     // Shots from the same place at the same standing opponent home in, as a person's would.
     const bool sameAgain =
         std::fabs(me.x - lastShotFromX) < samePlace && std::fabs(foe.x - lastShotAtX) < samePlace;
     const float errorScale = sameAgain ? std::pow(homingFactor, float(shotsFromHere)) : 1.0f;
     plan.aimX = foe.x + skillLevels[skill - 1].aimError * errorScale * noise();
-    plan.aimY = view.terrain->heightAt(std::clamp(plan.aimX, 0.0f, fieldEnd));
+    plan.aimY = view.ground->heightAt(std::clamp(plan.aimX, 0.0f, fieldEnd));
 
     const float start = elevationOf(me), step = float(aimStep());
     const int shortestTurn = framesOf(keyGap);
@@ -368,14 +382,14 @@ FlightSimulator::Outcome ComputerPlayer::tryShot(const DuelView& view, float x, 
     const double angle = (facingRight ? elevation : 180 - elevation) * pi / 180;
     const FlightSimulator::Launch launch{x, y + Player::muzzleHeight, power * float(std::cos(angle)),
                                          power * float(std::sin(angle)), view.projectileGravity};
-    const float dt = float(std::max(frameSeconds, finestFlightStep));
-    return FlightSimulator(*view.terrain).fly(launch, targetX, targetY, dt);
+    const float dt = float(World::tickSeconds); // shots fly in the world's ticks
+    return FlightSimulator(*view.ground).fly(launch, targetX, targetY, dt);
 }
 
 // A rough search: some elevation and power hits the opponent's feet from feet at x.
 bool ComputerPlayer::canHitFrom(const DuelView& view, float x) const {
     const Player& foe = opponent(view);
-    const float y = view.terrain->heightAt(x);
+    const float y = view.ground->heightAt(x);
     for (float elevation = minElevation; elevation <= maxElevation; elevation += roughTurn)
         for (float power = lowestChargedPower; power <= Player::maxPower; power += roughPower)
             if (tryShot(view, x, y, elevation, power, foe.x, foe.y).hit) return true;
@@ -400,10 +414,10 @@ float ComputerPlayer::elevationOf(const Player& p) const {
     return p.facingRight ? p.aimAngle : 180 - p.aimAngle;
 }
 
-// Without the fire key the power falls by the frame time each frame, as long as it stays at
+// Without the fire key the power falls by the tick's length each tick, as long as it stays at
 // least 0.1.
 float ComputerPlayer::basePower(const DuelView& view) const {
-    const float step = float(frameSeconds);
+    const float step = float(World::tickSeconds);
     float power = self(view).power;
     while (power - step >= Player::minPower)
         power -= step;

@@ -1,11 +1,11 @@
 #pragma once
 // A computer player: plays one of the two players only by pressing and releasing that player's
-// keys, which the game applies through its own key hooks, so every rule of the game applies to
+// keys, which the game feeds to the world like a person's, so every rule of the game applies to
 // it unchanged. At a human pace: at least keyGap seconds between two key changes.
 //
 // It walks to a good distance from its opponent, or to a place from which a shot can hit, or to
 // a useful bonus nearby; it aims by trying shots in a FlightSimulator for the current mode and
-// frame time, charges for the right time, fires, and watches the shot land before the next; it
+// the world's ticks, charges for the right time, fires, and watches the shot land before the next; it
 // walks or jumps out of the way of a shot it sees coming. Its skill (1..3) sets how far from the
 // opponent's feet it aims (less with each shot from the same place at a standing opponent), how
 // quickly it reacts and how often it sees a shot coming. Every random choice comes from its own
@@ -13,6 +13,7 @@
 #include "game/DuelView.h"
 #include "game/FlightSimulator.h"
 #include "game/KeyChange.h"
+#include "game/world/WorldInput.h"
 
 #include <cstdint>
 #include <random>
@@ -28,15 +29,20 @@ public:
     // random choices from a generator started with seed.
     ComputerPlayer(int playerIndex, int skill, uint32_t seed);
 
-    // One frame that lasted `seconds`: looks at the duel and returns at most one change of its own
-    // player's keys (none while its last change is younger than keyGap). Outside a running round
-    // it only lets go of keys it holds. Prints one line on standard output when a round it played
-    // ends (who won, after how many seconds of play).
+    // One look at the duel, `seconds` after the last (a tick in the game): returns at most one
+    // change of its own player's keys (none while its last change is younger than keyGap). Outside a running
+    // round it only lets go of keys it holds. Prints one line on standard output when a round it played ends
+    // (who won, after how many seconds of play).
     KeyChange think(const DuelView& view, double seconds);
 
     int playerIndex() const { return index; }
-    // The five keys of player i (0 or 1): walk left, walk right, aim up, aim down, fire.
+    // The five keys of player i (0 or 1), in PlayerKey order: walk left, walk right, aim up, aim
+    // down, fire.
     static void keysOf(int i, SDLKey keys[5]);
+    // Which player's which key an SDL key is; false for keys that are no player's.
+    static bool playerKeyOf(SDLKey sym, int& player, PlayerKey& key);
+    // The fixed seed of the computer playing player i: the same duel gives the same play.
+    static uint32_t seedFor(int i) { return i == 0 ? 1001 : 2002; }
 
 private:
     enum Role { WalkLeft, WalkRight, AimUp, AimDown, Fire, roleCount, NoKey = -1 };
@@ -85,8 +91,8 @@ private:
     float firingSpot(const DuelView& view) const;
     float elevationOf(const Player& p) const;
     float basePower(const DuelView& view) const;    // the power a charge starts from once it has settled
-    double aimStep() const;                         // degrees the barrel turns in one frame
-    int framesOf(double seconds) const;             // frames, at the last frame time, that last this long
+    double aimStep() const;                         // degrees the barrel turns between two looks
+    int framesOf(double seconds) const;             // looks, at the last interval, that last this long
     float uniform();                                // a random number in 0..1 (1 excluded)
     float noise();                                  // a random number in -1..1, most often near 0
     bool mayPressAimUp(const DuelView& view) const; // no accidental double tap
@@ -102,10 +108,10 @@ private:
     bool held[roleCount] = {};
     std::mt19937 random;
 
-    double clock = 0;               // seconds of frames seen
-    double lastChange = -1e9;       // clock of the last key change
-    double frameSeconds = 1.0 / 60; // the last frame's duration
-    double readyAt = 0;             // clock before which it does not start anything new
+    double clock = 0;                // seconds of play seen
+    double lastChange = -1e9;        // clock of the last key change
+    double frameSeconds = 1.0 / 120; // since the last look
+    double readyAt = 0;              // clock before which it does not start anything new
     bool wasPlaying = false;
     double roundStart = 0;        // playTime when the round began
     float preferredDistance = 10; // from the opponent, chosen each round

@@ -1,9 +1,10 @@
 #pragma once
-// What a computer player sees of the duel in one frame: both players, the ground, the mode, the
+// What a computer player sees of the duel before a tick: both players, the ground, the mode, the
 // round state and what flies or lies on the field. Filled by the game, read by ComputerPlayer;
 // fixed-size, so building one each frame allocates nothing.
 class Player;
-class Terrain;
+class Ground;
+class World;
 
 struct DuelView {
     static constexpr int maxShots = 16;  // projectiles beyond these are not seen
@@ -21,7 +22,7 @@ struct DuelView {
     };
 
     const Player* players[2] = {}; // 0 blue, 1 red
-    const Terrain* terrain = nullptr;
+    const Ground* ground = nullptr;
     float projectileGravity = 0;   // given to new shots: -0.9 bombs, -0.1 rockets
     bool playing = false;          // a round is being played (the main menu may be open)
     bool roundRunning = false;     // playing and the main menu is closed
@@ -33,4 +34,6 @@ struct DuelView {
     int shotCount = 0;
     Pickup bonuses[maxBonuses] = {};
     int bonusCount = 0;
+
+    static DuelView of(const World& world); // what is to be seen of the world now
 };

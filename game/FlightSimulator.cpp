@@ -1,8 +1,8 @@
 #include "game/FlightSimulator.h"
 
+#include "game/world/Ground.h"
 #include "game/world/Player.h"
 #include "game/world/Projectile.h"
-#include "game/world/Terrain.h"
 
 FlightSimulator::Outcome FlightSimulator::fly(const Launch& launch, float targetX, float targetY,
                                               float dt) const {
@@ -18,10 +18,10 @@ FlightSimulator::Outcome FlightSimulator::fly(const Launch& launch, float target
             outcome.hit = true;
             break;
         }
-        const float ground = terrain.heightAt(shot.x);
-        if (shot.y < ground) {
+        const float height = ground.heightAt(shot.x);
+        if (shot.y < height) {
             outcome.landed = true;
-            shot.y = ground;
+            shot.y = height;
             break;
         }
     }

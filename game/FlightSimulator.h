@@ -3,7 +3,7 @@
 // taking it: the same integration in steps of the frame time, the same test against the
 // target's feet and then against the ground, in the same order as the game's playing frames.
 // World units; velocities in launch units (x advances 15 times, y 8 times the velocity per second).
-class Terrain;
+class Ground;
 
 class FlightSimulator {
 public:
@@ -21,12 +21,12 @@ public:
         float seconds = 0;   // how long it flew
     };
 
-    explicit FlightSimulator(const Terrain& terrain) : terrain(terrain) {}
+    explicit FlightSimulator(const Ground& ground) : ground(ground) {}
 
     // Flies the shot in steps of dt seconds (dt > 0) against a target standing with its feet at
     // (targetX, targetY); neither hit nor landed after maxSeconds.
     Outcome fly(const Launch& launch, float targetX, float targetY, float dt) const;
 
 private:
-    const Terrain& terrain;
+    const Ground& ground;
 };

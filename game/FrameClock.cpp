@@ -10,7 +10,9 @@ FrameClock::FrameClock() {
     if (counterFrequency == 0) counterFrequency = 1000000000; // now() counts nanoseconds
 }
 
-int64_t FrameClock::frequency() { return counterFrequency; }
+int64_t FrameClock::frequency() {
+    return counterFrequency;
+}
 
 int64_t FrameClock::now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -18,7 +20,9 @@ int64_t FrameClock::now() {
         .count();
 }
 
-void FrameClock::start() { lastCount = now(); }
+void FrameClock::start() {
+    lastCount = now();
+}
 
 double FrameClock::lap() {
     const int64_t count = now();

@@ -8,11 +8,11 @@ public:
     FrameClock();
     virtual ~FrameClock() = default;
 
-    static int64_t frequency();  // counter ticks per second; 0 before the first FrameClock
-    static int64_t now();        // the counter's current value
+    static int64_t frequency(); // counter ticks per second; 0 before the first FrameClock
+    static int64_t now();       // the counter's current value
 
-    void start();                // lastCount = now
-    double lap();                // seconds since the last start or lap; restarts the lap
+    void start(); // lastCount = now
+    double lap(); // seconds since the last start or lap; restarts the lap
 
 private:
     int64_t lastCount = 0;

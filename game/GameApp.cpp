@@ -5,7 +5,10 @@
 #include "game/world/EffectsManager.h"
 #include "game/world/Terrain.h"
 
+#include "engine/models/ReadFile.h"
+
 #include <GL/gl.h>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
@@ -39,35 +42,39 @@ void GameApp::onInit() {
     glEnable(GL_STENCIL_TEST);
     glDisable(GL_DEPTH_TEST);
 
-    std::srand(unsigned(std::time(nullptr)));
+    std::srand(unsigned(std::time(nullptr))); // quotes and blood marks; play has the world's own
     terrain = &Terrain::instance();
     terrain->scanMaps();
     effects = &EffectsManager::instance();
     effects->load();
-    for (int i = 0; i < 2; ++i) {
-        players[i].loadAssets();
-        players[i].index = i;
-        players[i].setPosition(-1, -1); // off the field until the first round
-    }
-    winner = nullptr;
-    for (int i = 0; i < 2; ++i) {
-        moveLeft[i] = moveRight[i] = aimUp[i] = aimDown[i] = fireHeld[i] = false;
-        lastAimUpPress[i] = 0;
-    }
+    for (Player& p : world.players)
+        p.loadAssets();
     loadHudTextures();
     buildGui();
     say(0, "");
     say(1, "");
-    state = Idle;
     loadQuotes();
     sound.init();
     const Settings& settings = Settings::instance();
     sound.setVolumes(settings.sound_volume, settings.music_volume);
     sound.startMusic(settings.music);
-    playTime = 0;
+    if (replay)
+        startWatching();
+    else
+        startSession();
     frameClock.start();
     seatComputers(Settings::instance().cpu_players, Settings::instance().cpu_skill);
-    paused = true; // behind the main menu, which is open at start
+}
+
+// A new world for the session: seeded from the clock, with config.ini's rules and the terrain's map.
+void GameApp::startSession() {
+    const Settings& settings = Settings::instance();
+    const uint64_t seed =
+        uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ uint64_t(std::time(nullptr));
+    world.reset(seed, {settings.start_health, settings.max_health});
+    recorder.start(Replay::thisGameVersion, seed, world.rules());
+    std::string mapText;
+    if (readFile(terrain->currentMapPath(), mapText)) feedMap(mapText);
 }
 
 void GameApp::loadHudTextures() {
@@ -80,7 +87,7 @@ void GameApp::loadHudTextures() {
 void GameApp::buildGui() {
     gui = &Gui::instance();
     gui->build(this);
-    gui->setAmmo(players[0].ammo, players[1].ammo);
+    gui->setAmmo(world.players[0].ammo, world.players[1].ammo);
     gui->getMapLabel()->setText(terrain->currentMapPath());
     announce(title);
 }
@@ -96,20 +103,44 @@ void GameApp::onFrame() {
 
 void GameApp::runFrame(double seconds) {
     frameTime = seconds;
-    if (!paused) playTime += frameTime;
-    letComputersPlay();
-    const float dt = float(frameTime);
+    const int ticks = pacer.ticksFor(seconds);
+    for (int k = 0; k < ticks; ++k)
+        runTick();
+    drawScene(pacer.between(), float(ticks * World::tickSeconds));
+}
 
+void GameApp::runTick() {
+    if (replay)
+        feedReplayEntries();
+    else
+        letComputersPlay();
+    world.tick();
+    showEvents();
+}
+
+void GameApp::feed(const WorldInput& input) {
+    recorder.recordInput(world.ticks(), input);
+    world.apply(input);
+    showEvents();
+}
+
+void GameApp::feedMap(const std::string& mapText) {
+    recorder.recordMap(world.ticks(), mapText);
+    world.loadMap(mapText);
+    showEvents();
+}
+
+// The scene once per frame, `between` (0..1) of the way from the last tick to the next; the
+// effects and the GUI move on by the play time the frame ran.
+void GameApp::drawScene(float between, float playedSeconds) {
     drawBackground();
-    if (!paused) {
-        players[0].update(dt);
-        players[1].update(dt);
-    }
+    for (Player& p : world.players)
+        p.animate(playedSeconds);
     glDisable(GL_TEXTURE_2D);
     // Before the first round both players wait off the field, where nothing of them shows.
-    if (state != Idle && (drawnLayers & PlayersLayer)) {
-        players[0].draw(0, 0, 1);
-        players[1].draw(1, 0, 0);
+    if (world.state != Idle && (drawnLayers & PlayersLayer)) {
+        world.players[0].draw(0, 0, 1, between);
+        world.players[1].draw(1, 0, 0, between);
     }
 
     // Ground marks are drawn only where the terrain left its stencil mark.
@@ -118,21 +149,27 @@ void GameApp::runFrame(double seconds) {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_STENCIL_TEST);
     glColor3f(1, 1, 1);
-    effects->trackPlayers(players[0].x, players[0].y, players[1].x, players[1].y);
-    effects->update(dt);
+    trackPlayers();
+    effects->update(playedSeconds);
     if (drawnLayers & EffectsLayer) effects->draw();
     glDisable(GL_STENCIL_TEST);
 
-    // Shots and bonuses move on in every state, also while paused.
-    flyProjectiles(dt);
-    moveBonuses(dt);
-
-    if (state == Playing && !paused)
-        playRound();
-    else if (state == RoundOver)
-        hopWinner();
-
+    drawShots(between);
+    drawBonuses(between);
     drawOverlay();
+}
+
+void GameApp::drawShots(float between) {
+    for (Projectile& shot : world.projectiles) {
+        if (drawnLayers & ShotsLayer) shot.draw(between);
+        if (shot.trailId != -1) effects->moveTrail(shot.trailId, shot.x, shot.y);
+    }
+}
+
+void GameApp::drawBonuses(float between) {
+    if (!(drawnLayers & BonusesLayer)) return;
+    for (const Bonus& bonus : world.bonuses)
+        bonus.draw(between);
 }
 
 // The sky covers every pixel, so the colour buffer needs no clear; only ground marks read the
@@ -142,157 +179,23 @@ void GameApp::drawBackground() {
     glLoadIdentity();
     glDisable(GL_LIGHTING);
     glColor3f(1, 1, 1);
+    terrain->setGround(world.ground); // the ground drawn is the ground played on
     if (drawnLayers & BackgroundLayer) terrain->drawPicture();
     if (!effects->scorchMarks().empty() || !effects->bloodMarks().empty()) terrain->markGround();
 }
 
 void GameApp::drawOverlay() {
     if (drawnLayers & HudLayer) drawHud();
-    const Player &blue = players[0], &red = players[1];
+    const Player &blue = world.players[0], &red = world.players[1];
     gui->setSpeech(blue.x, blue.y, speech[0], red.x, red.y - 0.5f, speech[1]);
     gui->update(float(frameTime));
     if (drawnLayers & GuiLayer) gui->draw();
 }
 
-void GameApp::playRound() {
-    trySpawnBonus();
-    for (int i = 0; i < 2; ++i)
-        walk(i);
-    for (int i = 0; i < 2; ++i)
-        aim(i);
-    for (int i = 0; i < 2; ++i)
-        charge(i);
-    testProjectiles();
-    endRoundIfDecided();
-    pickUpBonuses();
-}
-
-void GameApp::walk(int i) {
-    Player& p = players[i];
-    if (moveLeft[i] || moveRight[i]) {
-        const float direction = moveLeft[i] ? -1.0f : 1.0f; // left wins when both are held
-        movePlayer(p, p.speed * Player::walkFactor * direction * float(frameTime));
-        p.setAnimation(Player::walkAnimation);
-    } else {
-        if (!p.inAir) p.setAnimation(Player::standAnimation);
-        movePlayer(p, 0); // lands a falling player, keeps a standing one on the ground
-    }
-}
-
-void GameApp::aim(int i) {
-    if (aimUp[i])
-        aimPlayer(players[i], +1);
-    else if (aimDown[i])
-        aimPlayer(players[i], -1);
-}
-
-// Power rises by one unit per second of holding and falls as fast otherwise; setPower refuses
-// the step that would leave 0.1..1.
-void GameApp::charge(int i) {
-    Player& p = players[i];
-    if (!fireHeld[i])
-        p.setPower(p.power - float(frameTime));
-    else if (p.ammo > 0 && p.cooldown < 0.0f)
-        p.setPower(p.power + float(frameTime));
-}
-
-void GameApp::endRoundIfDecided() {
-    Player &blue = players[0], &red = players[1];
-    if (state != Playing || (blue.health >= 0 && red.health >= 0)) return;
-    winner = blue.health < 0 ? &red : &blue; // red wins when both fall in the same frame
-    blue.setAnimation(Player::deathAnimation);
-    red.setAnimation(Player::deathAnimation);
-    state = RoundOver;
-    sound.playCheer();
-    announce("BRAVO!! super zapradun!!!");
-    say(winner->index, "eyooooo!!! zapradum!");
-    say(1 - winner->index, "aarrrgggghh!");
-}
-
-void GameApp::hopWinner() {
-    if (!winner) return;
-    const float direction = std::rand() % 2 ? -1.0f : 1.0f;
-    if (!winner->inAir) {
-        winner->jump(direction * 0.3f, 4.0f);
-        sound.playJump();
-    }
-    movePlayer(*winner, 0);
-    // The loser lands like any knocked-back player, its last words readable above it.
-    movePlayer(players[1 - winner->index], 0);
-}
-
-void GameApp::movePlayer(Player& p, float dx) {
-    float nx = p.x + Player::moveScale * dx;
-    if (nx > 20) nx = 20 - 0.01f;
-    if (nx < 0.05f) nx = 0.05f;
-    const float ground = terrain->heightAt(nx);
-    float ny = p.y;
-    if (!p.inAir) {
-        ny = ground;
-    } else if (p.y < ground) {
-        p.inAir = false;
-        p.jumpCount = 0;
-        effects->setPlayerSmoke(p.index, 0);
-        ny = ground;
-    }
-    p.setPosition(nx, ny);
-
-    const Player& other = players[&p == &players[0] ? 1 : 0];
-    const bool faceRight = other.x >= p.x;
-    if (faceRight != p.facingRight) {
-        p.aimAngle = 180 - p.aimAngle; // the barrel is mirrored with the body
-        p.facingRight = faceRight;
-    }
-}
-
-void GameApp::aimPlayer(Player& p, int direction) {
-    const float step = float(direction) * float(frameTime) * Player::aimRate;
-    if (p.facingRight) {
-        p.rotateAim(step);
-        if (p.aimAngle > 90) p.aimAngle = 90;
-        if (p.aimAngle < -90) p.aimAngle = -90;
-    } else {
-        p.rotateAim(-step);
-        if (p.aimAngle > 270) p.aimAngle = 270;
-        if (p.aimAngle < 90) p.aimAngle = 90;
-    }
-}
-
-void GameApp::startRound() {
-    Player &blue = players[0], &red = players[1];
-    blue.reset();
-    blue.setPosition(1.0f, terrain->heightAt(1.0f));
-    blue.facingRight = true;
-    blue.setAnimation(Player::walkAnimation);
-
-    red.reset();
-    red.setPosition(20 - 1.0f, terrain->heightAt(20 - 1.0f));
-    red.setAnimation(Player::walkAnimation);
-    red.facingRight = false;
-    red.rotateAim(180.0f);
-
-    // Both hop in towards the middle.
-    blue.jump(1.0f, 4.0f);
-    red.jump(-1.0f, 4.0f);
-    gui->setAmmo(blue.ammo, red.ammo);
-    effects->reset();
-    bonuses.clear(); // shots in flight stay in flight
-    paused = false;
-}
-
-void GameApp::startRoundFromMenu(float gravity) {
-    projectileGravity = gravity;
-    state = Playing;
-    gui->showMainMenu(false);
-    startRound();
-    sound.playBuzzer();
-    announce("oyun basladi! buyrun zapraun...");
-    pickQuotes();
-}
-
+// The next map of the terrain's list, for the terrain (its look) and the world (its ground).
 void GameApp::changeMap() {
     terrain->nextMap();
     gui->getMapLabel()->setText(terrain->currentMapPath());
-    for (Player& p : players)
-        p.y = terrain->heightAt(p.x);
+    std::string mapText;
+    if (readFile(terrain->currentMapPath(), mapText)) feedMap(mapText);
 }

@@ -8,11 +8,11 @@
 #include "game/ComputerPlayer.h"
 #include "game/FrameClock.h"
 #include "game/Screenshot.h"
+#include "game/TickPacer.h"
 #include "game/audio/SoundSystem.h"
 #include "game/gui/GuiListener.h"
-#include "game/world/Bonus.h"
-#include "game/world/Player.h"
-#include "game/world/Projectile.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/world/World.h"
 
 #include <memory>
 #include <string>
@@ -21,8 +21,6 @@
 class EffectsManager;
 class Gui;
 class Terrain;
-
-enum GameState { Idle = 0, Playing = 3, RoundOver = 4 };
 
 class GameApp : public BaseApp, public GuiListener {
 public:
@@ -46,6 +44,9 @@ public:
 
     // Acts on the main menu's events only: a click sound for each, the six items on return.
     void onGuiEvent(const GuiEvent& event) override;
+    // Shows a recorded session instead of taking keys: it plays to the start of its last round
+    // unseen, then shows that round at its own pace; Escape leaves. Call before run().
+    void watchReplay(const Replay& replay);
 
 protected:
     void onPreVideo() override; // asks for a stencil buffer
@@ -57,35 +58,22 @@ protected:
     void onKeyUp(const SDL_keysym& key) override;
     void onFrame() override; // measures the frame time, then runFrame()
 
-    // One frame lasting `seconds`, drawn into the current GL context: scene, players, round
-    // logic (while playing and not paused), the winner's hops, the GUI layer.
+    // One frame lasting `seconds`: the world's ticks that time calls for (at most
+    // TickPacer::maxFrameSeconds of them), then one drawing of the scene between the last two
+    // ticks, with the effects and the GUI advanced by the play time that passed.
     void runFrame(double seconds);
-    // The rules of a playing frame: walking, aiming, charging, the round-end test.
-    void playRound();
-    // The round-over frame: the winner hops about at random, the loser comes down and stays down.
-    void hopWinner();
+    // One tick: replay or computer inputs for it, the world's tick, its events.
+    void runTick();
 
-    // Resets and places both players (they hop in from the edges) and unpauses.
-    void startRound();
-    // The menu's mode items: the projectiles' gravity, a new round, the buzzer and the quotes.
-    void startRoundFromMenu(float gravity);
-    void changeMap(); // the next map; players keep their x and stand on the new ground
+    // Every change to the world goes through these: it is recorded for the replay and its events
+    // become effects, sounds and messages at once.
+    virtual void feed(const WorldInput& input);
+    void feedMap(const std::string& mapText);
+    // The world's events since the last call: effects, sounds, counters, messages.
+    void showEvents();
 
-    // Walks player p by 3 dx world units, clamped to [0.05, 19.99], landing it when it falls
-    // below the ground; then turns it to face the opponent (mirroring its aim).
-    void movePlayer(Player& p, float dx);
-    // Turns the barrel upwards (+1) or downwards (-1) at 200 degrees per second of frameTime.
-    void aimPlayer(Player& p, int direction);
-    // True when player i's released fire key launches a shot: ammunition left, cooldown over,
-    // game not paused.
-    bool mayFire(int i) const;
-    // Launches a shot from above p's feet along the unit direction (dirX, dirY) with p's power
-    // and the mode's gravity; starts p's cooldown, takes one shot of ammunition, shows both
-    // counters, opens a trail and sounds.
-    void fire(Player& p, float dirX, float dirY);
-    // A bonus of the other kind 3 units above a random point of the ground, once 25 seconds of
-    // play time have passed since the last one; otherwise nothing.
-    void trySpawnBonus();
+    void changeMap(); // the next map, for the terrain and the world
+
     // The HUD's world layer: both corner panels with life bars and ammo icons, and the logo
     // while the main menu is up. Leaves blending off and the modelview matrix as found.
     void drawHud();
@@ -98,67 +86,57 @@ protected:
 
     // Lets the computer play `count` players (0 none, 1 red, 2 both) at skill 1..3.
     void seatComputers(int count, int skill);
-    // Each computer player sees the duel and may press or release one of its own keys, through
-    // onKeyDown and onKeyUp as a person would. Called at the start of every frame.
+    // Each computer player sees the duel and may press or release one of its own keys, fed to
+    // the world as a person's key would be. Called before every tick.
     void letComputersPlay();
     DuelView viewOfDuel() const; // what a computer player sees of the duel now
 
     FrameClock frameClock;
+    TickPacer pacer{World::tickSeconds};
     Terrain* terrain = nullptr;        // the process-wide terrain, from onInit on
     EffectsManager* effects = nullptr; // the process-wide effects manager, from onInit on
     Gui* gui = nullptr;                // the process-wide GUI, from onInit on
     SoundSystem sound;
-    Player players[2];                                    // 0 blue, 1 red
-    Player* winner = nullptr;                             // of the last finished round
-    std::vector<std::unique_ptr<Projectile>> projectiles; // in flight, in firing order
-    std::vector<std::unique_ptr<Bonus>> bonuses;          // on the field, in order of appearance
-    int state = Idle;                                     // a GameState
-    double playTime = 0;                                  // seconds of frames that ran while not paused
-    double frameTime = 0;                                 // seconds, the current frame's
+    World world;          // the rules of play; seeded from the clock in onInit
+    double frameTime = 0; // seconds, the current frame's
     std::unique_ptr<Texture> hudTextures[hudTextureCount];
-    bool moveLeft[2] = {}, moveRight[2] = {}, aimUp[2] = {}, aimDown[2] = {}, fireHeld[2] = {};
-    double lastAimUpPress[2] = {}; // playTime of each player's last aim-up press
     char speech[2][textSize] = {};
     std::vector<std::string> quotes;
 
-    bool paused = false;         // the main menu is open: play time and players stand still
-    float projectileGravity = 0; // units per second squared given to new shots: -0.9 bombs, -0.1 rockets
     bool howToPlayShown = false;
     bool creditsShown = false;
     int editIndex = 0;                     // height sample of the keypad editor, 0..20
     int debugAnimation = 0;                // next animation the '3' key gives the blue model
-    double lastSpawnTime = 0;              // playTime of the last bonus; never reset
-    int lastKind = -1;                     // BonusKind of the last bonus; -1 before the first
     float logoClock = 0;                   // seconds of frames drawn, for the logo's pulse
     std::vector<ComputerPlayer> computers; // the players the computer plays (config.ini cpu_players)
     Screenshot screenshot;                 // F12: saved once the frame is drawn
+    ReplayRecorder recorder;               // the session so far, written when a round ends
+    const Replay* replay = nullptr;        // being watched, or none
+    size_t replayNext = 0;                 // its next entry
 
     unsigned drawnLayers = ~0u; // DrawLayer bits
 
 private:
+    void startSession();
+    void startWatching();
     void loadHudTextures();
     void buildGui();
     void closePanels();
     void toggleMainMenu();
     void toggleMute();
-    void pressAimUp(int i);
-    void releaseFire(int i);
-    void editHeight(float delta);
+    bool feedPlayerKey(SDLKey sym, bool down);
     void stepDebugAnimation();
-    void walk(int i);
-    void aim(int i);
-    void charge(int i);
-    void endRoundIfDecided();
+    void drawScene(float between, float playedSeconds);
     void drawBackground();
     void drawOverlay();
-    void flyProjectiles(float dt);
-    void moveBonuses(float dt);
-    void testProjectiles();
-    bool strike(Projectile& shot);
-    void hitPlayer(Player& target, const Projectile& shot);
-    void explodeOnGround(Projectile& shot, float ground);
-    void pickUpBonuses();
-    void giveBonus(Player& p, const Bonus& bonus);
+    void drawShots(float between);
+    void drawBonuses(float between);
+    void showEvent(const WorldEvent& event);
+    void trackPlayers(); // the effects follow both players' feet
+    void showShotFired(const WorldEvent& event);
+    void showRoundStart();
+    void showRoundWon(int winnerIndex);
+    void feedReplayEntries();
     void drawCornerPanel(int k); // player k's, at the bottom left of the current frame
     void drawLogo();
 };

@@ -58,7 +58,7 @@ void GameApp::drawCornerPanel(int k) {
     // At health 0 and below the fill's top would lie under its bottom and show a sliver of
     // the bar turned upside down beneath it: such a bar is drawn empty. Above 10 (a raised
     // max_health) the bar stays full rather than climbing out of its panel.
-    const float f = std::min(float(players[k].health) * 0.1f, 1.0f);
+    const float f = std::min(float(world.players[k].health) * 0.1f, 1.0f);
     if (barTop * f > barBottom)
         drawImage(*hudTextures[BlueLifeBar + k], barBottom, barBottom, barTop, barTop * f, 1, f);
     glTranslatef(1, 0, 0);
@@ -74,7 +74,7 @@ void GameApp::drawCornerPanel(int k) {
 void GameApp::drawLogo() {
     logoClock += float(frameTime);
     if (!gui->getMainMenu()->visible) return;
-    const float red = state == Playing ? 0.3f : std::sin(logoClock) + 0.3f;
+    const float red = world.state == Playing ? 0.3f : std::sin(logoClock) + 0.3f;
     glColor4f(red, 0.3f, 0.3f, 0.5f);
     glPushMatrix();
     glTranslatef(8.4f, 13, 0);

@@ -79,4 +79,5 @@ void Settings::read(const char* path) {
     music_volume = intWithin(file, path, "music_volume", 0, 100, defaults.music_volume);
     music = MusicMode(
         wordWithin(file, path, "music", musicModeWords, int(std::size(musicModeWords)), int(defaults.music)));
+    record_replays = intWithin(file, path, "record_replays", 0, 1, defaults.record_replays);
 }

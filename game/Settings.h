@@ -22,6 +22,7 @@ struct Settings {
     int sound_volume = 100;            // the sound effects' volume, 0 (silent) to 100 (as made)
     int music_volume = 100;            // the music's volume, likewise
     MusicMode music = MusicMode::Once; // "once", "loop" or "off"
+    int record_replays = 0;            // 1: every round won is written to replays/. Out of range: 0.
 
     static Settings& instance(); // reads Folders::program().configFile() on the first call
     // Reads a config file into this record; all or nothing (a bad file changes no field).

@@ -1,10 +1,11 @@
 // Program entry: reads the options, finds the data and config.ini, builds the game, configures
-// the shell from the settings and runs it.
+// the shell from the settings and runs it; or checks a replay without a window.
 #include "engine/resources/FileLookup.h"
 #include "game/CommandLine.h"
 #include "game/Folders.h"
 #include "game/GameApp.h"
 #include "game/Settings.h"
+#include "game/replay/ReplayCheck.h"
 
 #include <cstdio>
 
@@ -28,9 +29,14 @@ int answerOptions(const CommandLine& options) {
 int main(int argc, char** argv) {
     const CommandLine options(argc, argv);
     if (!options.isValid() || options.wantsHelp() || options.wantsVersion()) return answerOptions(options);
+    const char* replayPath = options.replayPath().c_str();
+    if (options.wantsCheck()) return checkReplayFile(replayPath);
+    Replay replay;
+    if (*replayPath && !loadReplayFile(replayPath, replay)) return 2;
     FileLookup::setRoot(Folders::program().dataRoot());
     const Settings& settings = Settings::instance(); // before the game, which reads it too
     GameApp app;
+    if (*replayPath) app.watchReplay(replay);
     // A missing or zero size (no config.ini, say) opens the usual 800 x 600 window.
     const bool sized = settings.scrw != 0 && settings.scrh != 0;
     app.setSize(sized ? settings.scrw : defaultWidth, sized ? settings.scrh : defaultHeight);

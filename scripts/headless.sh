@@ -3,7 +3,8 @@
 # both players. A round is started from the menu with real key presses, F12 takes a screenshot
 # every few seconds until the round is won (or two minutes pass), and the menu's exit item ends
 # the game. The game runs in a temporary folder with its own config.ini, so the user's is not
-# touched; the screenshots are kept under screenshots/ in the repository.
+# touched; the screenshots are kept under screenshots/ in the repository, with the round's replay
+# (zapra-*.zrp, to watch again with zapra --replay FILE) beside them.
 #   scripts/headless.sh [path/to/zapra]      (default: build/zapra)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,12 +26,14 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$shots"
 ln -s "$root/data" "$work/data"
 ln -s "$shots" "$work/screenshots"
+ln -s "$shots" "$work/replays"
 cat > "$work/config.ini" <<'EOF'
 scrw = 800
 scrh = 600
 fullscreen = 0
 cpu_players = 2
 cpu_skill = 2
+record_replays = 1
 EOF
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 log="$work/game.log"
@@ -78,8 +81,9 @@ if kill -0 "$game" 2>/dev/null; then
 fi
 wait "$game" 2>/dev/null || true
 
-count=$(ls "$shots" | wc -l)
+count=$(ls "$shots"/*.png 2>/dev/null | wc -l)
 echo "$count screenshots in $shots"
+ls "$shots"/*.zrp 2>/dev/null | sed 's/^/replay: /' || true
 if grep -q "won the round" "$log"; then
   grep "won the round" "$log"
 else

@@ -27,6 +27,12 @@ PropertyFile::PropertyFile(const char* path) {
     readLines(text);
 }
 
+PropertyFile PropertyFile::fromText(const std::string& text) {
+    PropertyFile properties;
+    properties.readLines(text);
+    return properties;
+}
+
 void PropertyFile::readLines(const std::string& text) {
     TextLines lines(text, lineBufferSize, true);
     char line[lineBufferSize];

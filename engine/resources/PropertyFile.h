@@ -16,6 +16,8 @@ public:
     // Reads the file; a path that is not a readable regular file of at most DataFile::textLimit
     // bytes gives PropertyCannotOpen and an empty table.
     explicit PropertyFile(const char* path);
+    // Reads the lines of text held in memory, as a file holding these bytes would be read.
+    static PropertyFile fromText(const std::string& text);
 
     // Returns the status of the read (PropertyStatus) and resets it to PropertyOk.
     int takeStatus();
@@ -25,6 +27,7 @@ public:
     double getFloat(const char* key) const; // as atof; 0.0 when missing
 
 private:
+    PropertyFile() = default;
     void readLines(const std::string& text);
 
     int status = PropertyOk;

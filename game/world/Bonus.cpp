@@ -9,15 +9,19 @@ namespace {
 // The pictures of the two kinds (Health, Ammo): loaded by the first bonus, kept for the run.
 Texture* pictures[2] = {};
 
+Texture& pictureOf(int kind) {
+    if (!pictures[Health]) {
+        pictures[Health] = new Texture("data/health_bonus.png");
+        pictures[Ammo] = new Texture("data/ammo_bonus.png");
+        pictures[Health]->upload();
+        pictures[Ammo]->upload();
+    }
+    return *pictures[kind == Ammo ? Ammo : Health];
+}
+
 } // namespace
 
-Bonus::Bonus(int kind, float x, float y) : kind(kind), x(x), y(y) {
-    if (pictures[Health]) return;
-    pictures[Health] = new Texture("data/health_bonus.png");
-    pictures[Ammo] = new Texture("data/ammo_bonus.png");
-    pictures[Health]->upload();
-    pictures[Ammo]->upload();
-}
+Bonus::Bonus(int kind, float x, float y) : kind(kind), x(x), y(y), previousY(y) {}
 
 void Bonus::update(float dt) {
     if (falling) {
@@ -43,12 +47,12 @@ void Bonus::landOn(float ground) {
     }
 }
 
-void Bonus::draw() const {
+void Bonus::draw(float between) const {
     glColor3f(1, 1, 1);
     glDisable(GL_BLEND);
     glPushMatrix();
-    glTranslatef(x, y, 0);
-    Texture& picture = *pictures[kind == Ammo ? Ammo : Health];
+    glTranslatef(x, previousY + (y - previousY) * between, 0);
+    Texture& picture = pictureOf(kind);
     picture.begin();
     glBegin(GL_QUADS);
     picture.texCoord(0, 0);

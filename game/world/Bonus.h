@@ -11,8 +11,7 @@ public:
     static constexpr double hopSeconds = 6.0; // between hops
     static constexpr float halfSize = 0.2f;   // the drawn square is 0.4 units wide
 
-    // A new bonus of `kind` (a BonusKind) centred on (x, y), starting to rise. The first bonus of
-    // the run loads the two pictures all bonuses share (GL context current).
+    // A new bonus of `kind` (a BonusKind) centred on (x, y), starting to rise.
     Bonus(int kind, float x, float y);
 
     // One frame of dt seconds: flight while falling (position first), then the hop clock.
@@ -20,11 +19,14 @@ public:
     // Lands on ground at height `ground` when it lies below it; a landed bonus is lifted onto a
     // ground raised under it and drops again onto a ground lowered under it.
     void landOn(float ground);
-    // The kind's picture on a 0.4 x 0.4 square centred on the bonus; blending off.
-    void draw() const;
+    // The kind's picture on a 0.4 x 0.4 square centred on the bonus, `between` (0..1) of the way
+    // from the last tick's height to this one's; blending off. The first draw of the run loads the
+    // two pictures all bonuses share (GL context current).
+    void draw(float between = 1) const;
 
     int kind;            // a BonusKind
     float x, y;          // the centre, world units
+    float previousY;     // before the last tick
     bool falling = true; // in the air
     float vy = hopSpeed; // units per second, upwards positive
     double age = 0;      // seconds since it appeared or last hopped

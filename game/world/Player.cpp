@@ -17,7 +17,8 @@ const float modelScale = 0.01f; // model units to world units
 
 } // namespace
 
-Player::Player() {
+Player::Player()
+    : startHealth(Settings::instance().start_health), maxHealth(Settings::instance().max_health) {
     reset();
 }
 
@@ -30,7 +31,8 @@ void Player::loadAssets() {
     if (wheel) wheel->loadTextures();
     model = Md2Loader::instance().load(modelPath, skinPath);
     if (model) model->loadTextures();
-    setAnimation(walkAnimation);
+    showAnimation(walkAnimation);
+    animationShown = animation;
 }
 
 void Player::reset() {
@@ -38,7 +40,7 @@ void Player::reset() {
     colour[0] = blue ? 0.0f : 1.0f;
     colour[1] = 0.0f;
     colour[2] = blue ? 1.0f : 0.0f;
-    health = Settings::instance().start_health;
+    health = startHealth;
     ammo = maxAmmo;
     setPower(minPower);
     aimAngle = 0;
@@ -61,7 +63,7 @@ void Player::setPower(float p) {
 }
 
 void Player::setHealth(int value) {
-    if (value <= Settings::instance().max_health) health = value;
+    if (value <= maxHealth) health = value;
 }
 
 void Player::setAmmo(int value) {
@@ -86,6 +88,13 @@ void Player::update(float dt) {
         setPosition(x + dt * jumpVelocity.x, y + dt * jumpVelocity.y);
         jumpVelocity.y -= gravity * dt;
     }
+}
+
+void Player::animate(float dt) {
+    if (animation != animationShown) {
+        showAnimation(animation);
+        animationShown = animation;
+    }
     if (model) model->update(dt);
 }
 
@@ -98,11 +107,12 @@ bool Player::touches(float feetX, float feetY, float px, float py, float r) {
     return dx * dx + dy * dy < reach * reach;
 }
 
-void Player::draw(float r, float g, float b) {
+void Player::draw(float r, float g, float b, float between) {
+    const float atX = previousX + (x - previousX) * between, atY = previousY + (y - previousY) * between;
     glPushMatrix();
     glLineWidth(2);
     glPushMatrix();
-    glTranslatef(x, y + 0.1f, 0);
+    glTranslatef(atX, atY + 0.1f, 0);
     const float mirror = facingRight ? 1.0f : -1.0f;
     glScalef(mirror * modelScale, modelScale, modelScale);
     glColor3f(r, g, b);
@@ -110,14 +120,14 @@ void Player::draw(float r, float g, float b) {
     glPopMatrix();
     glPopMatrix();
     glLineWidth(1);
-    drawBarrel();
+    drawBarrel(atX, atY);
 }
 
 // The barrel in barrel units (0.05 x 0.05 world units), drawn back by the power being charged:
 // a quad shaded from the colour on top to half of it below, with a red tip.
-void Player::drawBarrel() const {
+void Player::drawBarrel(float atX, float atY) const {
     glPushMatrix();
-    glTranslatef(x, y + muzzleHeight, 0);
+    glTranslatef(atX, atY + muzzleHeight, 0);
     glRotatef(aimAngle, 0, 0, 1);
     glScalef(0.05f, 0.05f, 0.1f);
     glTranslatef(-3 * power, 0, 0);
@@ -137,8 +147,12 @@ void Player::drawBarrel() const {
     glPopMatrix();
 }
 
-void Player::setAnimation(int animation) {
-    if (model) model->setAnimation(animation, false);
+void Player::setAnimation(int chosen) {
+    animation = chosen;
+}
+
+void Player::showAnimation(int shown) {
+    if (model) model->setAnimation(shown, false);
 }
 
 int Player::animationCount() const {

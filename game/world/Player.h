@@ -35,33 +35,39 @@ public:
     // The character model (with animation 2) and the two meshes; needs the GL context.
     // A file that cannot be loaded leaves its model out: the player then draws only its barrel.
     void loadAssets();
-    // Round-start values: colour by index, starting health (config.ini "start_health"), full
-    // ammunition, power 0.1, aim 0, no jumps, speed 2, ready to fire.
+    // Round-start values: colour by index, startHealth, full ammunition, power 0.1, aim 0, no
+    // jumps, speed 2, ready to fire.
     void reset();
     void setPosition(float newX, float newY);
     void rotateAim(float degrees);
     void setPower(float p);    // kept only within [0.1, 1]; otherwise power is unchanged
-    void setHealth(int value); // kept only up to the ceiling (config.ini "max_health")
+    void setHealth(int value); // kept only up to maxHealth
     void setAmmo(int value);   // kept only up to 15
     // Takes off with (vx, vy) units per second unless three jumps were made since the last landing.
     void jump(float vx, float vy);
     void startCooldown();
-    // One frame of dt seconds: cooldown, flight under gravity (landing is the game's), animation.
+    // One tick of dt seconds: cooldown, flight under gravity (landing is the world's).
     void update(float dt);
+    // The model's animation: the one the rules chose (when it changed), then dt seconds of it.
+    void animate(float dt);
     // True when the point lies strictly closer than r + 0.2 to the feet.
     bool isTouching(float px, float py, float r) const;
     // The same test for feet at (feetX, feetY).
     static bool touches(float feetX, float feetY, float px, float py, float r);
     // The character tinted (r, g, b), mirrored when facing left, and the barrel in the player's
-    // own colour. Expects texturing off; leaves the modelview stack as it found it.
-    void draw(float r, float g, float b);
-    // Selects model animation `animation` (no return); ignored without a model or out of range.
-    void setAnimation(int animation);
+    // own colour, at `between` (0..1) of the way from the last tick's place to this one's.
+    // Expects texturing off; leaves the modelview stack as it found it.
+    void draw(float r, float g, float b, float between = 1);
+    // The rules' choice of animation; the model shows it from the next animate().
+    void setAnimation(int chosen);
+    // Shows model animation `shown` now (the debug key); ignored without a model or out of range.
+    void showAnimation(int shown);
     int animationCount() const; // 0 without a model
 
     int index = -1; // 0 blue, 1 red
     float x = 0, y = 0;
-    float aimAngle = 0; // facing right within [-90, 90], facing left within [90, 270]
+    float previousX = 0, previousY = 0; // where the feet were before the last tick
+    float aimAngle = 0;                 // facing right within [-90, 90], facing left within [90, 270]
     int health = 0;
     float power = minPower;
     float speed = 2.0f;
@@ -74,9 +80,12 @@ public:
     int jumpCount = 0; // jumps since the last landing, 0..3
     bool facingRight = true;
     float colour[3] = {1, 0, 0};
+    int animation = walkAnimation; // the rules' choice
+    int startHealth, maxHealth;    // the round's rules (config.ini start_health, max_health)
     std::unique_ptr<Md2Model> model;
     std::unique_ptr<ObjMesh> vehicle, wheel; // loaded and kept, never drawn
 
 private:
-    void drawBarrel() const;
+    void drawBarrel(float atX, float atY) const;
+    int animationShown = -1; // the rules' choice the model last took
 };

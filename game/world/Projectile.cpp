@@ -30,9 +30,9 @@ void Projectile::update(float dt) {
     y += dt * vy * verticalScale;
 }
 
-void Projectile::draw() {
+void Projectile::draw(float between) {
     glPushMatrix();
-    glTranslatef(x, y, 0);
+    glTranslatef(previousX + (x - previousX) * between, previousY + (y - previousY) * between, 0);
     glRotatef(std::atan2(vy, vx) * radiansToDegrees, 0, 0, 1); // at rest: 0
     glColor3f(1, 0, 0);
     glEnable(GL_BLEND);

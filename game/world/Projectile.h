@@ -3,6 +3,8 @@
 // new shot. The velocity is in launch units: a second of flight moves x by 15 and y by 8 times
 // the velocity, so a full-power shot (speed 1) leaves at up to 15 units/s across and 8 upwards.
 // update() holds the flight rule and makes no GL call; draw() draws.
+#include <cstdint>
+
 class Projectile {
 public:
     static constexpr float horizontalScale = 15; // world units per second per launch unit, x
@@ -14,18 +16,21 @@ public:
     Projectile() = default;
     virtual ~Projectile() = default;
 
-    // One frame of dt seconds: the velocity changes first, then the position moves with it.
+    // One step of dt seconds: the velocity changes first, then the position moves with it.
     void update(float dt);
-    // A red additive circle 0.4 units across, turned along the flight. Leaves blending on. The
-    // first draw of the run loads the circle sprite all projectiles share (GL context current).
-    virtual void draw();
+    // A red additive circle 0.4 units across, turned along the flight, at `between` (0..1) of
+    // the way from the last tick's place to this one's. Leaves blending on. The first draw of the
+    // run loads the circle sprite all projectiles share (GL context current).
+    virtual void draw(float between = 1);
 
-    float x = 0, y = 0;           // world units
-    float vx = 0, vy = 0;         // launch units per second
-    float radius = defaultRadius; // world units; the hit test adds the player's 0.2
+    float x = 0, y = 0;                 // world units
+    float previousX = 0, previousY = 0; // before the last tick
+    float vx = 0, vy = 0;               // launch units per second
+    float radius = defaultRadius;       // world units; the hit test adds the player's 0.2
     struct Acceleration {
         float x, y;
     } acceleration = {0, 0}; // launch units per second squared
-    int trailId = -1;        // the effects manager's emitter slot of the trail; -1: none
+    int trailId = -1;        // the game's effects slot of the trail (drawing only); -1: none
     int owner = -1;          // index of the player who fired it; -1 until fired
+    uint32_t serial = 0;     // the world's number for it, 1 up in firing order; 0 until fired
 };

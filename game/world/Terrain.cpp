@@ -63,23 +63,6 @@ std::vector<std::string> listMapFiles(const char* folder) {
     return names;
 }
 
-// The 21 samples of the map (its h.N keys plus addy); false, with a message, when one is not a
-// finite number: the ground would vanish and nothing could land on it.
-bool readHeights(const PropertyFile& file, const char* path, float (&heights)[Terrain::sampleCount]) {
-    const float addy = float(file.getFloat("addy"));
-    for (int i = 0; i < Terrain::sampleCount; ++i) {
-        char key[16];
-        std::snprintf(key, sizeof key, "h.%d", i);
-        heights[i] = float(file.getFloat(key)) + addy;
-        if (!std::isfinite(heights[i])) {
-            std::fprintf(stderr, "%s is not loaded: its height %s (with addy) is not a finite number\n", path,
-                         key);
-            return false;
-        }
-    }
-    return true;
-}
-
 void readColour(const PropertyFile& file, const char* key, float* rgb) {
     const char* const suffixes[3] = {".r", ".g", ".b"};
     for (int c = 0; c < 3; ++c) {
@@ -135,17 +118,15 @@ Terrain& Terrain::instance() {
 
 Terrain::Terrain() : groundTexture(std::make_unique<Texture>("")) {}
 
-float Terrain::heightAt(float x) const {
-    if (!(x >= 0 && x <= fieldWidth)) return -1; // written so that NaN is outside too
-    const int i = int(x);
-    if (i == sampleCount - 1) return heights[i];
-    return heights[i] + (heights[i + 1] - heights[i]) * (x - float(i));
-}
-
 void Terrain::setHeight(int i, float h) {
     if (i < 0 || i >= sampleCount) return;
-    heights[i] = h;
+    groundLine.setHeight(i, h);
     pictureKept = false;
+}
+
+void Terrain::setGround(const Ground& ground) {
+    for (int i = 0; i < sampleCount; ++i)
+        if (ground.sample(i) != groundLine.sample(i)) setHeight(i, ground.sample(i));
 }
 
 void Terrain::scanMaps() {
@@ -171,9 +152,18 @@ const char* Terrain::currentMapPath() const {
 
 void Terrain::loadMap(const char* path) {
     PropertyFile file(FileLookup::pathToOpen(path).c_str());
-    if (file.takeStatus() != PropertyOk) return;
-    float newHeights[sampleCount];
-    if (!readHeights(file, path, newHeights)) return;
+    if (file.takeStatus() == PropertyOk) applyMap(file, path);
+}
+
+void Terrain::loadMapText(const std::string& text) {
+    PropertyFile file = PropertyFile::fromText(text);
+    if (file.takeStatus() == PropertyOk) applyMap(file, "the replay's map");
+}
+
+// Everything but the ground line is read only once the ground line is known to be sound.
+void Terrain::applyMap(const PropertyFile& file, const char* name) {
+    Ground line;
+    if (!line.readMap(file, name)) return;
     pictureKept = false;
     decorations.clear();
     file.getString("name", mapName);
@@ -190,7 +180,7 @@ void Terrain::loadMap(const char* path) {
     groundTexture = std::make_unique<Texture>(texturePath);
     groundTexture->upload();
     if (decorationsPath[0] != '\0') loadDecorations(decorationsPath);
-    std::copy(newHeights, newHeights + sampleCount, heights);
+    groundLine = line;
 }
 
 void Terrain::loadDecorations(const char* path) {
@@ -307,12 +297,12 @@ void Terrain::drawDecorations() {
 // earlier ones and make degenerate triangles.
 void Terrain::sendGroundStrip(bool coloured) const {
     glBegin(GL_TRIANGLE_STRIP);
-    sendGroundVertex(0, heights[0], coloured);
+    sendGroundVertex(0, groundLine.sample(0), coloured);
     sendGroundVertex(0, 0, coloured);
-    sendGroundVertex(1, heights[1], coloured);
+    sendGroundVertex(1, groundLine.sample(1), coloured);
     for (int i = 0; i < sampleCount - 1; ++i) {
         sendGroundVertex(float(i), 0, coloured);
-        sendGroundVertex(float(i + 1), heights[i + 1], coloured);
+        sendGroundVertex(float(i + 1), groundLine.sample(i + 1), coloured);
     }
     sendGroundVertex(fieldWidth, 0, coloured);
     glEnd();

@@ -6,15 +6,18 @@
 #include "engine/render/ScreenCopy.h"
 #include "engine/resources/Texture.h"
 #include "game/world/Decoration.h"
+#include "game/world/Ground.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class PropertyFile;
+
 class Terrain {
 public:
-    static const int sampleCount = 21; // sample i is the height at x = i
-    static const int textSize = 256;   // name and description keep up to 255 characters
+    static const int sampleCount = Ground::sampleCount; // sample i is the height at x = i
+    static const int textSize = 256;                    // name and description keep up to 255 characters
     // Limits no sane map reaches; beyond them the rest is dropped with a message.
     static constexpr int maxMaps = 1000;       // map files listed from data/
     static constexpr int maxDecorations = 256; // decorations of one map
@@ -26,9 +29,11 @@ public:
     Terrain& operator=(const Terrain&) = delete;
 
     // Ground height at world x, linear between samples; -1 for x outside 0..20 (or not a number).
-    float heightAt(float x) const;
+    float heightAt(float x) const { return groundLine.heightAt(x); }
     // Overwrites sample i (0..20) with h; other indices change nothing.
     void setHeight(int i, float h);
+    const Ground& ground() const { return groundLine; }
+    void setGround(const Ground& ground); // the line drawn from now on (redrawn where it changed)
 
     // Lists data/*.map (sorted by file name) and loads the second one (the only one when alone).
     // With none it prints a message and keeps no map.
@@ -41,6 +46,8 @@ public:
     // Reads one map file. An unreadable or malformed file, or one whose heights are not all
     // finite numbers (then with a message), changes nothing.
     void loadMap(const char* path);
+    // The same from a map file's text (a replay's map, say).
+    void loadMapText(const std::string& text);
     // Appends the decorations listed in a decorations file, up to maxDecorations in all; nothing
     // when it cannot be read (not a regular file, or beyond DataFile::textLimit bytes).
     void loadDecorations(const char* path);
@@ -63,6 +70,7 @@ public:
     const Decoration& decoration(int index) const { return decorations[index]; } // 0 <= index < count
 
 private:
+    void applyMap(const PropertyFile& file, const char* name); // name: for messages
     void drawSky() const;
     bool isStill() const; // no texture of the picture is animated
     void drawGround();
@@ -83,7 +91,7 @@ private:
     float groundPerUnit[3] = {0.8f, 0.0f, 0.0f}; // added per unit of height
     float detailScale = 0.3f;                    // texture repeats per world unit
     std::unique_ptr<Texture> groundTexture;      // none before the first map
-    float heights[sampleCount] = {};
+    Ground groundLine;
     std::vector<Decoration> decorations;
     ScreenCopy picture;         // sky, ground and decorations as last drawn
     bool pictureKept = false;   // `picture` shows the current map and heights

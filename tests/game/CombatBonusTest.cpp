@@ -44,7 +44,8 @@ TEST_F(CombatBonusTest, ABonusAppearsEveryTwentyFiveSecondsOfPlayWithAlternating
     const std::vector<Spawn> spawns = playWatchingSpawns(80, 0.5);
     ASSERT_EQ(spawns.size(), 3u) << "three bonuses in 80 seconds";
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(spawns[size_t(i)].time - start, 25.0 * (i + 1), 1e-6) << "bonus " << i + 1 << " on time";
+        EXPECT_NEAR(spawns[size_t(i)].time - start, 25.0 * (i + 1), World::tickSeconds * 1.01)
+            << "bonus " << i + 1 << " on time, in the first tick at or after it";
     EXPECT_NE(spawns[0].kind, spawns[1].kind) << "the kinds alternate";
     EXPECT_NE(spawns[1].kind, spawns[2].kind) << "the kinds alternate";
 }
@@ -67,7 +68,7 @@ TEST_F(CombatBonusTest, TheBonusKeyWaitsForTheIntervalLikeTheClock) {
     game->tap(SDLK_q);
     game->tap(SDLK_ESCAPE);
     ASSERT_EQ(game->bonuses.size(), 1u) << "'q' after 25 seconds spawns one";
-    const Bonus& bonus = *game->bonuses[0];
+    const Bonus& bonus = game->bonuses[0];
     EXPECT_GE(bonus.x, 0.0f);
     EXPECT_LE(bonus.x, 19.98f + 1e-4f);
     EXPECT_FLOAT_EQ(bonus.y, groundHeight + 3) << "3 units above the ground";
@@ -83,11 +84,11 @@ TEST_F(CombatBonusTest, BonusesFallOntoTheGroundAndFollowItInEveryState) {
     EXPECT_FALSE(bonus.falling) << "landed after a second and a bit";
     EXPECT_FLOAT_EQ(bonus.y, groundHeight);
 
-    game->terrain->setHeight(10, groundHeight + 1);
+    game->ground.setHeight(10, groundHeight + 1);
     game->frames(1);
     EXPECT_FLOAT_EQ(bonus.y, groundHeight + 1) << "lifted onto ground raised under it";
 
-    game->terrain->setHeight(10, groundHeight - 1);
+    game->ground.setHeight(10, groundHeight - 1);
     game->frames(20);
     EXPECT_FALSE(bonus.falling) << "dropped back onto ground lowered under it";
     EXPECT_FLOAT_EQ(bonus.y, groundHeight - 1);
@@ -96,12 +97,12 @@ TEST_F(CombatBonusTest, BonusesFallOntoTheGroundAndFollowItInEveryState) {
 
 TEST_F(CombatBonusTest, ABonusSpawnedAtTheRightEdgeLandsOnTheGroundThere) {
     red().setPosition(15, groundHeight); // clear of the bonus
-    game->terrain->setHeight(19, 3);
-    game->terrain->setHeight(20, 4);
-    Bonus& bonus = game->addBonus(Ammo, 19.98f, game->terrain->heightAt(19.98f) + 3);
+    game->ground.setHeight(19, 3);
+    game->ground.setHeight(20, 4);
+    Bonus& bonus = game->addBonus(Ammo, 19.98f, game->ground.heightAt(19.98f) + 3);
     game->frames(30);
     ASSERT_EQ(game->bonuses.size(), 1u);
-    EXPECT_FLOAT_EQ(bonus.y, game->terrain->heightAt(19.98f));
+    EXPECT_FLOAT_EQ(bonus.y, game->ground.heightAt(19.98f));
 }
 
 struct PickupCase {
@@ -120,8 +121,8 @@ TEST_F(CombatBonusTest, APlayerTakesABonusCloserThanFourTenthsToItsFeet) {
         blue().setPosition(5, groundHeight);
         blue().setHealth(3);
         Bonus& bonus = game->addBonus(Health, 5, groundHeight + c.distance);
-        bonus.falling = false; // hovering, so that the distance holds for the frame
-        game->frames(1);
+        bonus.falling = false; // hovering, so that the distance holds for the tick
+        game->ticks(1);
         EXPECT_EQ(game->bonuses.empty(), c.taken) << c.what;
         EXPECT_EQ(blue().health, c.taken ? 4 : 3) << c.what;
     }

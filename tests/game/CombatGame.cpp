@@ -8,55 +8,10 @@
 #include <SDL_mixer.h>
 #include <cstdlib>
 
-namespace {
-
-SDL_keysym keysym(SDLKey sym) {
-    SDL_keysym key{};
-    key.sym = sym;
-    return key;
-}
-
-} // namespace
-
-void CombatGame::press(SDLKey sym) {
-    onKeyDown(keysym(sym));
-}
-
-void CombatGame::release(SDLKey sym) {
-    onKeyUp(keysym(sym));
-}
-
-void CombatGame::tap(SDLKey sym) {
-    press(sym);
-    release(sym);
-}
-
 void CombatGame::holdAndRelease(SDLKey sym, int frameCount) {
     press(sym);
     frames(frameCount);
     release(sym);
-}
-
-void CombatGame::choose(int item) {
-    onGuiEvent({GuiEventCode::ListChoose, gui->getMainMenu(), item});
-}
-
-void CombatGame::frames(int count, double seconds) {
-    for (int i = 0; i < count; ++i)
-        runFrame(seconds);
-}
-
-Projectile& CombatGame::addProjectile(int owner, float x, float y, float vx, float vy) {
-    projectiles.push_back(std::make_unique<Projectile>());
-    Projectile& shot = *projectiles.back();
-    shot.owner = owner;
-    shot.x = x, shot.y = y, shot.vx = vx, shot.vy = vy;
-    return shot;
-}
-
-Bonus& CombatGame::addBonus(int kind, float x, float y) {
-    bonuses.push_back(std::make_unique<Bonus>(kind, x, y));
-    return *bonuses.back();
 }
 
 CombatGame* CombatTest::game = nullptr;
@@ -66,8 +21,7 @@ void CombatTest::SetUp() {
     if (!game) startGame();
     if (HasFatalFailure() || IsSkipped()) return;
     GlWindow::useWorldProjection();
-    for (int i = 0; i < Terrain::sampleCount; ++i)
-        game->terrain->setHeight(i, groundHeight);
+    game->flattenGround(groundHeight);
     for (int i = 0; i < 2; ++i)
         game->moveLeft[i] = game->moveRight[i] = game->aimUp[i] = game->aimDown[i] = game->fireHeld[i] =
             false;

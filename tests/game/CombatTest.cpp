@@ -9,7 +9,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const double dt = CombatGame::frameSeconds;
+const double dt = World::tickSeconds;
 const char* const fireSound = "data/sound/fire.wav";
 const char* const explosionSound = "data/sound/explodesm.wav";
 const char* const hitSound = "data/sound/death.wav";
@@ -21,9 +21,10 @@ TEST_F(CombatTest, AReleasedShotLeavesAboveTheFeetAlongTheAimWithTheChargedPower
     blue().aimAngle = 30;
     game->holdAndRelease(SDLK_SPACE, 6);
     ASSERT_EQ(game->projectiles.size(), 1u) << "the release fires one shot";
-    const Projectile& shot = *game->projectiles[0];
+    const Projectile& shot = game->projectiles[0];
     const float power = blue().power;
-    EXPECT_NEAR(power, 0.1 + 6 * dt, 1e-4) << "power rose by one unit per second of holding";
+    EXPECT_NEAR(power, 0.1 + 6 * CombatGame::frameSeconds, 1e-4)
+        << "power rose by one unit per second of holding";
     EXPECT_EQ(shot.owner, 0);
     EXPECT_FLOAT_EQ(shot.x, 5.0f);
     EXPECT_FLOAT_EQ(shot.y, groundHeight + 0.3f) << "the shot leaves 0.3 above the feet";
@@ -70,15 +71,15 @@ TEST_F(CombatTest, AShotFliesByItsFormulasFrameAfterFrame) {
         game->projectiles.clear();
         game->holdAndRelease(SDLK_SPACE, c.chargeFrames);
         ASSERT_EQ(game->projectiles.size(), 1u) << c.mode;
-        const Projectile& shot = *game->projectiles[0];
+        const Projectile& shot = game->projectiles[0];
         const float x0 = shot.x, y0 = shot.y, vx = shot.vx, vy0 = shot.vy, a = game->projectileGravity;
-        const int n = 8;
-        game->frames(n);
+        const int n = 48;
+        game->ticks(n);
         ASSERT_EQ(game->projectiles.size(), 1u) << "still in the air: " << c.mode;
         EXPECT_NEAR(shot.x, x0 + 15 * vx * n * dt, 1e-3) << c.mode;
         EXPECT_NEAR(shot.y, y0 + 8 * dt * (n * vy0 + a * dt * n * (n + 1) / 2), 1e-3) << c.mode;
     }
-    EXPECT_NEAR(game->projectiles[0]->acceleration.y * 8, -7.2, 1e-5) << "bombs fall at 7.2 units/s^2";
+    EXPECT_NEAR(game->projectiles[0].acceleration.y * 8, -7.2, 1e-5) << "bombs fall at 7.2 units/s^2";
 }
 
 TEST_F(CombatTest, AShotBeforeAnyModeKeepsItsLaunchVelocity) {
@@ -86,7 +87,7 @@ TEST_F(CombatTest, AShotBeforeAnyModeKeepsItsLaunchVelocity) {
     blue().setPosition(5, groundHeight);
     game->holdAndRelease(SDLK_SPACE, 4);
     ASSERT_EQ(game->projectiles.size(), 1u);
-    const Projectile& shot = *game->projectiles[0];
+    const Projectile& shot = game->projectiles[0];
     const float vx = shot.vx, y = shot.y;
     game->frames(5);
     EXPECT_EQ(shot.vx, vx);
@@ -101,7 +102,7 @@ TEST_F(CombatTest, AHitCostsHealthKnocksBackStartsTheEffectsAndSounds) {
     const size_t explosions = effects().explosions().size();
     const int trail = effects().newTrail(9, groundHeight);
     game->addProjectile(0, 9.7f, groundHeight + 0.2f).trailId = trail;
-    game->frames(1);
+    game->ticks(1);
 
     EXPECT_TRUE(game->projectiles.empty()) << "the shot is gone";
     EXPECT_EQ(red().health, health - 1) << "a hit costs one health";
@@ -171,7 +172,7 @@ TEST_F(CombatTest, AShotNeverHitsItsShooterAndExplodesOnTheGroundInstead) {
     const size_t scorches = effects().scorchMarks().size(), explosions = effects().explosions().size();
     game->holdAndRelease(SDLK_SPACE, 10);
     ASSERT_EQ(game->projectiles.size(), 1u);
-    const int trail = game->projectiles[0]->trailId;
+    const int trail = game->projectiles[0].trailId;
     silence();
     game->frames(3);
 
@@ -202,16 +203,16 @@ TEST_F(CombatTest, EveryShotOfAFrameIsTestedInFiringOrderAfterOneIsRemoved) {
     red().setPosition(10, groundHeight);
     const int health = red().health;
     const size_t scorches = effects().scorchMarks().size();
-    game->addProjectile(0, 10.1f, groundHeight + 0.1f);          // hits
-    game->addProjectile(0, 9.9f, groundHeight + 0.1f);           // hits as well
-    game->addProjectile(0, 4, groundHeight - 1);                 // into the ground
-    Projectile& flying = game->addProjectile(0, 4, 10, 0.1f, 0); // flies on
+    game->addProjectile(0, 10.1f, groundHeight + 0.1f); // hits
+    game->addProjectile(0, 9.9f, groundHeight + 0.1f);  // hits as well
+    game->addProjectile(0, 4, groundHeight - 1);        // into the ground
+    game->addProjectile(0, 4, 10, 0.1f, 0);             // flies on
     game->frames(1);
     EXPECT_EQ(red().health, health - 2) << "two hits in one frame cost two health";
     EXPECT_EQ(red().jumpCount, 2) << "and give two knock-back jumps";
     EXPECT_EQ(effects().scorchMarks().size(), scorches + 3) << "two hit scorches and an impact";
     ASSERT_EQ(game->projectiles.size(), 1u) << "the three shots that struck are gone";
-    EXPECT_EQ(game->projectiles[0].get(), &flying);
+    EXPECT_EQ(game->projectiles[0].vx, 0.1f) << "the one left is the shot that flies on";
 }
 
 struct UntestedCase {
@@ -241,7 +242,7 @@ TEST_F(CombatTest, ShotsFlyOnButCannotStrikeOutsidePlayingFrames) {
         if (game->paused) game->tap(SDLK_ESCAPE);
     }
     game->choose(CombatGame::Rockets);
-    red().setPosition(game->projectiles[0]->x, groundHeight);
+    red().setPosition(game->projectiles[0].x, groundHeight);
     game->frames(1);
     EXPECT_TRUE(game->projectiles.empty()) << "the next round's frames test them again";
 }
@@ -293,7 +294,7 @@ TEST_F(CombatTest, WithEveryEffectsSlotInUseAShotFliesAndLandsWithoutATrail) {
     blue().aimAngle = -30;
     game->holdAndRelease(SDLK_SPACE, 4);
     ASSERT_EQ(game->projectiles.size(), 1u) << "the shot leaves all the same";
-    EXPECT_EQ(game->projectiles[0]->trailId, -1) << "without a trail";
+    EXPECT_EQ(game->projectiles[0].trailId, -1) << "without a trail";
     game->frames(10);
     EXPECT_TRUE(game->projectiles.empty()) << "and lands as any other";
     for (int slot : taken)

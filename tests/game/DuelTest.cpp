@@ -1,7 +1,7 @@
 // The duel driven through its own hooks: one game, initialised once in this process with a real
 // GL window, the real data files and sound on SDL's dummy driver, played frame by frame with a
 // fixed frame time on flat ground.
-#include "game/GameApp.h"
+#include "OpenGame.h"
 
 #include "engine/models/Md2Model.h"
 #include "game/gui/Gui.h"
@@ -23,60 +23,7 @@ const double frameSeconds = 0.05;
 
 enum MenuItem { Bombs, Rockets, ChangeMap, HowToPlay, Credits, Exit };
 
-// The game with its hooks and state open to the tests, and a few ways to press its keys.
-class Duel : public GameApp {
-public:
-    using GameApp::aimDown;
-    using GameApp::aimUp;
-    using GameApp::changeMap;
-    using GameApp::creditsShown;
-    using GameApp::debugAnimation;
-    using GameApp::editIndex;
-    using GameApp::fireHeld;
-    using GameApp::howToPlayShown;
-    using GameApp::lastAimUpPress;
-    using GameApp::loadQuotes;
-    using GameApp::mayFire;
-    using GameApp::moveLeft;
-    using GameApp::movePlayer;
-    using GameApp::moveRight;
-    using GameApp::onInit;
-    using GameApp::onShutdown;
-    using GameApp::paused;
-    using GameApp::pickQuotes;
-    using GameApp::players;
-    using GameApp::playTime;
-    using GameApp::projectileGravity;
-    using GameApp::quotes;
-    using GameApp::runFrame;
-    using GameApp::say;
-    using GameApp::sound;
-    using GameApp::speech;
-    using GameApp::state;
-    using GameApp::terrain;
-    using GameApp::winner;
-
-    void press(SDLKey sym) { onKeyDown(keysym(sym)); }
-    void release(SDLKey sym) { onKeyUp(keysym(sym)); }
-    void tap(SDLKey sym) {
-        press(sym);
-        release(sym);
-    }
-    void choose(int item) { onGuiEvent({GuiEventCode::ListChoose, gui->getMainMenu(), item}); }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            runFrame(frameSeconds);
-    }
-    Gui& theGui() { return *gui; }
-    bool menuShown() const { return gui->getMainMenu()->visible; }
-
-private:
-    static SDL_keysym keysym(SDLKey sym) {
-        SDL_keysym key{};
-        key.sym = sym;
-        return key;
-    }
-};
+class Duel : public OpenGame {};
 
 class DuelTest : public ::testing::Test {
 protected:
@@ -115,10 +62,7 @@ protected:
         duel = new Duel;
         duel->onInit();
     }
-    static void flattenGround() {
-        for (int i = 0; i < Terrain::sampleCount; ++i)
-            duel->terrain->setHeight(i, groundHeight);
-    }
+    static void flattenGround() { duel->flattenGround(groundHeight); }
     // Play time far enough from the last aim-up presses that the next press is not a double tap.
     static void forgetAimUpPresses() {
         duel->lastAimUpPress[0] = duel->lastAimUpPress[1] = duel->playTime - 1;
@@ -126,7 +70,8 @@ protected:
 
     static Player& blue() { return duel->players[0]; }
     static Player& red() { return duel->players[1]; }
-    static int animationOf(const Player& p) { return p.model ? p.model->currentAnimation() : -1; }
+    static int animationOf(const Player& p) { return p.animation; } // the rules' choice
+    static int shownAnimationOf(const Player& p) { return p.model ? p.model->currentAnimation() : -1; }
 };
 
 Duel* DuelTest::duel = nullptr;
@@ -264,7 +209,7 @@ TEST_F(DuelTest, MovePlayerLandsAFallingPlayerAndKeepsAStandingOneOnTheGround) {
         blue().setPosition(5, c.y);
         blue().inAir = c.inAir;
         blue().jumpCount = 2;
-        duel->movePlayer(blue(), 0);
+        duel->world.movePlayer(blue(), 0);
         EXPECT_EQ(blue().inAir, c.expectInAir) << c.what;
         EXPECT_EQ(blue().y, c.expectY) << c.what;
         if (c.inAir && !c.expectInAir) {
@@ -277,17 +222,17 @@ TEST_F(DuelTest, PassingTheOpponentTurnsThePlayerAndMirrorsItsAim) {
     blue().setPosition(5, groundHeight);
     blue().aimAngle = 30;
     red().setPosition(3, groundHeight);
-    duel->movePlayer(blue(), 0);
+    duel->world.movePlayer(blue(), 0);
     EXPECT_FALSE(blue().facingRight) << "the opponent is now on the left";
     EXPECT_FLOAT_EQ(blue().aimAngle, 150.0f) << "the barrel is mirrored";
     red().setPosition(7, groundHeight);
-    duel->movePlayer(blue(), 0);
+    duel->world.movePlayer(blue(), 0);
     EXPECT_TRUE(blue().facingRight);
     EXPECT_FLOAT_EQ(blue().aimAngle, 30.0f) << "passing back mirrors the barrel back";
 
     red().setPosition(5, groundHeight);
-    duel->movePlayer(blue(), 0);
-    duel->movePlayer(red(), 0);
+    duel->world.movePlayer(blue(), 0);
+    duel->world.movePlayer(red(), 0);
     EXPECT_TRUE(blue().facingRight) << "at the same x both face right";
     EXPECT_TRUE(red().facingRight) << "at the same x both face right";
 }
@@ -342,11 +287,11 @@ TEST_F(DuelTest, ReleasingFireWithoutAmmunitionDuringCooldownOrWhilePausedFiresN
     for (const FireCase& c : cases) {
         blue().reset();
         duel->paused = false;
-        ASSERT_TRUE(duel->mayFire(0)) << "a rested player with ammunition may fire";
+        ASSERT_TRUE(duel->world.mayFire(0)) << "a rested player with ammunition may fire";
         duel->press(SDLK_SPACE);
         EXPECT_TRUE(duel->fireHeld[0]);
         c.arrange();
-        EXPECT_FALSE(duel->mayFire(0)) << c.why;
+        EXPECT_FALSE(duel->world.mayFire(0)) << c.why;
         duel->release(SDLK_SPACE);
         EXPECT_FALSE(duel->fireHeld[0]) << "the release clears the fire key however it ends: " << c.why;
     }
@@ -391,8 +336,8 @@ TEST_F(DuelTest, ARoundEndsWhenAHealthFallsBelowZero) {
         red().setHealth(c.redHealth);
         duel->frames(1);
         EXPECT_EQ(duel->state, RoundOver) << c.what;
-        ASSERT_NE(duel->winner, nullptr) << c.what;
-        EXPECT_EQ(duel->winner->index, c.winner) << c.what;
+        ASSERT_NE(duel->world.winner, -1) << c.what;
+        EXPECT_EQ(duel->world.winner, c.winner) << c.what;
         EXPECT_STREQ(duel->speech[c.winner], "eyooooo!!! zapradum!") << c.what;
         EXPECT_STREQ(duel->speech[1 - c.winner], "aarrrgggghh!") << c.what;
         EXPECT_STREQ(duel->theGui().getDebugLabel()->getText(), "BRAVO!! super zapradun!!!") << c.what;
@@ -433,7 +378,7 @@ TEST_F(DuelTest, TheLoserKnockedIntoTheAirByTheDecidingHitLandsOnTheGround) {
 TEST_F(DuelTest, TheWinnerHopsAboutEvenBehindTheMenu) {
     blue().setHealth(-1);
     duel->frames(1);
-    ASSERT_EQ(duel->winner, &red());
+    ASSERT_EQ(duel->world.winner, 1);
     float highest = red().y;
     for (int i = 0; i < 20; ++i) {
         duel->frames(1);
@@ -500,11 +445,11 @@ TEST_F(DuelTest, TheHeightEditorStaysWithinTheSamples) {
 
     duel->editIndex = 5;
     duel->tap(SDLK_KP_PLUS);
-    EXPECT_NEAR(duel->terrain->heightAt(5), groundHeight + 0.1f, 1e-5) << "keypad plus raises the sample";
+    EXPECT_NEAR(duel->ground.heightAt(5), groundHeight + 0.1f, 1e-5) << "keypad plus raises the sample";
     duel->tap(SDLK_KP_MINUS);
     duel->tap(SDLK_KP_MINUS);
-    EXPECT_NEAR(duel->terrain->heightAt(5), groundHeight - 0.1f, 1e-5) << "keypad minus lowers it";
-    EXPECT_EQ(duel->terrain->heightAt(4), groundHeight) << "the other samples stay";
+    EXPECT_NEAR(duel->ground.heightAt(5), groundHeight - 0.1f, 1e-5) << "keypad minus lowers it";
+    EXPECT_EQ(duel->ground.heightAt(4), groundHeight) << "the other samples stay";
 }
 
 TEST_F(DuelTest, TheAnimationKeyWrapsAfterTheLastAnimation) {
@@ -512,11 +457,11 @@ TEST_F(DuelTest, TheAnimationKeyWrapsAfterTheLastAnimation) {
     ASSERT_GT(count, 1) << "the blue model has animations";
     duel->debugAnimation = count - 1;
     duel->tap(SDLK_3);
-    EXPECT_EQ(animationOf(blue()), count - 1);
+    EXPECT_EQ(shownAnimationOf(blue()), count - 1);
     duel->tap(SDLK_3);
-    EXPECT_EQ(animationOf(blue()), 0) << "after the last animation comes the first";
+    EXPECT_EQ(shownAnimationOf(blue()), 0) << "after the last animation comes the first";
     duel->tap(SDLK_3);
-    EXPECT_EQ(animationOf(blue()), 1);
+    EXPECT_EQ(shownAnimationOf(blue()), 1);
 }
 
 TEST_F(DuelTest, ChangingTheMapDuringARoundPutsThePlayersOnTheNewGround) {
@@ -524,8 +469,8 @@ TEST_F(DuelTest, ChangingTheMapDuringARoundPutsThePlayersOnTheNewGround) {
     duel->choose(ChangeMap);
     EXPECT_STREQ(duel->theGui().getMapLabel()->getText(), duel->terrain->currentMapPath());
     EXPECT_FLOAT_EQ(blue().x, 4.5f) << "the player keeps its x";
-    EXPECT_FLOAT_EQ(blue().y, duel->terrain->heightAt(4.5f)) << "and stands on the new ground";
-    EXPECT_FLOAT_EQ(red().y, duel->terrain->heightAt(red().x));
+    EXPECT_FLOAT_EQ(blue().y, duel->ground.heightAt(4.5f)) << "and stands on the new ground";
+    EXPECT_FLOAT_EQ(red().y, duel->ground.heightAt(red().x));
     EXPECT_EQ(duel->state, Playing) << "the round goes on";
     EXPECT_FALSE(duel->paused);
 }

@@ -329,6 +329,61 @@ TEST_F(EndToEnd, ARoundAgainstTheComputerIsPlayedToItsEndAndF12TakesAScreenshot)
     quitThroughTheMenu();
 }
 
+// The text after `prefix` on the line where it first stands in `text` ("" when it does not).
+std::string lineAfter(const std::string& text, const std::string& prefix) {
+    const size_t at = text.find(prefix);
+    if (at == std::string::npos) return "";
+    const size_t from = at + prefix.size();
+    return text.substr(from, text.find('\n', from) - from);
+}
+
+TEST_F(EndToEnd, AComputerRoundIsRecordedAndItsReplayChecksToTheLiveEnd) {
+    const auto folder =
+        flatFolder(std::string(windowedConfig) + "cpu_players = 2\ncpu_skill = 3\nrecord_replays = 1\n");
+    start(*folder);
+    if (HasFatalFailure()) return;
+    keys("Return"); // "Bombayla Zapra!"
+    ASSERT_TRUE(waitForOutput("Replay: replays/zapra-", 150000))
+        << "the round is won and written: " << game->process().standardOutput();
+    const std::string output = game->process().standardOutput();
+    // "round won by red at tick 4961, state hash 1e37f666f8d19c2c"
+    const std::string live = lineAfter(output, "round won by ");
+    const std::string winner = live.substr(0, live.find(' '));
+    const std::string ticks = lineAfter(live, "at tick ").substr(0, lineAfter(live, "at tick ").find(','));
+    const std::string hash = lineAfter(live, "state hash ");
+    const std::string replay = lineAfter(output, "Replay: ");
+    quitThroughTheMenu();
+
+    for (int run = 0; run < 2; ++run) {
+        ChildProcess check(std::string(ZAPRA_BINARY_DIR) + "/zapra", {"--replay", replay, "--check"},
+                           folder->path());
+        ASSERT_EQ(check.waitForExit(60000), 0) << "run " << run << ": " << check.standardError();
+        EXPECT_EQ(check.standardOutput(),
+                  "winner: " + winner + "\nticks: " + ticks + "\nstate hash: " + hash + "\n")
+            << "run " << run << " ends as the live round did";
+    }
+
+    const std::string bytes = readFile(folder->file(replay));
+    ASSERT_GT(bytes.size(), 100u);
+    folder->write("cut.zrp", bytes.substr(0, bytes.size() / 2));
+    folder->write("noise.zrp", std::string(300, '\x5a'));
+    std::string future = bytes;
+    future[4] = 9;
+    folder->write("future.zrp", future);
+    const std::pair<const char*, const char*> bad[] = {{"cut.zrp", "is corrupt"},
+                                                       {"noise.zrp", "is corrupt"},
+                                                       {"future.zrp", "is of another version"},
+                                                       {"missing.zrp", "cannot read"},
+                                                       {"data", "cannot read"}};
+    for (const auto& [name, says] : bad) {
+        ChildProcess check(std::string(ZAPRA_BINARY_DIR) + "/zapra", {"--replay", name, "--check"},
+                           folder->path());
+        EXPECT_EQ(check.waitForExit(20000), 2) << name;
+        EXPECT_NE(check.standardError().find(says), std::string::npos)
+            << name << ": " << check.standardError();
+    }
+}
+
 TEST_F(EndToEnd, AMissingSoundFileEndsTheGameWithItsMessage) {
     ASSERT_TRUE(display.ready()) << "a virtual display starts";
     GameFolder folder(windowedConfig, [](const std::string& name) { return name == "sound/death.wav"; });

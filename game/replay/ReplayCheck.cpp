@@ -1,0 +1,82 @@
+#include "game/replay/ReplayCheck.h"
+
+#include "engine/models/ReadFile.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+const char* const playerNames[2] = {"blue", "red"};
+const size_t largestReplayBytes = 64 * 1024 * 1024; // far beyond a day of play
+} // namespace
+
+size_t applyDueEntries(const Replay& replay, size_t next, World& world) {
+    for (; next < replay.entries.size() && replay.entries[next].tick == world.ticks(); ++next) {
+        const ReplayEntry& entry = replay.entries[next];
+        if (entry.isMap)
+            world.loadMap(entry.mapText);
+        else
+            world.apply(entry.input);
+    }
+    return next;
+}
+
+void playReplay(const Replay& replay, World& world) {
+    size_t next = 0;
+    while (true) {
+        next = applyDueEntries(replay, next, world);
+        if (world.ticks() >= replay.endTick) break;
+        world.tick();
+        world.clearEvents();
+    }
+}
+
+bool loadReplayFile(const char* path, Replay& replay) {
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(path, failure)) {
+        std::fprintf(stderr, "zapra: cannot read the replay %s (%s)\n", path,
+                     failure ? failure.message().c_str() : "not a regular file");
+        return false;
+    }
+    if (std::filesystem::file_size(path, failure) > largestReplayBytes) {
+        std::fprintf(stderr, "zapra: the replay %s is corrupt: far too large\n", path);
+        return false;
+    }
+    std::string bytes;
+    errno = 0;
+    if (!readFile(path, bytes)) {
+        std::fprintf(stderr, "zapra: cannot read the replay %s (%s)\n", path,
+                     errno ? std::strerror(errno) : "read error");
+        return false;
+    }
+    std::string why;
+    const ReplayStatus status =
+        decodeReplay(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), replay, why);
+    const char* what = status == ReplayStatus::Truncated      ? "is truncated"
+                       : status == ReplayStatus::OtherVersion ? "is of another version"
+                                                              : "is corrupt";
+    if (status == ReplayStatus::Ok) return true;
+    std::fprintf(stderr, "zapra: the replay %s %s: %s\n", path, what, why.c_str());
+    return false;
+}
+
+int checkReplayFile(const char* path) {
+    Replay replay;
+    if (!loadReplayFile(path, replay)) return 2;
+    World world(replay.seed, replay.rules);
+    playReplay(replay, world);
+    const int winner = world.winnerIndex();
+    const uint64_t hash = world.stateHash();
+    std::printf("winner: %s\nticks: %" PRIu64 "\nstate hash: %016" PRIx64 "\n",
+                winner >= 0 ? playerNames[winner] : "none", world.ticks(), hash);
+    if (hash != replay.finalHash) {
+        std::printf("the recorded game ended with state hash %016" PRIx64 ": this replay plays differently\n",
+                    replay.finalHash);
+        return 1;
+    }
+    return 0;
+}

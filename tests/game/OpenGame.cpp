@@ -1,0 +1,56 @@
+#include "OpenGame.h"
+
+namespace {
+
+SDL_keysym keysym(SDLKey sym) {
+    SDL_keysym key{};
+    key.sym = sym;
+    return key;
+}
+
+} // namespace
+
+void OpenGame::press(SDLKey sym) {
+    onKeyDown(keysym(sym));
+}
+
+void OpenGame::release(SDLKey sym) {
+    onKeyUp(keysym(sym));
+}
+
+void OpenGame::tap(SDLKey sym) {
+    press(sym);
+    release(sym);
+}
+
+void OpenGame::choose(int item) {
+    onGuiEvent({GuiEventCode::ListChoose, gui->getMainMenu(), item});
+}
+
+void OpenGame::frames(int count, double seconds) {
+    for (int i = 0; i < count; ++i)
+        runFrame(seconds);
+}
+
+void OpenGame::ticks(int count) {
+    for (int i = 0; i < count; ++i)
+        runTick();
+}
+
+Projectile& OpenGame::addProjectile(int owner, float x, float y, float vx, float vy) {
+    Projectile shot;
+    shot.owner = owner;
+    shot.x = shot.previousX = x, shot.y = shot.previousY = y, shot.vx = vx, shot.vy = vy;
+    projectiles.push_back(shot);
+    return projectiles.back();
+}
+
+Bonus& OpenGame::addBonus(int kind, float x, float y) {
+    bonuses.emplace_back(kind, x, y);
+    return bonuses.back();
+}
+
+void OpenGame::flattenGround(float height) {
+    for (int i = 0; i < Ground::sampleCount; ++i)
+        ground.setHeight(i, height);
+}

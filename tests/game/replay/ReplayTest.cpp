@@ -1,0 +1,136 @@
+// Replays: written and read back bit for bit, played to the live round's end, and every kind of
+// damaged file refused with a reason, never a crash.
+#include "engine/models/ReadFile.h"
+#include "game/TickPacer.h"
+#include "game/replay/ComputerRound.h"
+#include "game/replay/ReplayCheck.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+// One computer-against-computer bomb round on a shipped map, recorded once for all tests.
+const Replay& computerRound() {
+    static const Replay round = [] {
+        std::string map;
+        readFile("data/tepeler.map", map);
+        return recordComputerRound(77, map, BombRound, 3, 120 * 600);
+    }();
+    return round;
+}
+
+ReplayStatus decode(const std::vector<uint8_t>& bytes, Replay& out, std::string& why) {
+    return decodeReplay(bytes.data(), bytes.size(), out, why);
+}
+
+// The bytes with their checksum made right again, as a careful forger would.
+std::vector<uint8_t> resealed(std::vector<uint8_t> bytes) {
+    bytes.resize(bytes.size() - 8);
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (uint8_t byte : bytes)
+        hash = (hash ^ byte) * 0x100000001B3ull;
+    for (int i = 0; i < 8; ++i)
+        bytes.push_back(uint8_t(hash >> (8 * i)));
+    return bytes;
+}
+
+TEST(Replay, AComputerRoundPlaysBackToTheLiveWinnerTicksAndHash) {
+    const Replay& live = computerRound();
+    ASSERT_NE(live.winner, -1) << "the computers finish the round";
+    Replay read;
+    std::string why;
+    ASSERT_EQ(decode(encodeReplay(live), read, why), ReplayStatus::Ok) << why;
+    EXPECT_EQ(encodeReplay(read), encodeReplay(live)) << "read back bit for bit";
+    for (int run = 0; run < 2; ++run) {
+        World world(read.seed, read.rules);
+        playReplay(read, world);
+        EXPECT_EQ(world.winnerIndex(), live.winner) << "run " << run;
+        EXPECT_EQ(world.ticks(), live.endTick) << "run " << run;
+        EXPECT_EQ(world.stateHash(), live.finalHash) << "run " << run;
+    }
+}
+
+// The window's way: frames of any length, as many ticks as each calls for.
+TEST(Replay, FramesOfWildlyVaryingLengthsEndTheSame) {
+    const Replay& live = computerRound();
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> frameLength(0.0, 0.4);
+    World world(live.seed, live.rules);
+    TickPacer pacer(World::tickSeconds);
+    size_t next = 0;
+    while (world.ticks() < live.endTick) {
+        for (int k = pacer.ticksFor(frameLength(random)); k > 0 && world.ticks() < live.endTick; --k) {
+            next = applyDueEntries(live, next, world);
+            world.tick();
+            world.clearEvents();
+        }
+    }
+    EXPECT_EQ(world.winnerIndex(), live.winner);
+    EXPECT_EQ(world.stateHash(), live.finalHash);
+}
+
+TEST(Replay, TruncatedAtEveryByteIsRefused) {
+    const std::vector<uint8_t> bytes = encodeReplay(computerRound());
+    for (size_t size = 0; size < bytes.size(); ++size) {
+        Replay out;
+        std::string why;
+        const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(size));
+        EXPECT_NE(decode(cut, out, why), ReplayStatus::Ok) << "cut to " << size << " bytes";
+        EXPECT_FALSE(why.empty()) << "a reason for " << size << " bytes";
+    }
+}
+
+TEST(Replay, RandomBytesAndFlippedBitsAreRefused) {
+    std::mt19937 random(1);
+    const std::vector<uint8_t> good = encodeReplay(computerRound());
+    for (int n = 0; n < 2000; ++n) {
+        std::vector<uint8_t> bytes = good;
+        if (n % 2) {
+            bytes[random() % bytes.size()] ^= uint8_t(1 << (random() % 8));
+        } else {
+            bytes.resize(random() % 300);
+            for (uint8_t& byte : bytes)
+                byte = uint8_t(random());
+            if (bytes.size() > 6 && n % 4 == 0) std::copy(good.begin(), good.begin() + 6, bytes.begin());
+        }
+        Replay out;
+        std::string why;
+        EXPECT_NE(decode(bytes, out, why), ReplayStatus::Ok) << "damaged file " << n;
+    }
+}
+
+struct ForgedCase {
+    const char* what;
+    size_t offset; // of the patched field, from the start
+    std::vector<uint8_t> value;
+    ReplayStatus status;
+};
+
+TEST(Replay, OtherVersionsAndAbsurdFieldsAreRefusedWithTheirReason) {
+    const std::vector<uint8_t> good = encodeReplay(computerRound());
+    const size_t afterVersion = 4 + 2 + 4 + computerRound().gameVersion.size();
+    const size_t endTickAt = afterVersion + 8 + 4 + 4, winnerAt = endTickAt + 8, countAt = winnerAt + 1 + 8;
+    const ForgedCase cases[] = {
+        {"another version", 4, {2, 0}, ReplayStatus::OtherVersion},
+        {"not a replay", 0, {'P', 'N', 'G', 0}, ReplayStatus::Corrupt},
+        {"a game version of 4 GB", 6, {0xff, 0xff, 0xff, 0xff}, ReplayStatus::Corrupt},
+        {"a negative start health", afterVersion + 8, {0xff, 0xff, 0xff, 0xff}, ReplayStatus::Corrupt},
+        {"a session of centuries", endTickAt + 7, {0x7f}, ReplayStatus::Corrupt},
+        {"a third player won", winnerAt, {5}, ReplayStatus::Corrupt},
+        {"four billion entries", countAt, {0xff, 0xff, 0xff, 0xff}, ReplayStatus::Corrupt},
+        {"an entry of unknown type", countAt + 4 + 8, {9}, ReplayStatus::Corrupt},
+        {"a map text of 4 GB", countAt + 4 + 8 + 1, {0xff, 0xff, 0xff, 0x7f}, ReplayStatus::Corrupt},
+    };
+    for (const ForgedCase& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        std::copy(c.value.begin(), c.value.end(), bytes.begin() + long(c.offset));
+        if (c.status != ReplayStatus::OtherVersion) bytes = resealed(bytes);
+        Replay out;
+        std::string why;
+        EXPECT_EQ(decode(bytes, out, why), c.status) << c.what << ": " << why;
+        EXPECT_FALSE(why.empty()) << c.what;
+    }
+}
+
+} // namespace
