@@ -6,6 +6,7 @@
 #include "game/world/Terrain.h"
 
 #include "engine/models/ReadFile.h"
+#include "engine/resources/FileLookup.h"
 
 #include <GL/gl.h>
 #include <chrono>
@@ -74,7 +75,7 @@ void GameApp::startSession() {
     world.reset(seed, {settings.start_health, settings.max_health});
     recorder.start(Replay::thisGameVersion, seed, world.rules());
     std::string mapText;
-    if (readFile(terrain->currentMapPath(), mapText)) feedMap(mapText);
+    if (readFile(FileLookup::pathToOpen(terrain->currentMapPath()).c_str(), mapText)) feedMap(mapText);
 }
 
 void GameApp::loadHudTextures() {
@@ -197,5 +198,5 @@ void GameApp::changeMap() {
     terrain->nextMap();
     gui->getMapLabel()->setText(terrain->currentMapPath());
     std::string mapText;
-    if (readFile(terrain->currentMapPath(), mapText)) feedMap(mapText);
+    if (readFile(FileLookup::pathToOpen(terrain->currentMapPath()).c_str(), mapText)) feedMap(mapText);
 }

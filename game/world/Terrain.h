@@ -93,6 +93,6 @@ private:
     std::unique_ptr<Texture> groundTexture;      // none before the first map
     Ground groundLine;
     std::vector<Decoration> decorations;
-    ScreenCopy picture;         // sky, ground and decorations as last drawn
-    bool pictureKept = false;   // `picture` shows the current map and heights
+    ScreenCopy picture;       // sky, ground and decorations as last drawn
+    bool pictureKept = false; // `picture` shows the current map and heights
 };

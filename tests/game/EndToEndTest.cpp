@@ -352,6 +352,7 @@ TEST_F(EndToEnd, AComputerRoundIsRecordedAndItsReplayChecksToTheLiveEnd) {
     const std::string ticks = lineAfter(live, "at tick ").substr(0, lineAfter(live, "at tick ").find(','));
     const std::string hash = lineAfter(live, "state hash ");
     const std::string replay = lineAfter(output, "Replay: ");
+    keys("Escape");
     quitThroughTheMenu();
 
     for (int run = 0; run < 2; ++run) {

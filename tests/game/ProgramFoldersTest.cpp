@@ -31,6 +31,10 @@ const OptionCase optionCases[] = {
     {"unknown option", {"--fast"}, 2, "", "zapra: unknown option: --fast\nUsage: zapra [OPTION]\n"},
     {"unknown option after a known one", {"--version", "-x"}, 2, "", "zapra: unknown option: -x\nUsage:"},
     {"an argument", {"map.map"}, 2, "", "zapra: unexpected argument: map.map\nUsage:"},
+    {"a replay without its file", {"--replay"}, 2, "", "zapra: --replay needs a file\nUsage:"},
+    {"a check without a replay", {"--check"}, 2, "", "zapra: --check needs --replay FILE\nUsage:"},
+    {"a check of a missing replay", {"--replay", "none.zrp", "--check"}, 2, "",
+     "zapra: cannot read the replay none.zrp (No such file or directory)\n"},
 };
 
 class ProgramOptions : public ::testing::TestWithParam<OptionCase> {};

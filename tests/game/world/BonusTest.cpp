@@ -61,14 +61,16 @@ TEST_F(BonusTest, ALandedBonusHopsEverySixSeconds) {
     EXPECT_NEAR(highest, ground + 0.2f, 0.01f) << "a hop lifts it 0.2 units";
 }
 
-TEST_F(BonusTest, RaisedGroundLiftsALandedBonusAndLowerGroundLeavesItInPlace) {
+TEST_F(BonusTest, RaisedGroundLiftsALandedBonusAndLoweredGroundLetsItDrop) {
     Bonus bonus(Ammo, 10, ground);
     bonus.falling = false;
     bonus.landOn(ground + 1);
     EXPECT_FLOAT_EQ(bonus.y, ground + 1) << "lifted onto the raised ground";
     bonus.landOn(ground);
-    EXPECT_FLOAT_EQ(bonus.y, ground + 1) << "ground below it does not pull it down";
-    EXPECT_FALSE(bonus.falling);
+    EXPECT_TRUE(bonus.falling) << "ground lowered under it: it drops";
+    EXPECT_EQ(bonus.vy, 0.0f) << "from rest";
+    EXPECT_NEAR(framesToLand(bonus, 0.01f, 100), 46, 1) << "a unit's fall under gravity 10 takes 0.45 s";
+    EXPECT_FLOAT_EQ(bonus.y, ground);
 }
 
 // The bonus pictures are opaque in the middle: drawn with blending off, the centre shows the
