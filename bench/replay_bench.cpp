@@ -3,7 +3,7 @@
 // Without a file it records a typical round first: the computer against itself at skill 2, with
 // bombs, on data/tepeler.map (run from the repository root). Each run plays the whole replay in a
 // new world; the best of five is reported, with the ticks and how long a second of play takes.
-#include "engine/models/ReadFile.h"
+#include "engine/resources/DataFile.h"
 #include "game/replay/ComputerRound.h"
 #include "game/replay/ReplayCheck.h"
 
@@ -18,7 +18,7 @@ const int runs = 5;
 
 bool typicalRound(Replay& replay) {
     std::string map;
-    if (!readFile("data/tepeler.map", map)) {
+    if (!DataFile::read("data/tepeler.map", DataFile::textLimit, map)) {
         std::fprintf(stderr, "zapra_replay_bench: run it from the repository root (data/tepeler.map)\n");
         return false;
     }

@@ -5,7 +5,7 @@
 #include "game/world/EffectsManager.h"
 #include "game/world/Terrain.h"
 
-#include "engine/models/ReadFile.h"
+#include "engine/resources/DataFile.h"
 #include "engine/resources/FileLookup.h"
 
 #include <GL/gl.h>
@@ -74,8 +74,7 @@ void GameApp::startSession() {
         uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ uint64_t(std::time(nullptr));
     world.reset(seed, {settings.start_health, settings.max_health});
     recorder.start(Replay::thisGameVersion, seed, world.rules());
-    std::string mapText;
-    if (readFile(FileLookup::pathToOpen(terrain->currentMapPath()).c_str(), mapText)) feedMap(mapText);
+    feedTerrainMap();
 }
 
 void GameApp::loadHudTextures() {
@@ -193,10 +192,16 @@ void GameApp::drawOverlay() {
     if (drawnLayers & GuiLayer) gui->draw();
 }
 
+// The terrain's current map, read again as text for the world (a missing file leaves its ground).
+void GameApp::feedTerrainMap() {
+    std::string mapText;
+    const std::string path = FileLookup::pathToOpen(terrain->currentMapPath());
+    if (DataFile::read(path.c_str(), DataFile::textLimit, mapText)) feedMap(mapText);
+}
+
 // The next map of the terrain's list, for the terrain (its look) and the world (its ground).
 void GameApp::changeMap() {
     terrain->nextMap();
     gui->getMapLabel()->setText(terrain->currentMapPath());
-    std::string mapText;
-    if (readFile(FileLookup::pathToOpen(terrain->currentMapPath()).c_str(), mapText)) feedMap(mapText);
+    feedTerrainMap();
 }

@@ -119,6 +119,7 @@ protected:
 private:
     void startSession();
     void startWatching();
+    void feedTerrainMap();
     void loadHudTextures();
     void buildGui();
     void closePanels();

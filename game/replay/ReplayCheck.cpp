@@ -1,6 +1,6 @@
 #include "game/replay/ReplayCheck.h"
 
-#include "engine/models/ReadFile.h"
+#include "engine/resources/DataFile.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -48,7 +48,7 @@ bool loadReplayFile(const char* path, Replay& replay) {
     }
     std::string bytes;
     errno = 0;
-    if (!readFile(path, bytes)) {
+    if (!DataFile::read(path, largestReplayBytes, bytes)) {
         std::fprintf(stderr, "zapra: cannot read the replay %s (%s)\n", path,
                      errno ? std::strerror(errno) : "read error");
         return false;

@@ -29,7 +29,8 @@ bool Ground::readMap(const PropertyFile& map, const char* name) {
         std::snprintf(key, sizeof key, "h.%d", i);
         read[i] = float(map.getFloat(key)) + addy;
         if (!std::isfinite(read[i])) {
-            std::fprintf(stderr, "%s is not loaded: its height %s (with addy) is not a finite number\n", name, key);
+            std::fprintf(stderr, "%s is not loaded: its height %s (with addy) is not a finite number\n", name,
+                         key);
             return false;
         }
     }

@@ -3,7 +3,7 @@
 // fixed frame time on flat ground. The computer's keys are watched where a person's arrive: in
 // the game's key hooks.
 #include "OpenGame.h"
-#include "engine/models/ReadFile.h"
+#include "engine/resources/DataFile.h"
 #include "game/ComputerPlayer.h"
 #include "game/FlightSimulator.h"
 #include "game/Settings.h"
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Skills, ComputerAimTest, ::testing::ValuesIn(aimCases),
 TEST_F(ComputerTest, BeatsAStandingOpponentOnTheShippedMaps) {
     for (const char* map : {"data/tepeler.map", "data/vadi.map", "data/yayla.map"}) {
         std::string mapText;
-        ASSERT_TRUE(readFile(map, mapText)) << map;
+        ASSERT_TRUE(DataFile::read(map, DataFile::textLimit, mapText)) << map;
         game->feedMap(mapText);
         startRound(Bombs);
         game->seatComputers(1, 2);

@@ -1,6 +1,6 @@
 // Replays: written and read back bit for bit, played to the live round's end, and every kind of
 // damaged file refused with a reason, never a crash.
-#include "engine/models/ReadFile.h"
+#include "engine/resources/DataFile.h"
 #include "game/TickPacer.h"
 #include "game/replay/ComputerRound.h"
 #include "game/replay/ReplayCheck.h"
@@ -14,7 +14,7 @@ namespace {
 const Replay& computerRound() {
     static const Replay round = [] {
         std::string map;
-        readFile("data/tepeler.map", map);
+        DataFile::read("data/tepeler.map", DataFile::textLimit, map);
         return recordComputerRound(77, map, BombRound, 3, 120 * 600);
     }();
     return round;
