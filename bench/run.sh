@@ -50,11 +50,12 @@ awk '
       startup[key] = startup[key] " " f["startup_ms"]; rss[key "-start"] = rss[key "-start"] " " f["peak_rss_mb"]
       next
     }
+    if (!("fps" in f)) next # a run that failed (a refused display, say) says nothing
     fps[key] = fps[key] " " f["fps"]; ms[key] = ms[key] " " f["ms_per_frame"]
     mainCpu[key] = mainCpu[key] " " f["main_cpu_ms"]; otherCpu[key] = otherCpu[key] " " f["other_cpu_ms"]
     rss[key] = rss[key] " " f["peak_rss_mb"]
     if (key == "empty") emptyFps[f["run"]] = f["fps"]
-    else ratio[key] = ratio[key] " " f["fps"] / emptyFps[f["run"]]
+    else if (emptyFps[f["run"]] > 0) ratio[key] = ratio[key] " " f["fps"] / emptyFps[f["run"]]
   }
   END {
     printf "%-6s %9s %9s %7s %12s %13s %12s\n", "scene", "fps", "ms/frame", "ratio", "main cpu ms", "other cpu ms", "peak RSS MB"
