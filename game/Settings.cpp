@@ -45,6 +45,8 @@ int wordWithin(const PropertyFile& file, const char* path, const char* key, cons
 
 const char* const musicModeWords[] = {"once", "loop", "off"}; // in MusicMode's order
 
+const char* const networkWords[] = {"off", "blue", "red"}; // the network key's word is 1 + the side
+
 } // namespace
 
 Settings& Settings::instance() {
@@ -80,4 +82,6 @@ void Settings::read(const char* path) {
     music = MusicMode(
         wordWithin(file, path, "music", musicModeWords, int(std::size(musicModeWords)), int(defaults.music)));
     record_replays = intWithin(file, path, "record_replays", 0, 1, defaults.record_replays);
+    network = wordWithin(file, path, "network", networkWords, int(std::size(networkWords)), 0) - 1;
+    network_delay_ms = intWithin(file, path, "network_delay_ms", 0, 1000, defaults.network_delay_ms);
 }

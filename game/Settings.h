@@ -9,9 +9,9 @@
 struct Settings {
     int scrw = 0;
     int scrh = 0;
-    int recv_port = 0;   // read and kept; the game has no network code
-    int send_port = 0;   // read and kept
-    char host[256] = {}; // read and kept
+    int recv_port = 0;   // network play: the UDP port this machine listens on
+    int send_port = 0;   // network play: the peer's port at host
+    char host[256] = {}; // network play: the peer's name or IPv4 address
     bool fullscreen = false;
     static const int maxHealthLimit = 100;
     int start_health = 5; // a player's health at round start, 0..max_health (else 5, or max_health if lower)
@@ -23,6 +23,12 @@ struct Settings {
     int music_volume = 100;            // the music's volume, likewise
     MusicMode music = MusicMode::Once; // "once", "loop" or "off"
     int record_replays = 0;            // 1: every round won is written to replays/. Out of range: 0.
+    // The player this machine plays against a peer over the network (key "network": off, blue or
+    // red): -1 off (the one-keyboard game), 0 blue, 1 red. Any other text: off, with a warning.
+    int network = -1;
+    // Network play's input delay in milliseconds, 0..1000 (else 100): a key takes effect this
+    // long after it is pressed, on both machines, so that it can reach the peer in time.
+    int network_delay_ms = 100;
 
     static Settings& instance(); // reads Folders::program().configFile() on the first call
     // Reads a config file into this record; all or nothing (a bad file changes no field).
