@@ -81,7 +81,7 @@ DatagramVerdict NetChannel::accept(const uint8_t* bytes, size_t size, double now
     peerHearsUs = d.peerSession == ownSession;
     lastHeard = now;
     takeAck(d.ack);
-    if (d.flags & Datagram::flagLeaving) lost = true;
+    if (d.flags & Datagram::flagLeaving) lost = peerSaidLeaving = true;
     current = 1 - current;
     incoming = d;
     nextIndex = 0;

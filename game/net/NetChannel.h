@@ -40,6 +40,7 @@ public:
     size_t writeLeaving(uint8_t* out, size_t capacity);
 
     LinkState state(double now) const;
+    bool peerLeft() const { return peerSaidLeaving; } // the peer sent its leaving datagram
     uint32_t session() const { return ownSession; }
 
 private:
@@ -72,6 +73,7 @@ private:
     uint32_t delivered = 0;   // the last message of the peer handed out
     bool deliveredSinceSend = false;
     bool lost = false;
+    bool peerSaidLeaving = false;
 
     // The accepted datagram whose messages are being handed out, and a buffer for the next.
     uint8_t buffers[2][Datagram::maxSize] = {};

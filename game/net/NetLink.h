@@ -33,6 +33,7 @@ public:
     void flush(double now);
 
     LinkState state(double now) const { return channel->state(now); }
+    bool peerLeft() const { return channel->peerLeft(); }
     int unacknowledged() const { return channel->unacknowledged(); }
     int localPort() const { return socket.localPort(); }
     const NetAddress& peer() const { return peerAddress; }

@@ -1,0 +1,26 @@
+#pragma once
+// What a network duel drives: the game's world, through the same path as the game's own inputs
+// (so that they are recorded for the replay and their events shown), and the few things the
+// duel shows the player. The game application implements it; tests implement it over a bare World.
+#include "game/world/World.h"
+
+#include <string>
+
+class DuelWorld {
+public:
+    virtual ~DuelWorld() = default;
+
+    // A fresh world for the duel, the same on both machines.
+    virtual void startDuel(uint64_t seed, const WorldRules& rules) = 0;
+    virtual void applyInput(const WorldInput& input) = 0;
+    virtual void applyMap(const std::string& mapText) = 0;
+    virtual void runTick() = 0; // one tick of the world, its events shown
+    virtual const World& world() const = 0;
+
+    // Blue's side: the text of the map this machine shows, played when a duel starts.
+    virtual std::string currentMapText() = 0;
+    // Blue's side: red chose the next map from its menu; take it as if chosen here.
+    virtual void nextMapRequested() = 0;
+    // A line for the message bar (Turkish); backToMenu when the duel has ended.
+    virtual void duelNotice(const char* text, bool backToMenu) = 0;
+};

@@ -1,0 +1,298 @@
+#include "game/net/NetDuel.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+namespace {
+
+const char* const sideNames[2] = {"blue", "red"};
+
+// The message bar's texts (Turkish, in the font's plain letters).
+const char* const waitingText = "Rakip bekleniyor...";
+const char* const resumedText = "Rakip yetisti, oyun suruyor.";
+const char* const leftText = "Rakip oyundan cikti.";
+const char* const silentText = "Rakipten ses yok, duello bitti.";
+const char* const desyncText = "Iki oyun ayristi (dunyalar tutmuyor), tur bitti.";
+const char* const sameSideText = "Rakip de ayni rengi oynuyor: config.ini'de network'u degistirin.";
+const char* const brokenText = "Rakipten bozuk mesaj geldi, duello bitti.";
+const char* const startedText[2] = {"Rakip geldi! Sen maviyi oynuyorsun.", "Rakip geldi! Sen kirmiziyi oynuyorsun."};
+
+uint64_t randomSeed() {
+    return uint64_t(NetLink::randomSession()) << 32 | NetLink::randomSession();
+}
+
+bool isKeyInput(const WorldInput& input) {
+    return input.kind == WorldInput::KeyDown || input.kind == WorldInput::KeyUp;
+}
+
+} // namespace
+
+NetDuel::NetDuel(int side, int delayMs, double silenceTimeout)
+    : ownSide(side), inputDelay(std::max(1, int(delayMs / (World::tickSeconds * 1000) + 0.5))),
+      silenceTimeout(silenceTimeout) {
+    own.reserve(1024);
+    peer.reserve(1024);
+}
+
+bool NetDuel::open(const char* peerHost, int peerPort, int localPort, std::string& error) {
+    host = peerHost;
+    sendPort = peerPort;
+    recvPort = localPort;
+    link = std::make_unique<NetLink>(NetLink::randomSession(), silenceTimeout);
+    if (!link->open(peerHost, peerPort, localPort, error)) return false;
+    send(DuelMessage::hello(ownSide));
+    return true;
+}
+
+void NetDuel::close() {
+    if (!link) return;
+    link->close();
+    std::printf("%s\n", summary().c_str());
+    std::fflush(stdout);
+    link.reset();
+}
+
+void NetDuel::openLink() {
+    std::string error;
+    if (!open(host.c_str(), sendPort, recvPort, error)) std::fprintf(stderr, "network: %s\n", error.c_str());
+}
+
+void NetDuel::send(const DuelMessage& message) {
+    uint8_t bytes[maxDuelMessageSize];
+    const size_t size = encodeDuelMessage(message, bytes, sizeof bytes);
+    if (link && size > 0) link->send(bytes, size);
+}
+
+uint32_t NetDuel::inputTick() const {
+    return std::max(ownFrontier, nextTick + uint32_t(inputDelay));
+}
+
+void NetDuel::submit(const WorldInput& input) {
+    if (phase != Phase::Playing || !input.isValid()) return;
+    if (isKeyInput(input) && input.player != ownSide) return; // the peer's player is not ours to move
+    if (input.kind == WorldInput::SetPaused) return;          // a duel plays on behind the menu
+    const uint32_t tick = inputTick();
+    own.push_back({tick, input, false});
+    send(DuelMessage::inputAt(tick, input));
+}
+
+void NetDuel::submitMap(const std::string& mapText) {
+    if (phase != Phase::Playing) return;
+    if (ownSide != 0) {
+        send(DuelMessage::mapRequest()); // blue chooses the map; red only asks for the next one
+        return;
+    }
+    if (mapText.empty() || mapText.size() > DuelMessage::maxMapSize) return;
+    const uint32_t tick = inputTick();
+    ownMaps.push_back({tick, mapText});
+    own.push_back({tick, WorldInput(), true});
+    const uint8_t* text = reinterpret_cast<const uint8_t*>(ownMaps.back().text.data());
+    for (size_t offset = 0; offset < mapText.size(); offset += DuelMessage::maxPartSize) {
+        const size_t part = std::min(DuelMessage::maxPartSize, mapText.size() - offset);
+        send(DuelMessage::mapPart(tick, text, mapText.size(), offset, part));
+    }
+}
+
+void NetDuel::frame(double now, int ticksDue, DuelWorld& world) {
+    if (phase == Phase::Ended) {
+        if (now - endedAt < restartPause) return;
+        openLink();
+        phase = Phase::Waiting;
+        waitingShown = heardHello = false;
+    }
+    if (!link) return;
+    takeMessages(now, world);
+    checkLink(now, world);
+    if (phase == Phase::Waiting) {
+        if (!waitingShown) world.duelNotice(waitingText, false);
+        waitingShown = true;
+        const bool peerReady = link->state(now) == LinkState::Connected && heardHello;
+        if (ownSide == 0 && peerReady) startPlaying(now, randomSeed(), world.world().rules(), world);
+    }
+    if (phase == Phase::Playing) runTicks(now, ticksDue, world);
+    if (link) link->flush(now);
+}
+
+void NetDuel::takeMessages(double now, DuelWorld& world) {
+    const uint8_t* bytes;
+    size_t size;
+    while (link && phase != Phase::Ended && link->receive(now, bytes, size)) {
+        DuelMessage message;
+        if (!decodeDuelMessage(bytes, size, message)) {
+            end(now, brokenText, world);
+            return;
+        }
+        take(now, message, world);
+    }
+}
+
+void NetDuel::take(double now, const DuelMessage& m, DuelWorld& world) {
+    const int peerSide = 1 - ownSide;
+    const bool playing = phase == Phase::Playing;
+    switch (m.kind) {
+    case DuelMessage::Hello:
+        if (m.side == ownSide) return end(now, sameSideText, world);
+        heardHello = true;
+        return;
+    case DuelMessage::Session:
+        if (ownSide != 1 || playing) return end(now, brokenText, world);
+        return startPlaying(now, m.seed, m.rules, world);
+    case DuelMessage::Input:
+        if (!playing || m.tick < peerFrontier || (!peer.empty() && m.tick < peer.back().tick) ||
+            (isKeyInput(m.input) && m.input.player != peerSide))
+            return end(now, brokenText, world);
+        peer.push_back({m.tick, m.input, false});
+        return;
+    case DuelMessage::MapPart:
+        if (!playing || peerSide != 0 || !takeMapPart(m)) return end(now, brokenText, world);
+        return;
+    case DuelMessage::MapRequest:
+        if (!playing || ownSide != 0) return end(now, brokenText, world);
+        world.nextMapRequested();
+        return;
+    case DuelMessage::Frontier:
+        peerFrontier = std::max(peerFrontier, m.tick);
+        return;
+    case DuelMessage::Hash:
+        if (!playing || m.tick == 0 || m.tick % hashInterval != 0) return end(now, brokenText, world);
+        return takeHash(now, m.tick, m.hash, world, false);
+    default:
+        return end(now, brokenText, world);
+    }
+}
+
+// A part of blue's map: parts come in order; the last one schedules the whole text at its tick.
+bool NetDuel::takeMapPart(const DuelMessage& m) {
+    const bool first = m.offset == 0;
+    if (first) {
+        incomingMap.tick = m.tick;
+        incomingMap.text.clear();
+        incomingMapSize = m.mapSize;
+    }
+    const bool continues = m.offset == incomingMap.text.size() && m.tick == incomingMap.tick && m.mapSize == incomingMapSize;
+    if (!continues || m.tick < peerFrontier || (!peer.empty() && m.tick < peer.back().tick)) return false;
+    incomingMap.text.append(reinterpret_cast<const char*>(m.part), m.partSize);
+    if (incomingMap.text.size() == incomingMapSize) {
+        peerMaps.push_back(incomingMap);
+        peer.push_back({m.tick, WorldInput(), true});
+    }
+    return true;
+}
+
+// Our hash (ours true) or the peer's for `tick`; a different hash for the same tick ends the duel.
+void NetDuel::takeHash(double now, uint32_t tick, uint64_t hash, DuelWorld& world, bool ours) {
+    const int slot = int(tick / hashInterval % hashSlots);
+    HashSlot& mine = (ours ? ownHashes : peerHashes)[slot];
+    const HashSlot& theirs = (ours ? peerHashes : ownHashes)[slot];
+    mine = {tick, hash};
+    if (theirs.tick == tick && theirs.hash != hash) {
+        std::printf("network: world hashes differ at tick %u\n", tick);
+        end(now, desyncText, world);
+    }
+}
+
+void NetDuel::startPlaying(double now, uint64_t seed, const WorldRules& rules, DuelWorld& world) {
+    phase = Phase::Playing;
+    nextTick = ownFrontier = peerFrontier = 0;
+    ticksOwed = 0;
+    lastTickAt = now;
+    stallShown = false;
+    lastState = Idle;
+    own.clear();
+    peer.clear();
+    ownMaps.clear();
+    peerMaps.clear();
+    std::fill(std::begin(ownHashes), std::end(ownHashes), HashSlot());
+    std::fill(std::begin(peerHashes), std::end(peerHashes), HashSlot());
+    world.startDuel(seed, rules);
+    world.duelNotice(startedText[ownSide], false);
+    if (ownSide == 0) {
+        send(DuelMessage::session(seed, rules));
+        submitMap(world.currentMapText());
+    }
+}
+
+void NetDuel::advanceFrontier() {
+    const uint32_t frontier = inputTick();
+    if (frontier == ownFrontier) return;
+    ownFrontier = frontier;
+    send(DuelMessage::frontier(ownFrontier));
+}
+
+void NetDuel::runTicks(double now, int ticksDue, DuelWorld& world) {
+    advanceFrontier();
+    ticksOwed = std::min(ticksOwed + std::max(ticksDue, 0), maxTicksOwed);
+    bool ran = false;
+    while (phase == Phase::Playing && ticksOwed > 0 && nextTick < ownFrontier && nextTick < peerFrontier) {
+        runOneTick(now, world);
+        --ticksOwed;
+        ran = true;
+    }
+    if (phase != Phase::Playing) return;
+    advanceFrontier();
+    if (ran) {
+        lastTickAt = now;
+        if (stallShown) world.duelNotice(resumedText, false);
+        stallShown = false;
+    } else if (ticksOwed > 0 && now - lastTickAt > stallNotice && !stallShown) {
+        ++stalls;
+        stallShown = true;
+        world.duelNotice(waitingText, false);
+    }
+}
+
+void NetDuel::runOneTick(double now, DuelWorld& world) {
+    // Blue's inputs first, then red's: the same order on both machines.
+    applyScheduled(ownSide == 0 ? own : peer, ownSide == 0 ? ownMaps : peerMaps, world);
+    applyScheduled(ownSide == 0 ? peer : own, ownSide == 0 ? peerMaps : ownMaps, world);
+    world.runTick();
+    ++nextTick;
+    announceWinner(world.world());
+    if (nextTick % hashInterval == 0) {
+        const uint64_t hash = world.world().stateHash();
+        send(DuelMessage::hashAt(nextTick, hash));
+        takeHash(now, nextTick, hash, world, true);
+    }
+}
+
+void NetDuel::applyScheduled(std::vector<Scheduled>& queue, std::vector<PendingMap>& maps, DuelWorld& world) {
+    size_t applied = 0;
+    for (; applied < queue.size() && queue[applied].tick == nextTick; ++applied) {
+        if (queue[applied].map) {
+            world.applyMap(maps.front().text);
+            maps.erase(maps.begin());
+        } else {
+            world.applyInput(queue[applied].input);
+        }
+    }
+    queue.erase(queue.begin(), queue.begin() + long(applied));
+}
+
+// One line on standard output when a round is decided, the same on both machines.
+void NetDuel::announceWinner(const World& world) {
+    if (world.state == RoundOver && lastState != RoundOver && world.winnerIndex() >= 0) {
+        std::printf("network: round won by %s after %" PRIu64 " ticks, world hash %016" PRIx64 "\n",
+                    sideNames[world.winnerIndex()], world.ticks(), world.stateHash());
+        std::fflush(stdout);
+    }
+    lastState = world.state;
+}
+
+void NetDuel::checkLink(double now, DuelWorld& world) {
+    if (phase == Phase::Ended || link->state(now) != LinkState::Lost) return;
+    end(now, link->peerLeft() ? leftText : silentText, world);
+}
+
+void NetDuel::end(double now, const char* notice, DuelWorld& world) {
+    close();
+    phase = Phase::Ended;
+    endedAt = now;
+    world.duelNotice(notice, true);
+}
+
+std::string NetDuel::summary() const {
+    const std::string linkSummary = link ? link->summary() : "network: no link";
+    return linkSummary + ", " + std::to_string(stalls) + " stalls, input delay " + std::to_string(inputDelay) +
+           " ticks";
+}

@@ -1,0 +1,104 @@
+#pragma once
+// A duel over the network in lockstep: both machines run the same deterministic world tick by
+// tick. Each sends its own player's inputs tagged with the tick they take effect at, the input
+// delay ahead, and a tick runs only once both sides' inputs for it are known. Blue chooses the
+// seed, the rules and the map, whose text travels with it; either side may start a round. Every
+// hashInterval ticks both exchange a hash of the world; a mismatch ends the duel. When the peer
+// leaves or goes silent the duel ends and a new one is awaited. Single-threaded, non-blocking.
+#include "game/net/DuelMessage.h"
+#include "game/net/DuelWorld.h"
+#include "game/net/NetLink.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class NetDuel {
+public:
+    static constexpr int hashInterval = 30;        // ticks between world hashes (a quarter second)
+    static constexpr double stallNotice = 0.5;      // seconds without a tick before the player is told
+    static constexpr double restartPause = 1.0;     // seconds between a duel's end and the next wait
+    static constexpr int maxTicksOwed = 30;         // ticks a frame may catch up after a stall
+
+    // side: 0 blue, 1 red. delayMs: the input delay, at least one tick.
+    NetDuel(int side, int delayMs, double silenceTimeout = NetLink::defaultSilenceTimeout);
+
+    // Opens the link: listens on recvPort, talks to host:sendPort. False, with a reason.
+    bool open(const char* host, int sendPort, int recvPort, std::string& error);
+    // Says goodbye to the peer and closes the link.
+    void close();
+
+    // This machine's own input: scheduled for its tick on both machines. Inputs for the other
+    // player's keys are ignored, and so is the menu's pause (the menu does not pause a duel).
+    void submit(const WorldInput& input);
+    // The map to play (blue) or the wish for the next one (red).
+    void submitMap(const std::string& mapText);
+
+    // One frame at `now` (seconds): takes the peer's messages, starts the duel once both sides are
+    // there, runs up to `ticksDue` ticks (more after a stall) whose inputs are known, and sends.
+    void frame(double now, int ticksDue, DuelWorld& world);
+
+    bool playing() const { return phase == Phase::Playing; }
+    int side() const { return ownSide; }
+    int delayTicks() const { return inputDelay; }
+    // Counts for standard output: the link's datagrams, the stalls.
+    std::string summary() const;
+
+private:
+    enum class Phase { Waiting, Playing, Ended };
+    struct Scheduled {
+        uint32_t tick;
+        WorldInput input;
+        bool map; // true: the next of the side's pending maps instead of an input
+    };
+    struct PendingMap {
+        uint32_t tick = 0;
+        std::string text;
+    };
+    struct HashSlot {
+        uint32_t tick = 0; // 0: none (no hash is taken before the first tick)
+        uint64_t hash = 0;
+    };
+    static constexpr int hashSlots = 64;
+
+    void openLink();
+    void send(const DuelMessage& message);
+    void takeMessages(double now, DuelWorld& world);
+    void take(double now, const DuelMessage& m, DuelWorld& world);
+    bool takeMapPart(const DuelMessage& m);
+    void takeHash(double now, uint32_t tick, uint64_t hash, DuelWorld& world, bool ours);
+    void startPlaying(double now, uint64_t seed, const WorldRules& rules, DuelWorld& world);
+    void advanceFrontier();
+    void runTicks(double now, int ticksDue, DuelWorld& world);
+    void runOneTick(double now, DuelWorld& world);
+    void applyScheduled(std::vector<Scheduled>& queue, std::vector<PendingMap>& maps, DuelWorld& world);
+    void announceWinner(const World& world);
+    void checkLink(double now, DuelWorld& world);
+    void end(double now, const char* notice, DuelWorld& world);
+    uint32_t inputTick() const; // the tick an input submitted now takes effect at
+
+    int ownSide;
+    int inputDelay; // ticks
+    double silenceTimeout;
+    std::string host;
+    int sendPort = 0, recvPort = 0;
+    std::unique_ptr<NetLink> link; // none between a duel's end and the next wait
+    Phase phase = Phase::Waiting;
+    double endedAt = 0;
+    double lastTickAt = 0;
+    bool stallShown = false;
+    bool waitingShown = false;
+    bool heardHello = false;
+
+    uint32_t nextTick = 0;     // the world's next tick
+    uint32_t ownFrontier = 0;  // our inputs for every tick below it are sent
+    uint32_t peerFrontier = 0; // the peer's, as it told us
+    int ticksOwed = 0;
+    int stalls = 0;
+    int lastState = Idle;
+    std::vector<Scheduled> own, peer; // by tick, in the order given
+    std::vector<PendingMap> ownMaps, peerMaps;
+    PendingMap incomingMap; // blue's map arriving in parts
+    size_t incomingMapSize = 0;
+    HashSlot ownHashes[hashSlots], peerHashes[hashSlots];
+};
