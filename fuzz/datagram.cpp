@@ -1,7 +1,8 @@
-// A datagram from the network, as the link takes it: decoded alone, then handed twice to a fresh
-// link end (the second time it is a replay), with every message it delivers read out and the
-// answer written.
+// A datagram from the network, as a duel takes it: decoded alone, then handed twice to a fresh
+// link end (the second time it is a replay), with every message it delivers decoded as a duel
+// message, and the answer written.
 #include "game/net/Datagram.h"
+#include "game/net/DuelMessage.h"
 #include "game/net/NetChannel.h"
 
 #include <memory>
@@ -17,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t* message;
         size_t length;
         while (channel->nextMessage(message, length)) {
+            DuelMessage duelMessage;
+            decodeDuelMessage(message, length, duelMessage);
         }
         channel->writeDue(1.0 + pass, out, sizeof out);
     }

@@ -24,21 +24,22 @@ struct DuelMessage {
     static constexpr int maxHealthLimit = 100;  // as config.ini's max_health
 
     uint8_t kind = Hello;
-    uint8_t side = 0;     // Hello: 0 blue, 1 red
-    uint64_t seed = 0;    // Session
-    WorldRules rules;     // Session
-    uint32_t tick = 0;    // Input, MapPart, Frontier, Hash
-    WorldInput input;     // Input
-    uint16_t mapSize = 0; // MapPart: the whole text's size, 1..maxMapSize
-    uint16_t offset = 0;  // MapPart: where this part starts in it
-    uint16_t partSize = 0; // MapPart: 1..maxPartSize bytes, ending within mapSize
+    uint8_t side = 0;              // Hello: 0 blue, 1 red
+    uint64_t seed = 0;             // Session
+    WorldRules rules;              // Session
+    uint32_t tick = 0;             // Input, MapPart, Frontier, Hash
+    WorldInput input;              // Input
+    uint16_t mapSize = 0;          // MapPart: the whole text's size, 1..maxMapSize
+    uint16_t offset = 0;           // MapPart: where this part starts in it
+    uint16_t partSize = 0;         // MapPart: 1..maxPartSize bytes, ending within mapSize
     const uint8_t* part = nullptr; // MapPart: points into the decoded bytes
-    uint64_t hash = 0;    // Hash
+    uint64_t hash = 0;             // Hash
 
     static DuelMessage hello(int side);
     static DuelMessage session(uint64_t seed, const WorldRules& rules);
     static DuelMessage inputAt(uint32_t tick, const WorldInput& input);
-    static DuelMessage mapPart(uint32_t tick, const uint8_t* text, size_t mapSize, size_t offset, size_t partSize);
+    static DuelMessage mapPart(uint32_t tick, const uint8_t* text, size_t mapSize, size_t offset,
+                               size_t partSize);
     static DuelMessage mapRequest();
     static DuelMessage frontier(uint32_t tick);
     static DuelMessage hashAt(uint32_t tick, uint64_t hash);

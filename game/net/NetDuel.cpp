@@ -16,7 +16,8 @@ const char* const silentText = "Rakipten ses yok, duello bitti.";
 const char* const desyncText = "Iki oyun ayristi (dunyalar tutmuyor), tur bitti.";
 const char* const sameSideText = "Rakip de ayni rengi oynuyor: config.ini'de network'u degistirin.";
 const char* const brokenText = "Rakipten bozuk mesaj geldi, duello bitti.";
-const char* const startedText[2] = {"Rakip geldi! Sen maviyi oynuyorsun.", "Rakip geldi! Sen kirmiziyi oynuyorsun."};
+const char* const startedText[2] = {"Rakip geldi! Sen maviyi oynuyorsun.",
+                                    "Rakip geldi! Sen kirmiziyi oynuyorsun."};
 
 uint64_t randomSeed() {
     return uint64_t(NetLink::randomSession()) << 32 | NetLink::randomSession();
@@ -170,7 +171,8 @@ bool NetDuel::takeMapPart(const DuelMessage& m) {
         incomingMap.text.clear();
         incomingMapSize = m.mapSize;
     }
-    const bool continues = m.offset == incomingMap.text.size() && m.tick == incomingMap.tick && m.mapSize == incomingMapSize;
+    const bool continues =
+        m.offset == incomingMap.text.size() && m.tick == incomingMap.tick && m.mapSize == incomingMapSize;
     if (!continues || m.tick < peerFrontier || (!peer.empty() && m.tick < peer.back().tick)) return false;
     incomingMap.text.append(reinterpret_cast<const char*>(m.part), m.partSize);
     if (incomingMap.text.size() == incomingMapSize) {
@@ -285,6 +287,7 @@ void NetDuel::checkLink(double now, DuelWorld& world) {
 }
 
 void NetDuel::end(double now, const char* notice, DuelWorld& world) {
+    if (link) link->flush(now); // what we queued (a hash, a hello) tells the peer why, before the goodbye
     close();
     phase = Phase::Ended;
     endedAt = now;
@@ -293,6 +296,6 @@ void NetDuel::end(double now, const char* notice, DuelWorld& world) {
 
 std::string NetDuel::summary() const {
     const std::string linkSummary = link ? link->summary() : "network: no link";
-    return linkSummary + ", " + std::to_string(stalls) + " stalls, input delay " + std::to_string(inputDelay) +
-           " ticks";
+    return linkSummary + ", " + std::to_string(stalls) + " stalls, input delay " +
+           std::to_string(inputDelay) + " ticks";
 }

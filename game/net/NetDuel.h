@@ -15,10 +15,10 @@
 
 class NetDuel {
 public:
-    static constexpr int hashInterval = 30;        // ticks between world hashes (a quarter second)
-    static constexpr double stallNotice = 0.5;      // seconds without a tick before the player is told
-    static constexpr double restartPause = 1.0;     // seconds between a duel's end and the next wait
-    static constexpr int maxTicksOwed = 30;         // ticks a frame may catch up after a stall
+    static constexpr int hashInterval = 30;     // ticks between world hashes (a quarter second)
+    static constexpr double stallNotice = 0.5;  // seconds without a tick before the player is told
+    static constexpr double restartPause = 1.0; // seconds between a duel's end and the next wait
+    static constexpr int maxTicksOwed = 30;     // ticks a frame may catch up after a stall
 
     // side: 0 blue, 1 red. delayMs: the input delay, at least one tick.
     NetDuel(int side, int delayMs, double silenceTimeout = NetLink::defaultSilenceTimeout);

@@ -1,0 +1,268 @@
+#include "game/net/NetDuel.h"
+
+#include "support/LossyRelay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The world of one side of a duel, bare: no window, no sound; notices are kept for the test.
+class BareDuelWorld : public DuelWorld {
+public:
+    World bare;
+    std::string mapText;
+    std::vector<std::string> notices;
+    bool backAtMenu = false;
+    int mapRequests = 0;
+    int secretHeightEditAt = -1;  // a tick at which this side alone changes its ground: a divergence
+    std::vector<uint64_t> hashes; // the world's hash after each tick
+
+    int shotsFired[2] = {};
+    int inputsApplied = 0;
+
+    void startDuel(uint64_t seed, const WorldRules& rules) override { bare.reset(seed, rules); }
+    void applyInput(const WorldInput& input) override {
+        bare.apply(input);
+        ++inputsApplied;
+        countEvents();
+    }
+    void applyMap(const std::string& text) override {
+        bare.loadMap(text);
+        countEvents();
+    }
+    void runTick() override {
+        if (int(bare.ticks()) == secretHeightEditAt) bare.apply(WorldInput::editHeight(10, 1));
+        bare.tick();
+        countEvents();
+        hashes.push_back(bare.stateHash());
+    }
+    void countEvents() {
+        for (int i = 0; i < bare.eventCount(); ++i)
+            if (bare.events()[i].kind == WorldEvent::ShotFired) ++shotsFired[bare.events()[i].player];
+        bare.clearEvents();
+    }
+    const World& world() const override { return bare; }
+    std::string currentMapText() override { return mapText; }
+    void nextMapRequested() override { ++mapRequests; }
+    void duelNotice(const char* text, bool backToMenu) override {
+        notices.push_back(text);
+        backAtMenu = backAtMenu || backToMenu;
+    }
+    bool noticed(const std::string& text) const {
+        for (const std::string& n : notices)
+            if (n == text) return true;
+        return false;
+    }
+};
+
+std::string shippedMap(const char* name) {
+    std::ifstream in(std::string(ZAPRA_SOURCE_DIR) + "/data/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int freePort() {
+    UdpSocket probe;
+    std::string error;
+    return probe.open(0, error) ? probe.localPort() : 0;
+}
+
+// Keys a side presses on its own: blue starts a round with bombs, then each player walks, aims
+// and fires by a fixed pattern of quarter seconds, as a person at the keyboard might.
+struct KeyScript {
+    bool roundAsked = false;
+    int held = -1; // the PlayerKey held, or -1
+
+    void press(NetDuel& duel, const World& world) {
+        const int side = duel.side();
+        if (side == 0 && !roundAsked) duel.submit(WorldInput::startRound(BombRound));
+        roundAsked = true;
+        const uint64_t t = world.ticks() + uint64_t(side * 15);
+        if (world.ticks() < 40) return;
+        const int step = int(t / 30 % 8);
+        const int pattern[8] = {WalkRight, -1, AimUp, -1, Fire, -1, WalkLeft, -1};
+        const int want = pattern[step];
+        if (want == held) return;
+        if (held >= 0) duel.submit(WorldInput::keyUp(side, PlayerKey(held)));
+        if (want >= 0) duel.submit(WorldInput::keyDown(side, PlayerKey(want)));
+        held = want;
+    }
+};
+
+// Two sides of a duel in this process, straight or through a relay, played frame by frame.
+struct DuelPair {
+    BareDuelWorld worlds[2];
+    std::unique_ptr<NetDuel> duels[2];
+    std::unique_ptr<LossyRelay> relay;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    bool pumping[2] = {true, true};
+    int ports[2] = {}; // where each side listens
+    KeyScript scripts[2];
+
+    DuelPair(bool throughRelay, double silenceTimeout = NetLink::defaultSilenceTimeout,
+             int sides[2] = nullptr) {
+        const int own[2] = {sides ? sides[0] : 0, sides ? sides[1] : 1};
+        for (int i = 0; i < 2; ++i)
+            duels[i] = std::make_unique<NetDuel>(own[i], 50, silenceTimeout);
+        worlds[0].mapText = shippedMap("kanyon.map");
+        worlds[1].mapText = shippedMap("vadi.map");
+        ports[0] = freePort();
+        ports[1] = freePort();
+        int peerPorts[2] = {ports[1], ports[0]};
+        std::string error;
+        if (throughRelay) {
+            relay = std::make_unique<LossyRelay>();
+            EXPECT_TRUE(relay->open(0, NetAddress{0x7f000001u, uint16_t(ports[0])}, 0,
+                                    NetAddress{0x7f000001u, uint16_t(ports[1])}, LossyRelay::Conditions(),
+                                    error))
+                << error;
+            peerPorts[0] = relay->portA();
+            peerPorts[1] = relay->portB();
+        }
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(duels[i]->open("127.0.0.1", peerPorts[i], ports[i], error)) << error;
+    }
+
+    double now() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // One frame of both sides: each lets its keys be pressed and runs the ticks 4 ms call for.
+    void frame(bool scripted = true) {
+        if (relay) relay->pump(now());
+        for (int i = 0; i < 2; ++i) {
+            if (!pumping[i]) continue;
+            if (scripted && duels[i]->playing()) scripts[i].press(*duels[i], worlds[i].bare);
+            duels[i]->frame(now(), 1, worlds[i]);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    // Frames until done() or 60 seconds (a loaded machine is slow; never a fixed wait).
+    template <typename Done> bool playUntil(Done done, bool scripted = true) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            frame(scripted);
+        }
+        return true;
+    }
+};
+
+// Plays until both sides ran `ticks` ticks, then compares their worlds' hashes tick by tick.
+void expectSameWorldFor(DuelPair& pair, uint64_t ticks) {
+    ASSERT_TRUE(pair.playUntil([&] {
+        return pair.worlds[0].hashes.size() >= ticks && pair.worlds[1].hashes.size() >= ticks;
+    })) << "blue at tick "
+        << pair.worlds[0].hashes.size() << ", red at " << pair.worlds[1].hashes.size();
+    const BareDuelWorld &blue = pair.worlds[0], &red = pair.worlds[1];
+    for (size_t t = 0; t < ticks; ++t)
+        ASSERT_EQ(blue.hashes[t], red.hashes[t]) << "the worlds differ after tick " << t + 1;
+    EXPECT_EQ(blue.bare.state, Playing) << "blue's round was started by blue's menu choice";
+    EXPECT_EQ(red.bare.state, Playing) << "and it started on red's side too";
+    EXPECT_EQ(red.bare.ground.sample(3), blue.bare.ground.sample(3)) << "red plays blue's map";
+    EXPECT_NE(red.bare.ground.sample(3), 0.0f) << "a map was played, not the flat ground";
+    EXPECT_FALSE(blue.backAtMenu || red.backAtMenu) << "no side ended the duel";
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_GT(blue.shotsFired[p], 0) << "player " << p << " fired on blue's machine";
+        EXPECT_EQ(blue.shotsFired[p], red.shotsFired[p]) << "and the same shots on red's";
+    }
+    EXPECT_TRUE(blue.noticed("Rakip geldi! Sen maviyi oynuyorsun."));
+    EXPECT_TRUE(red.noticed("Rakip geldi! Sen kirmiziyi oynuyorsun."));
+}
+
+TEST(NetDuel, BothSidesPlayTheSameWorldTickByTick) {
+    DuelPair pair(false);
+    expectSameWorldFor(pair, 600);
+}
+
+TEST(NetDuel, ThroughALossyRelayBothSidesStillPlayTheSameWorld) {
+    DuelPair pair(true);
+    expectSameWorldFor(pair, 400);
+    EXPECT_GT(pair.relay->dropped(), 0);
+}
+
+bool bothPastTick(const DuelPair& pair, size_t ticks) {
+    return pair.worlds[0].hashes.size() >= ticks && pair.worlds[1].hashes.size() >= ticks;
+}
+
+TEST(NetDuel, DifferentWorldsEndTheDuelOnBothSides) {
+    DuelPair pair(false);
+    pair.worlds[1].secretHeightEditAt = 100; // red's ground alone changes: the worlds part
+    ASSERT_TRUE(pair.playUntil([&] { return pair.worlds[0].backAtMenu && pair.worlds[1].backAtMenu; }));
+    for (const BareDuelWorld& w : pair.worlds) {
+        EXPECT_TRUE(w.noticed("Iki oyun ayristi (dunyalar tutmuyor), tur bitti."));
+        EXPECT_LE(w.hashes.size(), size_t(100 + NetDuel::hashInterval * 2 + 2 * pair.duels[0]->delayTicks()))
+            << "the duel ended at the next hash after the worlds parted";
+    }
+}
+
+TEST(NetDuel, APeerThatLeavesEndsTheDuelAndANewOneIsAwaited) {
+    DuelPair pair(false);
+    ASSERT_TRUE(pair.playUntil([&] { return bothPastTick(pair, 60); }));
+    pair.duels[1]->close();
+    pair.pumping[1] = false;
+    ASSERT_TRUE(pair.playUntil([&] { return pair.worlds[0].backAtMenu; }));
+    EXPECT_TRUE(pair.worlds[0].noticed("Rakip oyundan cikti."));
+    EXPECT_LT(pair.now(), NetLink::defaultSilenceTimeout) << "told by the goodbye, not by the silence";
+
+    // Red comes back on the same port: a new duel starts from tick 0.
+    std::string error;
+    pair.worlds[0].notices.clear();
+    pair.worlds[1].hashes.clear();
+    pair.worlds[0].hashes.clear();
+    pair.duels[1] = std::make_unique<NetDuel>(1, 50);
+    ASSERT_TRUE(pair.duels[1]->open("127.0.0.1", pair.ports[0], pair.ports[1], error)) << error;
+    pair.pumping[1] = true;
+    ASSERT_TRUE(pair.playUntil([&] { return bothPastTick(pair, 60); }));
+    EXPECT_TRUE(pair.worlds[0].noticed("Rakip bekleniyor..."));
+    EXPECT_TRUE(pair.worlds[0].noticed("Rakip geldi! Sen maviyi oynuyorsun."));
+    EXPECT_EQ(pair.worlds[0].hashes[59], pair.worlds[1].hashes[59]);
+}
+
+TEST(NetDuel, APeerThatFallsSilentEndsTheDuelAfterTheTimeout) {
+    DuelPair pair(false, 0.5);
+    ASSERT_TRUE(pair.playUntil([&] { return bothPastTick(pair, 60); }));
+    pair.pumping[1] = false; // red hangs: no goodbye, nothing more
+    ASSERT_TRUE(pair.playUntil([&] { return pair.worlds[0].backAtMenu; }));
+    EXPECT_TRUE(pair.worlds[0].noticed("Rakip bekleniyor...")) << "first the stall is shown";
+    EXPECT_TRUE(pair.worlds[0].noticed("Rakipten ses yok, duello bitti."));
+}
+
+TEST(NetDuel, TwoCopiesPlayingTheSameSideAreTold) {
+    int sides[2] = {0, 0};
+    DuelPair pair(false, NetLink::defaultSilenceTimeout, sides);
+    ASSERT_TRUE(pair.playUntil([&] { return pair.worlds[0].backAtMenu && pair.worlds[1].backAtMenu; }));
+    EXPECT_TRUE(pair.worlds[0].noticed("Rakip de ayni rengi oynuyor: config.ini'de network'u degistirin."));
+    EXPECT_TRUE(pair.worlds[0].hashes.empty()) << "no duel was played";
+}
+
+TEST(NetDuel, OnlyThisMachinesPlayerAndChoicesAreSent) {
+    DuelPair pair(false);
+    ASSERT_TRUE(pair.playUntil([&] { return pair.duels[0]->playing() && pair.duels[1]->playing(); }, false));
+    pair.duels[0]->submit(WorldInput::startRound(RocketRound));
+    pair.duels[0]->submit(WorldInput::keyDown(1, WalkLeft)); // red's key pressed on blue's keyboard
+    pair.duels[1]->submit(WorldInput::setPaused(true));      // red opens its menu
+    pair.duels[1]->submit(WorldInput::keyDown(1, WalkRight));
+    pair.duels[1]->submitMap("ignored: red may only ask for the next map");
+    ASSERT_TRUE(pair.playUntil([&] { return bothPastTick(pair, 120); }, false));
+    for (const BareDuelWorld& w : pair.worlds) {
+        EXPECT_EQ(w.inputsApplied, 2) << "the round start and red's own key";
+        EXPECT_FALSE(w.bare.moveLeft[1]) << "blue's keyboard does not move red";
+        EXPECT_TRUE(w.bare.moveRight[1]) << "red's does";
+        EXPECT_FALSE(w.bare.paused) << "a menu does not pause the duel";
+    }
+    EXPECT_EQ(pair.worlds[0].mapRequests, 1) << "red's wish for the next map reached blue";
+    EXPECT_EQ(pair.worlds[0].hashes[119], pair.worlds[1].hashes[119]);
+}
+
+} // namespace
