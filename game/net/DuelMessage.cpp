@@ -19,6 +19,7 @@ void writeBody(const DuelMessage& m, ByteWriter& w) {
     switch (m.kind) {
     case DuelMessage::Hello:
         w.u8(m.side);
+        w.u8(m.skill);
         break;
     case DuelMessage::Session:
         w.u64(m.seed);
@@ -56,7 +57,8 @@ bool readBody(ByteReader& in, DuelMessage& m) {
     switch (m.kind) {
     case DuelMessage::Hello:
         m.side = in.u8();
-        return m.side <= 1;
+        m.skill = in.u8();
+        return m.side <= 1 && m.skill <= DuelMessage::maxComputerSkill;
     case DuelMessage::Session:
         m.seed = in.u64();
         m.rules.startHealth = in.u8();
@@ -92,10 +94,11 @@ bool readBody(ByteReader& in, DuelMessage& m) {
 
 } // namespace
 
-DuelMessage DuelMessage::hello(int side) {
+DuelMessage DuelMessage::hello(int side, int computerSkill) {
     DuelMessage m;
     m.kind = Hello;
     m.side = uint8_t(side);
+    m.skill = uint8_t(computerSkill);
     return m;
 }
 

@@ -10,7 +10,7 @@
 
 struct DuelMessage {
     enum Kind : uint8_t {
-        Hello = 1,  // side: the player the sender plays
+        Hello = 1,  // side: the player the sender plays; skill: its computer's, 0 for a person
         Session,    // blue to red: seed and rules of the duel's world; tick 0 starts now
         Input,      // tick, input: the sender's input, taking effect before that tick
         MapPart,    // blue to red: tick, mapSize, offset, part bytes of the map played from tick on
@@ -22,9 +22,11 @@ struct DuelMessage {
     static constexpr size_t maxMapSize = 16384; // bytes of a map's text
     static constexpr size_t maxPartSize = 1000; // bytes of a map's text in one message
     static constexpr int maxHealthLimit = 100;  // as config.ini's max_health
+    static constexpr int maxComputerSkill = 3;  // as config.ini's cpu_skill
 
     uint8_t kind = Hello;
     uint8_t side = 0;              // Hello: 0 blue, 1 red
+    uint8_t skill = 0;             // Hello: 1..3 when the computer plays the sender's player, else 0
     uint64_t seed = 0;             // Session
     WorldRules rules;              // Session
     uint32_t tick = 0;             // Input, MapPart, Frontier, Hash
@@ -35,7 +37,7 @@ struct DuelMessage {
     const uint8_t* part = nullptr; // MapPart: points into the decoded bytes
     uint64_t hash = 0;             // Hash
 
-    static DuelMessage hello(int side);
+    static DuelMessage hello(int side, int computerSkill);
     static DuelMessage session(uint64_t seed, const WorldRules& rules);
     static DuelMessage inputAt(uint32_t tick, const WorldInput& input);
     static DuelMessage mapPart(uint32_t tick, const uint8_t* text, size_t mapSize, size_t offset,

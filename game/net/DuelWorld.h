@@ -15,7 +15,7 @@ public:
     virtual void applyInput(const WorldInput& input) = 0;
     virtual void applyMap(const std::string& mapText) = 0;
     virtual void runTick() = 0; // one tick of the world, its events shown
-    virtual const World& world() const = 0;
+    virtual const World& playedWorld() const = 0;
 
     // Blue's side: the text of the map this machine shows, played when a duel starts.
     virtual std::string currentMapText() = 0;

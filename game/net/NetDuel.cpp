@@ -1,7 +1,6 @@
 #include "game/net/NetDuel.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 
 namespace {
@@ -11,11 +10,23 @@ const char* const sideNames[2] = {"blue", "red"};
 // The message bar's texts (Turkish, in the font's plain letters).
 const char* const waitingText = "Rakip bekleniyor...";
 const char* const resumedText = "Rakip yetisti, oyun suruyor.";
-const char* const leftText = "Rakip oyundan cikti.";
-const char* const silentText = "Rakipten ses yok, duello bitti.";
-const char* const desyncText = "Iki oyun ayristi (dunyalar tutmuyor), tur bitti.";
-const char* const sameSideText = "Rakip de ayni rengi oynuyor: config.ini'de network'u degistirin.";
-const char* const brokenText = "Rakipten bozuk mesaj geldi, duello bitti.";
+} // namespace
+
+// Why a duel ended: the message bar's text and a line for standard output.
+struct NetDuel::Ending {
+    const char* notice;
+    const char* log;
+};
+
+namespace {
+
+const NetDuel::Ending leftText = {"Rakip oyundan cikti.", "the peer left"};
+const NetDuel::Ending silentText = {"Rakipten ses yok, duello bitti.", "the peer went silent"};
+const NetDuel::Ending desyncText = {"Iki oyun ayristi (dunyalar tutmuyor), tur bitti.", "the worlds differ"};
+const NetDuel::Ending sameSideText = {"Rakip de ayni rengi oynuyor: config.ini'de network'u degistirin.",
+                                      "the peer plays the same side"};
+const NetDuel::Ending brokenText = {"Rakipten bozuk mesaj geldi, duello bitti.",
+                                    "the peer sent a broken message"};
 const char* const startedText[2] = {"Rakip geldi! Sen maviyi oynuyorsun.",
                                     "Rakip geldi! Sen kirmiziyi oynuyorsun."};
 
@@ -29,9 +40,9 @@ bool isKeyInput(const WorldInput& input) {
 
 } // namespace
 
-NetDuel::NetDuel(int side, int delayMs, double silenceTimeout)
+NetDuel::NetDuel(int side, int delayMs, int computerSkill, double silenceTimeout)
     : ownSide(side), inputDelay(std::max(1, int(delayMs / (World::tickSeconds * 1000) + 0.5))),
-      silenceTimeout(silenceTimeout) {
+      ownComputer(computerSkill), silenceTimeout(silenceTimeout) {
     own.reserve(1024);
     peer.reserve(1024);
 }
@@ -42,7 +53,7 @@ bool NetDuel::open(const char* peerHost, int peerPort, int localPort, std::strin
     recvPort = localPort;
     link = std::make_unique<NetLink>(NetLink::randomSession(), silenceTimeout);
     if (!link->open(peerHost, peerPort, localPort, error)) return false;
-    send(DuelMessage::hello(ownSide));
+    send(DuelMessage::hello(ownSide, ownComputer));
     return true;
 }
 
@@ -54,9 +65,16 @@ void NetDuel::close() {
     link.reset();
 }
 
-void NetDuel::openLink() {
+// A new link for the next duel; when the port cannot be had now, another try after the pause.
+void NetDuel::openLink(double now) {
     std::string error;
-    if (!open(host.c_str(), sendPort, recvPort, error)) std::fprintf(stderr, "network: %s\n", error.c_str());
+    phase = Phase::Waiting;
+    waitingShown = heardHello = false;
+    if (open(host.c_str(), sendPort, recvPort, error)) return;
+    std::fprintf(stderr, "network: %s\n", error.c_str());
+    link.reset();
+    phase = Phase::Ended;
+    endedAt = now;
 }
 
 void NetDuel::send(const DuelMessage& message) {
@@ -98,9 +116,7 @@ void NetDuel::submitMap(const std::string& mapText) {
 void NetDuel::frame(double now, int ticksDue, DuelWorld& world) {
     if (phase == Phase::Ended) {
         if (now - endedAt < restartPause) return;
-        openLink();
-        phase = Phase::Waiting;
-        waitingShown = heardHello = false;
+        openLink(now);
     }
     if (!link) return;
     takeMessages(now, world);
@@ -109,7 +125,7 @@ void NetDuel::frame(double now, int ticksDue, DuelWorld& world) {
         if (!waitingShown) world.duelNotice(waitingText, false);
         waitingShown = true;
         const bool peerReady = link->state(now) == LinkState::Connected && heardHello;
-        if (ownSide == 0 && peerReady) startPlaying(now, randomSeed(), world.world().rules(), world);
+        if (ownSide == 0 && peerReady) startPlaying(now, randomSeed(), world.playedWorld().rules(), world);
     }
     if (phase == Phase::Playing) runTicks(now, ticksDue, world);
     if (link) link->flush(now);
@@ -135,6 +151,7 @@ void NetDuel::take(double now, const DuelMessage& m, DuelWorld& world) {
     case DuelMessage::Hello:
         if (m.side == ownSide) return end(now, sameSideText, world);
         heardHello = true;
+        peerComputer = m.skill;
         return;
     case DuelMessage::Session:
         if (ownSide != 1 || playing) return end(now, brokenText, world);
@@ -200,7 +217,6 @@ void NetDuel::startPlaying(double now, uint64_t seed, const WorldRules& rules, D
     ticksOwed = 0;
     lastTickAt = now;
     stallShown = false;
-    lastState = Idle;
     own.clear();
     peer.clear();
     ownMaps.clear();
@@ -209,6 +225,8 @@ void NetDuel::startPlaying(double now, uint64_t seed, const WorldRules& rules, D
     std::fill(std::begin(peerHashes), std::end(peerHashes), HashSlot());
     world.startDuel(seed, rules);
     world.duelNotice(startedText[ownSide], false);
+    std::printf("network: duel started, this machine plays %s\n", sideNames[ownSide]);
+    std::fflush(stdout);
     if (ownSide == 0) {
         send(DuelMessage::session(seed, rules));
         submitMap(world.currentMapText());
@@ -250,9 +268,8 @@ void NetDuel::runOneTick(double now, DuelWorld& world) {
     applyScheduled(ownSide == 0 ? peer : own, ownSide == 0 ? peerMaps : ownMaps, world);
     world.runTick();
     ++nextTick;
-    announceWinner(world.world());
     if (nextTick % hashInterval == 0) {
-        const uint64_t hash = world.world().stateHash();
+        const uint64_t hash = world.playedWorld().stateHash();
         send(DuelMessage::hashAt(nextTick, hash));
         takeHash(now, nextTick, hash, world, true);
     }
@@ -271,27 +288,18 @@ void NetDuel::applyScheduled(std::vector<Scheduled>& queue, std::vector<PendingM
     queue.erase(queue.begin(), queue.begin() + long(applied));
 }
 
-// One line on standard output when a round is decided, the same on both machines.
-void NetDuel::announceWinner(const World& world) {
-    if (world.state == RoundOver && lastState != RoundOver && world.winnerIndex() >= 0) {
-        std::printf("network: round won by %s after %" PRIu64 " ticks, world hash %016" PRIx64 "\n",
-                    sideNames[world.winnerIndex()], world.ticks(), world.stateHash());
-        std::fflush(stdout);
-    }
-    lastState = world.state;
-}
-
 void NetDuel::checkLink(double now, DuelWorld& world) {
     if (phase == Phase::Ended || link->state(now) != LinkState::Lost) return;
     end(now, link->peerLeft() ? leftText : silentText, world);
 }
 
-void NetDuel::end(double now, const char* notice, DuelWorld& world) {
+void NetDuel::end(double now, const Ending& ending, DuelWorld& world) {
+    std::printf("network: duel ended: %s\n", ending.log);
     if (link) link->flush(now); // what we queued (a hash, a hello) tells the peer why, before the goodbye
     close();
     phase = Phase::Ended;
     endedAt = now;
-    world.duelNotice(notice, true);
+    world.duelNotice(ending.notice, true);
 }
 
 std::string NetDuel::summary() const {

@@ -17,11 +17,13 @@ class NetDuel {
 public:
     static constexpr int hashInterval = 30;     // ticks between world hashes (a quarter second)
     static constexpr double stallNotice = 0.5;  // seconds without a tick before the player is told
-    static constexpr double restartPause = 1.0; // seconds between a duel's end and the next wait
+    static constexpr double restartPause = 3.0; // seconds between a duel's end and the next wait
     static constexpr int maxTicksOwed = 30;     // ticks a frame may catch up after a stall
 
-    // side: 0 blue, 1 red. delayMs: the input delay, at least one tick.
-    NetDuel(int side, int delayMs, double silenceTimeout = NetLink::defaultSilenceTimeout);
+    // side: 0 blue, 1 red. delayMs: the input delay, at least one tick. computerSkill: 1..3 when
+    // the computer plays this machine's player, else 0.
+    NetDuel(int side, int delayMs, int computerSkill = 0,
+            double silenceTimeout = NetLink::defaultSilenceTimeout);
 
     // Opens the link: listens on recvPort, talks to host:sendPort. False, with a reason.
     bool open(const char* host, int sendPort, int recvPort, std::string& error);
@@ -39,10 +41,15 @@ public:
     void frame(double now, int ticksDue, DuelWorld& world);
 
     bool playing() const { return phase == Phase::Playing; }
+    // The computer's skill (1..3) for player p when the computer plays it, on either machine, else 0.
+    // Both machines run every computer player alike, so their keys need no sending (and no delay).
+    int computerSkill(int p) const { return p == ownSide ? ownComputer : peerComputer; }
     int side() const { return ownSide; }
     int delayTicks() const { return inputDelay; }
     // Counts for standard output: the link's datagrams, the stalls.
     std::string summary() const;
+
+    struct Ending; // why a duel ended
 
 private:
     enum class Phase { Waiting, Playing, Ended };
@@ -61,7 +68,7 @@ private:
     };
     static constexpr int hashSlots = 64;
 
-    void openLink();
+    void openLink(double now);
     void send(const DuelMessage& message);
     void takeMessages(double now, DuelWorld& world);
     void take(double now, const DuelMessage& m, DuelWorld& world);
@@ -72,13 +79,13 @@ private:
     void runTicks(double now, int ticksDue, DuelWorld& world);
     void runOneTick(double now, DuelWorld& world);
     void applyScheduled(std::vector<Scheduled>& queue, std::vector<PendingMap>& maps, DuelWorld& world);
-    void announceWinner(const World& world);
     void checkLink(double now, DuelWorld& world);
-    void end(double now, const char* notice, DuelWorld& world);
+    void end(double now, const Ending& ending, DuelWorld& world);
     uint32_t inputTick() const; // the tick an input submitted now takes effect at
 
     int ownSide;
-    int inputDelay; // ticks
+    int inputDelay;                    // ticks
+    int ownComputer, peerComputer = 0; // computer skills, 0 for a person
     double silenceTimeout;
     std::string host;
     int sendPort = 0, recvPort = 0;
@@ -95,7 +102,6 @@ private:
     uint32_t peerFrontier = 0; // the peer's, as it told us
     int ticksOwed = 0;
     int stalls = 0;
-    int lastState = Idle;
     std::vector<Scheduled> own, peer; // by tick, in the order given
     std::vector<PendingMap> ownMaps, peerMaps;
     PendingMap incomingMap; // blue's map arriving in parts

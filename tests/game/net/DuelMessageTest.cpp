@@ -22,7 +22,7 @@ const uint8_t mapText[] = "h.0 = 5\nh.1 = 6\n";
 
 TEST(DuelMessageCodec, EveryKindDecodesAsEncoded) {
     const DuelMessage messages[] = {
-        DuelMessage::hello(1),
+        DuelMessage::hello(1, 3),
         DuelMessage::session(0x0102030405060708u, WorldRules{3, 7}),
         DuelMessage::inputAt(77, WorldInput::keyDown(1, Fire)),
         DuelMessage::mapPart(12, mapText, sizeof mapText, 4, 6),
@@ -37,6 +37,7 @@ TEST(DuelMessageCodec, EveryKindDecodesAsEncoded) {
         ASSERT_TRUE(decodeDuelMessage(bytes.data(), bytes.size(), d)) << "kind " << int(m.kind);
         EXPECT_EQ(d.kind, m.kind);
         EXPECT_EQ(d.side, m.side);
+        EXPECT_EQ(d.skill, m.skill);
         EXPECT_EQ(d.seed, m.seed);
         EXPECT_EQ(d.rules.startHealth, m.rules.startHealth);
         EXPECT_EQ(d.rules.maxHealth, m.rules.maxHealth);
@@ -76,7 +77,8 @@ Bytes spoiled(const DuelMessage& m, size_t at, uint8_t value) {
 const BadMessage badMessages[] = {
     {"unknown kind", [] { return Bytes{0x7f}; }},
     {"kind zero", [] { return Bytes{0}; }},
-    {"side beyond red", [] { return spoiled(DuelMessage::hello(0), 1, 2); }},
+    {"side beyond red", [] { return spoiled(DuelMessage::hello(0, 0), 1, 2); }},
+    {"skill beyond 3", [] { return spoiled(DuelMessage::hello(0, 0), 2, 4); }},
     {"start health above the ceiling",
      [] {
          return spoiled(DuelMessage::session(1, WorldRules{5, 10}), 9, 11);

@@ -1,4 +1,5 @@
 #include "game/net/NetDuel.h"
+#include "game/net/HeadlessDuelWorld.h"
 
 #include "support/LossyRelay.h"
 
@@ -14,52 +15,13 @@
 
 namespace {
 
-// The world of one side of a duel, bare: no window, no sound; notices are kept for the test.
-class BareDuelWorld : public DuelWorld {
+// A side whose ground alone changes at one tick: the worlds part.
+class DivergingDuelWorld : public HeadlessDuelWorld {
 public:
-    World bare;
-    std::string mapText;
-    std::vector<std::string> notices;
-    bool backAtMenu = false;
-    int mapRequests = 0;
-    int secretHeightEditAt = -1;  // a tick at which this side alone changes its ground: a divergence
-    std::vector<uint64_t> hashes; // the world's hash after each tick
-
-    int shotsFired[2] = {};
-    int inputsApplied = 0;
-
-    void startDuel(uint64_t seed, const WorldRules& rules) override { bare.reset(seed, rules); }
-    void applyInput(const WorldInput& input) override {
-        bare.apply(input);
-        ++inputsApplied;
-        countEvents();
-    }
-    void applyMap(const std::string& text) override {
-        bare.loadMap(text);
-        countEvents();
-    }
+    int secretHeightEditAt = -1;
     void runTick() override {
         if (int(bare.ticks()) == secretHeightEditAt) bare.apply(WorldInput::editHeight(10, 1));
-        bare.tick();
-        countEvents();
-        hashes.push_back(bare.stateHash());
-    }
-    void countEvents() {
-        for (int i = 0; i < bare.eventCount(); ++i)
-            if (bare.events()[i].kind == WorldEvent::ShotFired) ++shotsFired[bare.events()[i].player];
-        bare.clearEvents();
-    }
-    const World& world() const override { return bare; }
-    std::string currentMapText() override { return mapText; }
-    void nextMapRequested() override { ++mapRequests; }
-    void duelNotice(const char* text, bool backToMenu) override {
-        notices.push_back(text);
-        backAtMenu = backAtMenu || backToMenu;
-    }
-    bool noticed(const std::string& text) const {
-        for (const std::string& n : notices)
-            if (n == text) return true;
-        return false;
+        HeadlessDuelWorld::runTick();
     }
 };
 
@@ -100,7 +62,7 @@ struct KeyScript {
 
 // Two sides of a duel in this process, straight or through a relay, played frame by frame.
 struct DuelPair {
-    BareDuelWorld worlds[2];
+    DivergingDuelWorld worlds[2];
     std::unique_ptr<NetDuel> duels[2];
     std::unique_ptr<LossyRelay> relay;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -112,7 +74,7 @@ struct DuelPair {
              int sides[2] = nullptr) {
         const int own[2] = {sides ? sides[0] : 0, sides ? sides[1] : 1};
         for (int i = 0; i < 2; ++i)
-            duels[i] = std::make_unique<NetDuel>(own[i], 50, silenceTimeout);
+            duels[i] = std::make_unique<NetDuel>(own[i], 50, 0, silenceTimeout);
         worlds[0].mapText = shippedMap("kanyon.map");
         worlds[1].mapText = shippedMap("vadi.map");
         ports[0] = freePort();
@@ -164,7 +126,7 @@ void expectSameWorldFor(DuelPair& pair, uint64_t ticks) {
         return pair.worlds[0].hashes.size() >= ticks && pair.worlds[1].hashes.size() >= ticks;
     })) << "blue at tick "
         << pair.worlds[0].hashes.size() << ", red at " << pair.worlds[1].hashes.size();
-    const BareDuelWorld &blue = pair.worlds[0], &red = pair.worlds[1];
+    const HeadlessDuelWorld &blue = pair.worlds[0], &red = pair.worlds[1];
     for (size_t t = 0; t < ticks; ++t)
         ASSERT_EQ(blue.hashes[t], red.hashes[t]) << "the worlds differ after tick " << t + 1;
     EXPECT_EQ(blue.bare.state, Playing) << "blue's round was started by blue's menu choice";
@@ -199,7 +161,7 @@ TEST(NetDuel, DifferentWorldsEndTheDuelOnBothSides) {
     DuelPair pair(false);
     pair.worlds[1].secretHeightEditAt = 100; // red's ground alone changes: the worlds part
     ASSERT_TRUE(pair.playUntil([&] { return pair.worlds[0].backAtMenu && pair.worlds[1].backAtMenu; }));
-    for (const BareDuelWorld& w : pair.worlds) {
+    for (const HeadlessDuelWorld& w : pair.worlds) {
         EXPECT_TRUE(w.noticed("Iki oyun ayristi (dunyalar tutmuyor), tur bitti."));
         EXPECT_LE(w.hashes.size(), size_t(100 + NetDuel::hashInterval * 2 + 2 * pair.duels[0]->delayTicks()))
             << "the duel ended at the next hash after the worlds parted";
@@ -255,7 +217,7 @@ TEST(NetDuel, OnlyThisMachinesPlayerAndChoicesAreSent) {
     pair.duels[1]->submit(WorldInput::keyDown(1, WalkRight));
     pair.duels[1]->submitMap("ignored: red may only ask for the next map");
     ASSERT_TRUE(pair.playUntil([&] { return bothPastTick(pair, 120); }, false));
-    for (const BareDuelWorld& w : pair.worlds) {
+    for (const HeadlessDuelWorld& w : pair.worlds) {
         EXPECT_EQ(w.inputsApplied, 2) << "the round start and red's own key";
         EXPECT_FALSE(w.bare.moveLeft[1]) << "blue's keyboard does not move red";
         EXPECT_TRUE(w.bare.moveRight[1]) << "red's does";

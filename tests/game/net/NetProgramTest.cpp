@@ -1,0 +1,201 @@
+// Two copies of the real program duel over the network on this machine, each on a display of its
+// own with the computer playing its side; a round is started from blue's menu with a real key.
+#include "game/net/UdpSocket.h"
+
+#include "support/ChildProcess.h"
+#include "support/PrivateDisplay.h"
+#include "support/ScreenCapture.h"
+#include "support/TempDir.h"
+
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const std::string screenshotDir = std::string(ZAPRA_BINARY_DIR) + "/screenshots";
+const char* const sideNames[2] = {"blue", "red"};
+
+int freePort() {
+    UdpSocket probe;
+    std::string error;
+    return probe.open(0, error) ? probe.localPort() : 0;
+}
+
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Waits until `text` appears in what the copy printed, for at most `seconds`.
+bool waitForOutput(ChildProcess& game, const std::string& text, int seconds) {
+    for (int waited = 0; waited < seconds * 10; ++waited) {
+        if (game.standardOutput().find(text) != std::string::npos) return true;
+        pause(100);
+    }
+    return false;
+}
+
+// The line that starts with `start`, or "" without one.
+std::string lineStarting(const std::string& output, const std::string& start) {
+    const size_t at = output.find(start);
+    return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// One copy of the game: its folder (config.ini and the shipped data) and its display.
+struct Copy {
+    TempDir folder;
+    PrivateDisplay display;
+    std::unique_ptr<GameOnDisplay> run;
+
+    // Starts the copy playing `side`, listening on recvPort and sending to sendPort; the computer
+    // plays its side. One hit decides the round (blue's rules are played), so the test is short.
+    void start(int side, int recvPort, int sendPort, int width = 400, int height = 300) {
+        const std::string config = "scrw = " + std::to_string(width) + "\nscrh = " + std::to_string(height) +
+                                   "\nnetwork = " + sideNames[side] +
+                                   "\nhost = 127.0.0.1\nrecv_port = " + std::to_string(recvPort) +
+                                   "\nsend_port = " + std::to_string(sendPort) +
+                                   "\ncpu_players = 1\ncpu_skill = 3\nstart_health = 0\nrecord_replays = 1\n";
+        folder.write("config.ini", config);
+        ASSERT_EQ(symlink((std::string(ZAPRA_SOURCE_DIR) + "/data").c_str(), folder.file("data").c_str()), 0);
+        ASSERT_TRUE(display.ready());
+        run = std::make_unique<GameOnDisplay>(display, folder.path(),
+                                              std::vector<std::string>{"SDL_AUDIODRIVER=dummy"});
+        ASSERT_TRUE(run->started()) << sideNames[side]
+                                    << " starts; stderr: " << run->process().standardError();
+    }
+    ChildProcess& game() { return run->process(); }
+    std::string output() { return run->process().standardOutput(); }
+    void key(const std::string& keys) {
+        display.run("xdotool windowfocus --sync " + run->windowId() + " key --delay 150 " + keys);
+    }
+};
+
+// Blue and red, connected (directly or through ports of a relay), with a round started from
+// blue's menu by a real Return key ("Bombayla Zapra!").
+struct Duel {
+    Copy copies[2];
+
+    void start(const int recvPorts[2], const int sendPorts[2]) {
+        for (int side = 0; side < 2; ++side)
+            ASSERT_NO_FATAL_FAILURE(copies[side].start(side, recvPorts[side], sendPorts[side]));
+        for (Copy& copy : copies)
+            ASSERT_TRUE(waitForOutput(copy.game(), "network: duel started", 30)) << copy.output();
+        copies[0].key("Return");
+    }
+
+    // Both copies report the round's end; the same winner, tick count and world hash.
+    void expectSameRoundEnd() {
+        for (Copy& copy : copies)
+            ASSERT_TRUE(waitForOutput(copy.game(), "round won by", 120)) << copy.output();
+        const std::string blueEnd = lineStarting(copies[0].output(), "round won by");
+        EXPECT_TRUE(std::regex_match(
+            blueEnd, std::regex("round won by (blue|red) at tick [0-9]+, state hash [0-9a-f]{16}")))
+            << blueEnd;
+        EXPECT_EQ(lineStarting(copies[1].output(), "round won by"), blueEnd)
+            << "the same winner, ticks and world hash on both machines";
+    }
+
+    // Both machines wrote the round's replay, byte for byte the same.
+    void expectSameReplays() {
+        std::string replays[2];
+        for (int side = 0; side < 2; ++side) {
+            const std::string found =
+                commandOutput("ls " + copies[side].folder.path() + "/replays/*.zrp 2>/dev/null");
+            ASSERT_FALSE(found.empty()) << sideNames[side] << " wrote a replay";
+            replays[side] = readFile(found.substr(0, found.find('\n')));
+        }
+        EXPECT_FALSE(replays[0].empty());
+        EXPECT_TRUE(replays[0] == replays[1]) << "both replays hold the same round";
+    }
+
+    // Blue leaves through the menu's last item; red is told and shown its menu, and leaves too.
+    void quitBoth() {
+        copies[0].key("Escape Down Down Down Down Down Return");
+        EXPECT_EQ(copies[0].game().waitForExit(15000), 0) << copies[0].game().standardError();
+        ASSERT_TRUE(waitForOutput(copies[1].game(), "network: duel ended: the peer left", 15))
+            << copies[1].output();
+        copies[1].key("Down Down Down Down Down Return");
+        EXPECT_EQ(copies[1].game().waitForExit(15000), 0) << copies[1].game().standardError();
+    }
+};
+
+TEST(NetworkProgram, TwoCopiesPlayTheSameRoundWhileAThirdPortSpraysDatagrams) {
+    const int ports[2] = {freePort(), freePort()};
+    const int sendPorts[2] = {ports[1], ports[0]};
+    Duel duel;
+    ASSERT_NO_FATAL_FAILURE(duel.start(ports, sendPorts));
+
+    // A stranger sprays random datagrams at blue during the round; blue plays on.
+    UdpSocket stranger;
+    std::string error;
+    ASSERT_TRUE(stranger.open(0, error)) << error;
+    std::mt19937 random(5);
+    uint8_t junk[1500];
+    const int sprayed = 2000;
+    for (int i = 0; i < sprayed; ++i) {
+        const size_t size = random() % sizeof junk;
+        for (size_t k = 0; k < size; ++k)
+            junk[k] = uint8_t(random());
+        stranger.sendTo(NetAddress{0x7f000001u, uint16_t(ports[0])}, junk, size);
+        if (i % 50 == 49) pause(20);
+    }
+    duel.expectSameRoundEnd();
+    duel.expectSameReplays();
+    ScreenCapture(duel.copies[0].display, screenshotDir + "/network-blue-round-won.png");
+    ScreenCapture(duel.copies[1].display, screenshotDir + "/network-red-round-won.png");
+    duel.quitBoth();
+    EXPECT_NE(duel.copies[0].output().find("wrong sender"), std::string::npos)
+        << "blue counted the stranger's datagrams: " << duel.copies[0].output();
+}
+
+TEST(NetworkProgram, TwoCopiesPlayTheSameRoundThroughALossyRelay) {
+    const int ends[2] = {freePort(), freePort()};
+    const int relayPorts[2] = {freePort(), freePort()};
+    ChildProcess relay(std::string(ZAPRA_BINARY_DIR) + "/tests/net_relay",
+                       {std::to_string(relayPorts[0]), std::to_string(ends[0]), std::to_string(relayPorts[1]),
+                        std::to_string(ends[1]), "10", "50", "5"},
+                       ZAPRA_SOURCE_DIR);
+    Duel duel;
+    ASSERT_NO_FATAL_FAILURE(duel.start(ends, relayPorts));
+    duel.expectSameRoundEnd();
+    duel.quitBoth();
+}
+
+bool menuGreen(int r, int g, int b) {
+    return g > r + 40 && g > b + 40 && g < 160;
+}
+
+TEST(NetworkProgram, KillingOneCopyMidRoundSendsTheOtherBackToItsMenu) {
+    const int ports[2] = {freePort(), freePort()};
+    const int sendPorts[2] = {ports[1], ports[0]};
+    Duel duel;
+    ASSERT_NO_FATAL_FAILURE(duel.start(ports, sendPorts));
+    Copy& blue = duel.copies[0];
+    ASSERT_TRUE(waitForOutput(blue.game(), "network: duel started", 10));
+    pause(1000);
+    ASSERT_EQ(blue.output().find("round won"), std::string::npos) << "the round still runs";
+    duel.copies[1].run.reset(); // red is killed: no goodbye, only silence
+
+    ASSERT_TRUE(waitForOutput(blue.game(), "network: duel ended: the peer went silent", 20)) << blue.output();
+    pause(500);
+    const ScreenCapture menu(blue.display, screenshotDir + "/network-peer-gone.png");
+    EXPECT_GT(menu.count(162, 113, 170, 118, menuGreen), 0) << "blue is back at its main menu";
+    blue.key("Down Down Down Down Down Return");
+    EXPECT_EQ(blue.game().waitForExit(15000), 0)
+        << "blue quits cleanly; stderr: " << blue.game().standardError();
+}
+
+} // namespace
