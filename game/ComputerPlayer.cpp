@@ -1,6 +1,5 @@
 #include "game/ComputerPlayer.h"
 
-#include "game/Settings.h"
 #include "game/world/Bonus.h"
 #include "game/world/Ground.h"
 #include "game/world/Player.h"
@@ -177,7 +176,7 @@ bool ComputerPlayer::goForBonus(const DuelView& view) {
     for (int b = 0; b < view.bonusCount; ++b) {
         const DuelView::Pickup& bonus = view.bonuses[b];
         const bool useful =
-            bonus.kind == Health ? me.health < Settings::instance().max_health : me.ammo < Player::maxAmmo;
+            bonus.kind == Health ? me.health < me.maxHealth : me.ammo < Player::maxAmmo;
         const float distance = std::fabs(bonus.x - me.x);
         if (!useful || distance < fieldLow || distance > nearest || std::fabs(bonus.x - foe.x) < distance)
             continue;

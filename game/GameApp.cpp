@@ -65,6 +65,7 @@ void GameApp::onInit() {
         startSession();
     frameClock.start();
     seatComputers(Settings::instance().cpu_players, Settings::instance().cpu_skill);
+    if (!replay) openDuel();
 }
 
 // A new world for the session: seeded from the clock, with config.ini's rules and the terrain's map.
@@ -72,9 +73,13 @@ void GameApp::startSession() {
     const Settings& settings = Settings::instance();
     const uint64_t seed =
         uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ uint64_t(std::time(nullptr));
-    world.reset(seed, {settings.start_health, settings.max_health});
-    recorder.start(Replay::thisGameVersion, seed, world.rules());
+    beginSession(seed, {settings.start_health, settings.max_health});
     feedTerrainMap();
+}
+
+void GameApp::beginSession(uint64_t seed, const WorldRules& rules) {
+    world.reset(seed, rules);
+    recorder.start(Replay::thisGameVersion, seed, world.rules());
 }
 
 void GameApp::loadHudTextures() {
@@ -94,6 +99,7 @@ void GameApp::buildGui() {
 
 void GameApp::onShutdown() {
     sound.close();
+    if (duel) duel->close();
 }
 
 void GameApp::onFrame() {
@@ -104,8 +110,11 @@ void GameApp::onFrame() {
 void GameApp::runFrame(double seconds) {
     frameTime = seconds;
     const int ticks = pacer.ticksFor(seconds);
-    for (int k = 0; k < ticks; ++k)
-        runTick();
+    if (duel)
+        duel->frame(networkClock(), ticks, *this); // runs the ticks whose inputs both sides sent
+    else
+        for (int k = 0; k < ticks; ++k)
+            runTick();
     drawScene(pacer.between(), float(ticks * World::tickSeconds));
 }
 
@@ -119,12 +128,26 @@ void GameApp::runTick() {
 }
 
 void GameApp::feed(const WorldInput& input) {
+    if (duel)
+        duel->submit(input);
+    else
+        applyInput(input);
+}
+
+void GameApp::feedMap(const std::string& mapText) {
+    if (duel)
+        duel->submitMap(mapText);
+    else
+        applyMap(mapText);
+}
+
+void GameApp::applyInput(const WorldInput& input) {
     recorder.recordInput(world.ticks(), input);
     world.apply(input);
     showEvents();
 }
 
-void GameApp::feedMap(const std::string& mapText) {
+void GameApp::applyMap(const std::string& mapText) {
     recorder.recordMap(world.ticks(), mapText);
     world.loadMap(mapText);
     showEvents();

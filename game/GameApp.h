@@ -11,6 +11,8 @@
 #include "game/TickPacer.h"
 #include "game/audio/SoundSystem.h"
 #include "game/gui/GuiListener.h"
+#include "game/net/DuelWorld.h"
+#include "game/net/NetDuel.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/world/World.h"
 
@@ -22,7 +24,7 @@ class EffectsManager;
 class Gui;
 class Terrain;
 
-class GameApp : public BaseApp, public GuiListener {
+class GameApp : public BaseApp, public GuiListener, protected DuelWorld {
 public:
     static const int textSize = 256; // speech lines and messages: at most 255 characters
     static const int hudTextureCount = 7;
@@ -63,12 +65,15 @@ protected:
     // ticks, with the effects and the GUI advanced by the play time that passed.
     void runFrame(double seconds);
     // One tick: replay or computer inputs for it, the world's tick, its events.
-    void runTick();
+    void runTick() override;
 
     // Every change to the world goes through these: it is recorded for the replay and its events
     // become effects, sounds and messages at once.
+    // In network play they go to the duel instead, which applies them at their tick on both machines.
     virtual void feed(const WorldInput& input);
     void feedMap(const std::string& mapText);
+    void applyInput(const WorldInput& input) override; // recorded, applied and shown now
+    void applyMap(const std::string& mapText) override;
     // The world's events since the last call: effects, sounds, counters, messages.
     void showEvents();
 
@@ -86,6 +91,7 @@ protected:
 
     // Lets the computer play `count` players (0 none, 1 red, 2 both) at skill 1..3.
     void seatComputers(int count, int skill);
+    void seatComputer(int player, int skill); // the computer plays this one player too
     // Each computer player sees the duel and may press or release one of its own keys, fed to
     // the world as a person's key would be. Called before every tick.
     void letComputersPlay();
@@ -112,12 +118,23 @@ protected:
     Screenshot screenshot;                 // F12: saved once the frame is drawn
     ReplayRecorder recorder;               // the session so far, written when a round ends
     const Replay* replay = nullptr;        // being watched, or none
+    std::unique_ptr<NetDuel> duel;         // network play (config.ini network), or none
     size_t replayNext = 0;                 // its next entry
 
     unsigned drawnLayers = ~0u; // DrawLayer bits
 
+    // Network play (GameAppNetwork.cpp): the duel's view of this game.
+    void openDuel(); // when config.ini asks for network play; a failure is shown and play stays local
+    void startDuel(uint64_t seed, const WorldRules& rules) override;
+    const World& playedWorld() const override { return world; }
+    std::string currentMapText() override;
+    void nextMapRequested() override { changeMap(); }
+    void duelNotice(const char* text, bool backToMenu) override;
+    static double networkClock(); // seconds, for the duel's timeouts
+
 private:
     void startSession();
+    void beginSession(uint64_t seed, const WorldRules& rules); // a fresh world and replay
     void startWatching();
     void feedTerrainMap();
     void loadHudTextures();
@@ -126,6 +143,7 @@ private:
     void toggleMainMenu();
     void toggleMute();
     bool feedPlayerKey(SDLKey sym, bool down);
+    bool playerInput(SDLKey sym, bool down, WorldInput& input) const; // false for no player's key
     void stepDebugAnimation();
     void drawScene(float between, float playedSeconds);
     void drawBackground();

@@ -4,8 +4,12 @@
 
 void GameApp::seatComputers(int count, int skill) {
     computers.clear();
-    if (count >= 2) computers.emplace_back(0, skill, ComputerPlayer::seedFor(0));
-    if (count >= 1) computers.emplace_back(1, skill, ComputerPlayer::seedFor(1));
+    if (count >= 2) seatComputer(0, skill);
+    if (count >= 1) seatComputer(1, skill);
+}
+
+void GameApp::seatComputer(int player, int skill) {
+    computers.emplace_back(player, skill, ComputerPlayer::seedFor(player));
 }
 
 // Before every tick: the same ticks at any frame rate.
@@ -14,7 +18,13 @@ void GameApp::letComputersPlay() {
     const DuelView view = viewOfDuel();
     for (ComputerPlayer& computer : computers) {
         const KeyChange change = computer.think(view, World::tickSeconds);
-        if (change.key != SDLK_UNKNOWN) feedPlayerKey(change.key, change.down);
+        WorldInput input;
+        if (change.key == SDLK_UNKNOWN || !playerInput(change.key, change.down, input)) continue;
+        // In a network duel both machines run every computer player alike: its keys apply now.
+        if (duel)
+            applyInput(input);
+        else
+            feed(input);
     }
 }
 

@@ -67,12 +67,21 @@ void GameApp::onKeyUp(const SDL_keysym& key) {
     if (!replay) feedPlayerKey(key.sym, false);
 }
 
-// A player's key goes to the world (which ignores presses while the menu is open).
-bool GameApp::feedPlayerKey(SDLKey sym, bool down) {
+bool GameApp::playerInput(SDLKey sym, bool down, WorldInput& input) const {
     int player = 0;
     PlayerKey key = WalkLeft;
     if (!ComputerPlayer::playerKeyOf(sym, player, key)) return false;
-    feed(down ? WorldInput::keyDown(player, key) : WorldInput::keyUp(player, key));
+    input = down ? WorldInput::keyDown(player, key) : WorldInput::keyUp(player, key);
+    return true;
+}
+
+// A player's key goes to the world (which ignores presses while the menu is open).
+bool GameApp::feedPlayerKey(SDLKey sym, bool down) {
+    WorldInput input;
+    if (!playerInput(sym, down, input)) return false;
+    // In network play the duel goes on behind the menu: keys pressed in the menu stay with it.
+    if (duel && down && gui->getMainMenu()->visible) return true;
+    feed(input);
     return true;
 }
 
