@@ -1,11 +1,13 @@
 #include "game/audio/SampleFile.h"
 
+#include "engine/resources/DataFile.h"
 #include "engine/resources/FileLookup.h"
 
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -72,24 +74,16 @@ const char* oggProblem(const uint8_t* bytes, size_t size) {
 
 } // namespace
 
+// Read as every data file is (a FIFO or a folder is refused at once); a missing file keeps the
+// text SDL gives it, "Couldn't open <path>".
 bool SampleFile::read(const char* path) {
-    bytes.clear();
-    // Sets "Couldn't open <path>" on failure.
-    SDL_RWops* file = SDL_RWFromFile(FileLookup::pathToOpen(path).c_str(), "rb");
-    if (!file) return false;
-    const long size = SDL_RWseek(file, 0, RW_SEEK_END);
-    const bool fits = size <= maxFileBytes;
-    bool ok = fits && size >= 0 && SDL_RWseek(file, 0, RW_SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(size_t(size));
-        ok = size == 0 || SDL_RWread(file, bytes.data(), size_t(size), 1) == 1;
-    }
-    SDL_RWclose(file);
-    if (!fits)
-        Mix_SetError("%s: larger than %d MB", path, int(maxFileBytes >> 20));
-    else if (!ok)
-        Mix_SetError("%s: cannot be read", path);
-    return ok;
+    const std::string found = FileLookup::pathToOpen(path);
+    if (DataFile::read(found.c_str(), maxFileBytes, bytes)) return true;
+    if (::access(found.c_str(), F_OK) != 0)
+        Mix_SetError("Couldn't open %s", path);
+    else
+        Mix_SetError("%s: not a regular file of at most %d MB", path, int(maxFileBytes >> 20));
+    return false;
 }
 
 bool SampleFile::isWavOrOgg(const uint8_t* data, size_t size) {

@@ -5,21 +5,21 @@
 // not checked, so they are not taken.
 #include <SDL.h>
 #include <cstdint>
-#include <vector>
+#include <string>
 
 class SampleFile {
 public:
-    static const long maxFileBytes = 16L << 20;     // larger files are refused unread
-    static const long maxDecodedBytes = 256L << 20; // what a header may claim at most, decoded
+    static const size_t maxFileBytes = size_t(16) << 20; // larger files are refused unread
+    static const long maxDecodedBytes = 256L << 20;      // what a header may claim at most, decoded
     // A Vorbis packet takes at least one byte and yields at most half its largest block (8192).
     static const long maxVorbisSamplesPerByte = 4096;
 
     // Reads the file (found under the data root as FileLookup finds it); false (with SDL's error
-    // text set) when it cannot be opened or read, or is larger than maxFileBytes.
+    // text set) when it is missing, not a regular file, or larger than maxFileBytes.
     bool read(const char* path);
-    bool isWavOrOgg() const { return isWavOrOgg(bytes.data(), bytes.size()); }
+    bool isWavOrOgg() const { return isWavOrOgg(data(), bytes.size()); }
     // Null when the header's claims fit the file; otherwise why not, in a few words.
-    const char* claimProblem() const { return claimProblemOf(bytes.data(), bytes.size()); }
+    const char* claimProblem() const { return claimProblemOf(data(), bytes.size()); }
     // The bytes as a stream for the mixer (to be freed by whoever takes it), null on failure.
     SDL_RWops* stream() const;
 
@@ -28,5 +28,7 @@ public:
     static const char* claimProblemOf(const uint8_t* bytes, size_t size);
 
 private:
-    std::vector<uint8_t> bytes;
+    const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(bytes.data()); }
+
+    std::string bytes;
 };

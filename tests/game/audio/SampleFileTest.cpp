@@ -115,9 +115,10 @@ TEST_F(SampleLoading, FilesTheMixerNeedNotCheckAreRefused) {
     const std::string other = dir.write("voice.voc", "Creative Voice File\x1a and more");
     EXPECT_EQ(SoundDevice::loadSample(other.c_str()), nullptr) << "only WAV and Ogg Vorbis are sound files";
     EXPECT_STREQ(SoundDevice::errorText(), "Unrecognized sound file type");
-    const std::string big = dir.write("big.wav", std::string(size_t(SampleFile::maxFileBytes) + 1, '\0'));
+    const std::string big = dir.write("big.wav", std::string(SampleFile::maxFileBytes + 1, '\0'));
     EXPECT_EQ(SoundDevice::loadSample(big.c_str()), nullptr) << "a file above the size limit is refused";
-    EXPECT_NE(std::string(SoundDevice::errorText()).find("larger than 16 MB"), std::string::npos)
+    EXPECT_NE(std::string(SoundDevice::errorText()).find("not a regular file of at most 16 MB"),
+              std::string::npos)
         << SoundDevice::errorText();
 }
 
