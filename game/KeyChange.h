@@ -1,6 +1,6 @@
 #pragma once
 // One key pressed or released, as a person at the keyboard would; SDLK_UNKNOWN means none.
-#include <SDL_keysym.h>
+#include <SDL.h>
 
 struct KeyChange {
     SDLKey key = SDLK_UNKNOWN;

@@ -3,6 +3,9 @@
 #include "engine/app/GlExtensions.h"
 
 #include <GL/gl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <GL/glu.h>
 #include <cmath>
 #include <cstdio>
@@ -183,16 +186,36 @@ void BaseApp::onResize(int newWidth, int newHeight) {
 // asked to quit).
 void BaseApp::mainLoop() {
     lastFpsTick = SDL_GetTicks();
-    do {
-        if (cameraEnabled) moveCamera();
-        onFrame();
-        SDL_GL_SwapBuffers();
-        countFrame();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) dispatchEvent(event);
-    } while (!quitRequested);
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: one pass per animation frame, and this call never returns
+    // (the program's stack, with the application on it, stays as it is).
+    emscripten_set_main_loop_arg(runBrowserPass, this, 0, 1);
+#else
+    do
+        runPass();
+    while (!quitRequested);
+    SDL_Quit();
+#endif
+}
+
+void BaseApp::runPass() {
+    if (cameraEnabled) moveCamera();
+    onFrame();
+    SDL_GL_SwapBuffers();
+    countFrame();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) dispatchEvent(event);
+}
+
+#ifdef __EMSCRIPTEN__
+void BaseApp::runBrowserPass(void* app) {
+    BaseApp* self = static_cast<BaseApp*>(app);
+    self->runPass();
+    if (!self->quitRequested) return;
+    emscripten_cancel_main_loop();
     SDL_Quit();
 }
+#endif
 
 void BaseApp::countFrame() {
     framesThisSecond += 1;

@@ -63,6 +63,10 @@ protected:
     bool sizeFitsAWindow() const; // 1 to 16384 pixels a side; otherwise sets SDL's error
     void applyGlDefaults();
     void mainLoop();
+    void runPass(); // one pass of the loop: camera, frame, swap, frame count, event drain
+#ifdef __EMSCRIPTEN__
+    static void runBrowserPass(void* app); // runPass, called by the browser once per frame
+#endif
     void dispatchEvent(const SDL_Event& event);
     void countFrame();
     void trackCameraKey(SDLKey key, bool pressed);

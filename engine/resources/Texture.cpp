@@ -68,7 +68,9 @@ SDL_Surface* toByteOrderRgb(SDL_Surface* image) {
         format.Rshift = uint8_t(top), format.Gshift = uint8_t(top - 8), format.Bshift = uint8_t(top - 16);
         format.Ashift = 0;
     }
+#ifndef __EMSCRIPTEN__ // the browser's SDL keeps no per-format alpha (its images are RGBA)
     format.alpha = 255;
+#endif
     SDL_Surface* converted = SDL_ConvertSurface(image, &format, SDL_SWSURFACE);
     SDL_FreeSurface(image);
     return converted;
@@ -173,7 +175,7 @@ void Texture::uploadSurface(SDL_Surface* image) {
         gluBuild2DMipmaps(GL_TEXTURE_2D, format, image->w, image->h, format, GL_UNSIGNED_BYTE, image->pixels);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, image->format->BytesPerPixel, image->w, image->h, 0, format,
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), image->w, image->h, 0, format,
                      GL_UNSIGNED_BYTE, image->pixels);
     }
 }

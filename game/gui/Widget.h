@@ -4,7 +4,7 @@
 // Owners show and hide widgets through `visible` directly.
 #include "game/gui/GuiEvent.h"
 
-#include <SDL_keysym.h>
+#include <SDL.h>
 
 class Widget {
 public:

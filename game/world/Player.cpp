@@ -124,25 +124,28 @@ void Player::draw(float r, float g, float b, float between) {
 }
 
 // The barrel in barrel units (0.05 x 0.05 world units), drawn back by the power being charged:
-// a quad shaded from the colour on top to half of it below, with a red tip.
+// a quad shaded from the colour on top to half of it below, with a red tip. Every corner
+// names its colour (the browser's GL wants the same attributes on every vertex).
 void Player::drawBarrel(float atX, float atY) const {
+    const float top[3] = {colour[0], colour[1], colour[2]};
+    const float below[3] = {colour[0] * 0.5f, colour[1] * 0.5f, colour[2] * 0.5f};
+    const float tip[3] = {1, 0, 0};
+    struct Corner {
+        float x, y;
+        const float* rgb;
+    };
+    const Corner corners[] = {{6, 1, top},    {0, 1, top},   {0, -1, below}, {6, -1, below},
+                              {6, -1, tip},   {7, -1, tip},  {7, 1, tip},    {6, 1, tip}};
     glPushMatrix();
     glTranslatef(atX, atY + muzzleHeight, 0);
     glRotatef(aimAngle, 0, 0, 1);
     glScalef(0.05f, 0.05f, 0.1f);
     glTranslatef(-3 * power, 0, 0);
     glBegin(GL_QUADS);
-    glColor3f(colour[0], colour[1], colour[2]);
-    glVertex2f(6, 1);
-    glVertex2f(0, 1);
-    glColor3f(colour[0] * 0.5f, colour[1] * 0.5f, colour[2] * 0.5f);
-    glVertex2f(0, -1);
-    glVertex2f(6, -1);
-    glColor3f(1, 0, 0);
-    glVertex2f(6, -1);
-    glVertex2f(7, -1);
-    glVertex2f(7, 1);
-    glVertex2f(6, 1);
+    for (const Corner& corner : corners) {
+        glColor3fv(corner.rgb);
+        glVertex2f(corner.x, corner.y);
+    }
     glEnd();
     glPopMatrix();
 }

@@ -225,7 +225,8 @@ bool Terrain::isStill() const {
     return true;
 }
 
-// The sky ignores the world transform: it always fills the 0..20 field.
+// The sky ignores the world transform: it always fills the 0..20 field. Every corner names
+// its colour (the browser's GL wants the same attributes on every vertex).
 void Terrain::drawSky() const {
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
@@ -234,9 +235,11 @@ void Terrain::drawSky() const {
     glBegin(GL_QUADS);
     glColor3fv(skyUp);
     glVertex2f(fieldWidth, fieldWidth);
+    glColor3fv(skyUp);
     glVertex2f(0, fieldWidth);
     glColor3fv(skyDown);
     glVertex2f(0, 0);
+    glColor3fv(skyDown);
     glVertex2f(fieldWidth, 0);
     glEnd();
     glPopMatrix();

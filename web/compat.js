@@ -1,0 +1,115 @@
+// OpenGL 1.x and SDL_mixer calls the game makes that the browser's legacy GL emulation and
+// SDL_mixer leave out (or only stub). Linked into zapra.js with --js-library; the desktop build
+// never sees this file.
+mergeInto(LibraryManager.library, {
+  // Saved state of glPushAttrib, newest last. The engine pushes a few levels at most.
+  $zapraAttribStack: [],
+  // Saved unpack alignments of glPushClientAttrib.
+  $zapraClientAttribStack: [],
+
+  // The state the engine changes between a push and its pop: capabilities, blending, depth
+  // writes, the current colour and, per texture unit, its binding, 2D enable and env mode.
+  // The mask is not looked at: saving more than was asked restores the same picture.
+  glPushAttrib__deps: ['$zapraAttribStack', '$zapraSavedUnits', 'glIsEnabled', 'glActiveTexture',
+                       'glGetTexEnviv'],
+  glPushAttrib: function(mask) {
+    var caps = [0x0BE2 /* BLEND */, 0x0B71 /* DEPTH_TEST */, 0x0B44 /* CULL_FACE */,
+                0x0B90 /* STENCIL_TEST */, 0x0B50 /* LIGHTING */, 0x0BC0 /* ALPHA_TEST */,
+                0x0B60 /* FOG */, 0x4000 /* LIGHT0 */];
+    var saved = {
+      caps: caps.map(function(cap) { return [cap, _glIsEnabled(cap)]; }),
+      blend: [GLctx.getParameter(GLctx.BLEND_SRC_RGB), GLctx.getParameter(GLctx.BLEND_DST_RGB)],
+      depthMask: GLctx.getParameter(GLctx.DEPTH_WRITEMASK),
+      colour: Array.prototype.slice.call(GLImmediate.clientColor),
+      activeUnit: GLctx.getParameter(GLctx.ACTIVE_TEXTURE),
+      units: []
+    };
+    var top = stackSave();
+    var mode = stackAlloc(4);
+    for (var unit = 0; unit < zapraSavedUnits(); unit++) {
+      _glActiveTexture(0x84C0 + unit);
+      _glGetTexEnviv(0x2300 /* TEXTURE_ENV */, 0x2200 /* TEXTURE_ENV_MODE */, mode);
+      saved.units.push({
+        texture: GLctx.getParameter(GLctx.TEXTURE_BINDING_2D),
+        enabled: GLImmediate.TexEnvJIT.getTexUnitType(unit) == 0x0DE1 /* TEXTURE_2D */,
+        mode: HEAP32[mode >> 2]
+      });
+    }
+    stackRestore(top);
+    _glActiveTexture(saved.activeUnit);
+    zapraAttribStack.push(saved);
+  },
+
+  glPopAttrib__deps: ['$zapraAttribStack', 'glEnable', 'glDisable', 'glActiveTexture', 'glTexEnvi',
+                      'glColor4f'],
+  glPopAttrib: function() {
+    var saved = zapraAttribStack.pop();
+    if (!saved) return;
+    saved.units.forEach(function(unit, index) {
+      _glActiveTexture(0x84C0 + index);
+      GLctx.bindTexture(GLctx.TEXTURE_2D, unit.texture);
+      (unit.enabled ? _glEnable : _glDisable)(0x0DE1 /* TEXTURE_2D */);
+      _glTexEnvi(0x2300 /* TEXTURE_ENV */, 0x2200 /* TEXTURE_ENV_MODE */, unit.mode);
+    });
+    _glActiveTexture(saved.activeUnit);
+    saved.caps.forEach(function(cap) { (cap[1] ? _glEnable : _glDisable)(cap[0]); });
+    GLctx.blendFunc(saved.blend[0], saved.blend[1]);
+    GLctx.depthMask(saved.depthMask);
+    _glColor4f(saved.colour[0], saved.colour[1], saved.colour[2], saved.colour[3]);
+  },
+
+  glPushClientAttrib__deps: ['$zapraClientAttribStack'],
+  glPushClientAttrib: function(mask) {
+    zapraClientAttribStack.push(GLctx.getParameter(GLctx.UNPACK_ALIGNMENT));
+  },
+
+  glPopClientAttrib__deps: ['$zapraClientAttribStack'],
+  glPopClientAttrib: function() {
+    var alignment = zapraClientAttribStack.pop();
+    if (alignment) GLctx.pixelStorei(GLctx.UNPACK_ALIGNMENT, alignment);
+  },
+
+  // The texture units the engine's materials use (two stages at most are drawn at once).
+  $zapraSavedUnits: function() { return Math.min(GLImmediate.MAX_TEXTURES, 4); },
+
+  // WebGL builds the smaller levels itself; images whose sides are not powers of two cannot
+  // have them there and are drawn unfiltered by level instead.
+  gluBuild2DMipmaps__deps: ['glTexImage2D', 'glTexParameteri'],
+  gluBuild2DMipmaps: function(target, internalFormat, width, height, format, type, data) {
+    _glTexImage2D(target, 0, format, width, height, 0, format, type, data);
+    var powerOfTwo = function(n) { return n > 0 && (n & (n - 1)) == 0; };
+    if (powerOfTwo(width) && powerOfTwo(height))
+      GLctx.generateMipmap(target);
+    else
+      _glTexParameteri(target, 0x2801 /* TEXTURE_MIN_FILTER */, 0x2601 /* LINEAR */);
+    return 0;
+  },
+
+  // The mixer is open once Mix_OpenAudio has made the audio context; it mixes 16-bit stereo.
+  Mix_QuerySpec: function(frequency, format, channels) {
+    if (!SDL.audioContext) return 0;
+    if (frequency) HEAP32[frequency >> 2] = SDL.mixerFrequency;
+    if (format) HEAP16[format >> 1] = SDL.mixerFormat;
+    if (channels) HEAP32[channels >> 2] = SDL.mixerNumChannels;
+    return 1;
+  },
+
+  // The JavaScript mixer is the one the headers describe (1.2.12).
+  $zapraMixerVersion: 0,
+  Mix_Linked_Version__deps: ['$zapraMixerVersion', 'malloc'],
+  Mix_Linked_Version: function() {
+    if (!zapraMixerVersion) {
+      zapraMixerVersion = _malloc(3);
+      HEAPU8.set([1, 2, 12], zapraMixerVersion);
+    }
+    return zapraMixerVersion;
+  }
+,
+
+  // Handle 0 means "no file" to the caller; the stock version drops the placeholder that keeps
+  // 0 from being handed out once every handle has been freed.
+  SDL_FreeRW: function(rwopsID) {
+    SDL.rwops[rwopsID] = null;
+    while (SDL.rwops.length > 1 && SDL.rwops[SDL.rwops.length - 1] === null) SDL.rwops.pop();
+  }
+});
