@@ -1,6 +1,7 @@
 #include "game/Settings.h"
 
 #include "engine/resources/PropertyFile.h"
+#include "game/AddressSettings.h"
 #include "game/Folders.h"
 
 #include <algorithm>
@@ -9,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -47,15 +51,33 @@ const char* const musicModeWords[] = {"once", "loop", "off"}; // in MusicMode's 
 
 const char* const networkWords[] = {"off", "blue", "red"}; // the network key's word is 1 + the side
 
+// The keys read() takes; the page's address may name these and no others.
+const char* const knownKeys[] = {"host",       "scrw",       "scrh",        "fullscreen",   "recv_port",
+                                 "send_port", "max_health", "start_health", "cpu_players", "cpu_skill",
+                                 "sound_volume", "music_volume", "music", "network", "network_delay_ms",
+                                 "record_replays"};
+
 } // namespace
 
 Settings& Settings::instance() {
     static Settings settings = [] {
         Settings read;
-        read.read(Folders::program().configFile().c_str());
+        const std::string config = Folders::program().configFile();
+        read.read(config.c_str());
+#ifdef __EMSCRIPTEN__
+        // In the browser the page's address may change settings too (?cpu_players=1).
+        AddressSettings::apply(emscripten_run_script_string("location.search"), config.c_str(),
+                               "/tmp/address.ini", read);
+#endif
         return read;
     }();
     return settings;
+}
+
+bool Settings::isKey(const char* key) {
+    for (const char* known : knownKeys)
+        if (std::strcmp(key, known) == 0) return true;
+    return false;
 }
 
 // Keys beyond the window and network ones are read with intWithin or wordWithin: a missing key

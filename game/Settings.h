@@ -30,7 +30,10 @@ struct Settings {
     // long after it is pressed, on both machines, so that it can reach the peer in time.
     int network_delay_ms = 100;
 
-    static Settings& instance(); // reads Folders::program().configFile() on the first call
+    // Reads Folders::program().configFile() on the first call (in the browser, then the page's
+    // address).
+    static Settings& instance();
+    static bool isKey(const char* key); // a key read() takes ("scrw", "cpu_skill", ...)
     // Reads a config file into this record; all or nothing (a bad file changes no field).
     void read(const char* path);
 };

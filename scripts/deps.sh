@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and (with "assetgen") the asset generator need;
-# "fuzz" adds clang with libFuzzer and the symbolizer for the fuzz targets (fuzz/run.sh).
+# "fuzz" adds clang with libFuzzer and the symbolizer for the fuzz targets (fuzz/run.sh); "web"
+# the browser build's compiler, a browser and npm (web.sh, web/test.sh).
 # Installs only what is missing; uses sudo when not root.
 set -euo pipefail
 
@@ -13,7 +14,11 @@ for extra in "$@"; do
   case "$extra" in
     assetgen) packages+=(libfreetype-dev fonts-dejavu-core libpng-dev libvorbis-dev sox) ;;
     fuzz) packages+=(clang libclang-rt-14-dev llvm-14) ;;
-    *) echo "deps.sh: unknown extra '$extra' (assetgen, fuzz)" >&2; exit 2 ;;
+    # The browser build: the compiler (its JavaScript optimiser needs acorn), the browser its
+    # test drives, and npm for that test's one package (web/package-lock.json).
+    web) packages+=(emscripten node-acorn chromium)
+         command -v npm >/dev/null || packages+=(npm) ;;
+    *) echo "deps.sh: unknown extra '$extra' (assetgen, fuzz, web)" >&2; exit 2 ;;
   esac
 done
 

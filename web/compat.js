@@ -72,16 +72,20 @@ mergeInto(LibraryManager.library, {
   // The texture units the engine's materials use (two stages at most are drawn at once).
   $zapraSavedUnits: function() { return Math.min(GLImmediate.MAX_TEXTURES, 4); },
 
-  // WebGL builds the smaller levels itself; images whose sides are not powers of two cannot
-  // have them there and are drawn unfiltered by level instead.
-  gluBuild2DMipmaps__deps: ['glTexImage2D', 'glTexParameteri'],
+  // WebGL builds the smaller levels itself. Images whose sides are not powers of two can have
+  // neither levels nor repeating edges there (WebGL would draw them black): they are drawn
+  // with one level, clamped at the edges.
+  gluBuild2DMipmaps__deps: ['glTexImage2D'],
   gluBuild2DMipmaps: function(target, internalFormat, width, height, format, type, data) {
     _glTexImage2D(target, 0, format, width, height, 0, format, type, data);
     var powerOfTwo = function(n) { return n > 0 && (n & (n - 1)) == 0; };
-    if (powerOfTwo(width) && powerOfTwo(height))
+    if (powerOfTwo(width) && powerOfTwo(height)) {
       GLctx.generateMipmap(target);
-    else
-      _glTexParameteri(target, 0x2801 /* TEXTURE_MIN_FILTER */, 0x2601 /* LINEAR */);
+      return 0;
+    }
+    GLctx.texParameteri(target, GLctx.TEXTURE_MIN_FILTER, GLctx.LINEAR);
+    GLctx.texParameteri(target, GLctx.TEXTURE_WRAP_S, GLctx.CLAMP_TO_EDGE);
+    GLctx.texParameteri(target, GLctx.TEXTURE_WRAP_T, GLctx.CLAMP_TO_EDGE);
     return 0;
   },
 

@@ -1,0 +1,24 @@
+#pragma once
+// Settings given in a web page's address, as in "?cpu_players=1&cpu_skill=2", so that a link can
+// start a game against the computer. The address is outside input: only config.ini's own keys
+// are taken, each with a short plain value (letters, digits, '.' and '-'), and what is taken goes
+// through the same reading and checks as config.ini, ahead of config.ini's own lines.
+#include "game/Settings.h"
+
+#include <string>
+
+class AddressSettings {
+public:
+    static const int maxQueryLength = 1024; // longer queries are ignored whole
+    static const int maxValueLength = 64;   // longer values are ignored
+
+    // The query's acceptable pairs as property-file lines ("key value\n"), in the query's order.
+    // A leading '?' and empty pairs are skipped; every other pair that is not acceptable is
+    // left out with a one-line warning on standard error. Null reads as an empty query.
+    static std::string toPropertyText(const char* query);
+    // Writes the query's lines followed by the config file's (configPath; none when it cannot
+    // be read) to scratchPath and reads that into `settings` afresh: the query's keys win, the
+    // others keep config.ini's values. Returns false, changing nothing, when the query has no
+    // acceptable pair or the scratch file cannot be written.
+    static bool apply(const char* query, const char* configPath, const char* scratchPath, Settings& settings);
+};

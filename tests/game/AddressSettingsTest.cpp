@@ -1,0 +1,80 @@
+// Settings from a web page's address: config.ini's keys with plain values are read ahead of
+// config.ini's lines through the same checks; anything else is ignored with a warning.
+#include "game/AddressSettings.h"
+
+#include "support/CaseName.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AddressCase {
+    const char* name;
+    const char* query;
+    int cpuPlayers, cpuSkill, scrw;
+    const char* host;
+    int warnings; // lines on standard error
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
+
+// The query is read ahead of a config.ini of "scrw 800, host localhost, cpu_skill 3".
+const AddressCase addressCases[] = {
+    {"empty query changes nothing", "", 0, 3, 800, "localhost", 0},
+    {"a lone question mark changes nothing", "?", 0, 3, 800, "localhost", 0},
+    {"computer plays red at skill 2", "?cpu_players=1&cpu_skill=2", 1, 2, 800, "localhost", 0},
+    {"unnamed keys keep their config value", "?cpu_players=2", 2, 3, 800, "localhost", 0},
+    {"empty pairs are skipped", "?&&cpu_players=1&", 1, 3, 800, "localhost", 0},
+    {"out of range falls back as in config", "?cpu_players=9", 0, 3, 800, "localhost", 1},
+    {"unknown key is ignored", "?cheat=1&cpu_players=1", 1, 3, 800, "localhost", 1},
+    {"key without value is ignored", "?cpu_players&cpu_skill=1", 0, 1, 800, "localhost", 1},
+    {"key with empty value is ignored", "?cpu_players=", 0, 3, 800, "localhost", 1},
+    {"a bad number gets config's warning and default", "?cpu_skill=1x", 0, 2, 800, "localhost", 1},
+    {"a number too large for an int gets the default", "?cpu_skill=99999999999999999999", 0, 2, 800,
+     "localhost", 1},
+    {"overlong value is ignored", "?host=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 0, 3, 800,
+     "localhost", 1},
+    {"negative number is read", "?scrw=-5", 0, 3, -5, "localhost", 0},
+    {"escaped text is not decoded", "?host=a%20b", 0, 3, 800, "localhost", 1},
+    {"plain host is read", "?host=game.example-1", 0, 3, 800, "game.example-1", 0},
+    {"line breaks cannot smuggle keys", "?host=x%0Acpu_players%3D2", 0, 3, 800, "localhost", 1},
+    {"spaces cannot smuggle keys", "?host=x cpu_players 2", 0, 3, 800, "localhost", 1},
+};
+
+class AddressSettingsQueries : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(AddressSettingsQueries, ReadAheadOfConfigIni) {
+    const AddressCase& c = GetParam();
+    TempDir dir;
+    const std::string config = dir.write("config.ini", "scrw 800\nhost localhost\ncpu_skill 3\n");
+    Settings settings;
+    settings.read(config.c_str());
+    ::testing::internal::CaptureStderr();
+    AddressSettings::apply(c.query, config.c_str(), dir.file("address.ini").c_str(), settings);
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(settings.cpu_players, c.cpuPlayers) << "the players the computer plays";
+    EXPECT_EQ(settings.cpu_skill, c.cpuSkill) << "the computer's skill";
+    EXPECT_EQ(settings.scrw, c.scrw) << "the window width";
+    EXPECT_STREQ(settings.host, c.host) << "the host";
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), c.warnings) << warnings;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AddressSettingsQueries, ::testing::ValuesIn(addressCases), CaseName());
+
+TEST(AddressSettings, OverlongQueryIsIgnoredWhole) {
+    const std::string query = "?cpu_players=1&" + std::string(AddressSettings::maxQueryLength, 'x');
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(AddressSettings::toPropertyText(query.c_str()), "") << "nothing taken from an overlong query";
+    EXPECT_NE(::testing::internal::GetCapturedStderr(), "") << "a warning says why";
+}
+
+TEST(AddressSettings, UnwritableScratchFileChangesNothing) {
+    Settings settings;
+    EXPECT_FALSE(AddressSettings::apply("?cpu_players=1", "/nonexistent/config.ini", "/nonexistent/address.ini",
+                                        settings));
+    EXPECT_EQ(settings.cpu_players, 0) << "the record is unchanged";
+}
+
+} // namespace
