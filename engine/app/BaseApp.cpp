@@ -3,9 +3,6 @@
 #include "engine/app/GlExtensions.h"
 
 #include <GL/gl.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 #include <GL/glu.h>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
