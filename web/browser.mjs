@@ -49,7 +49,7 @@ export async function launchBrowser() {
   return browser;
 }
 
-// Polls a page condition until it holds; throws after `ms` milliseconds.
-export async function waitFor(page, condition, ms) {
-  await page.waitForFunction(condition, { timeout: ms, polling: 100 });
+// Polls a page condition (given `arg`) until it holds; throws after `ms` milliseconds.
+export async function waitFor(page, condition, ms, arg) {
+  await page.waitForFunction(condition, { timeout: ms, polling: 100 }, arg);
 }

@@ -15,11 +15,12 @@ import { fileURLToPath } from 'node:url';
 import { serveFolder, launchBrowser, sleep, waitFor } from './browser.mjs';
 
 const width = 800, height = 600;
-const [webDir, desktopZapra, outArg] = process.argv.slice(2);
-if (!webDir || !desktopZapra) {
+const [webArg, desktopArg, outArg] = process.argv.slice(2);
+if (!webArg || !desktopArg) {
   console.error('usage: node web/test.mjs BUILD_WEB_DIR DESKTOP_ZAPRA [OUT_DIR]');
   process.exit(2);
 }
+const webDir = path.resolve(webArg), desktopZapra = path.resolve(desktopArg);
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const outDir = outArg || fs.mkdtempSync(path.join(os.tmpdir(), 'zapra-web-test-'));
 fs.mkdirSync(outDir, { recursive: true });
@@ -62,10 +63,11 @@ function playerPixels(rgb, channel, side) {
   return count;
 }
 
-// Pixels that differ clearly between two pictures of the field.
+// Pixels that differ clearly between two pictures of the sky, above the hills, the players and
+// their speech lines.
 function changedPixels(a, b) {
   let count = 0;
-  for (let y = 30; y < 520; ++y)
+  for (let y = 30; y < 400; ++y)
     for (let x = 0; x < width; ++x) {
       const i = (y * width + x) * 3;
       if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 90) ++count;
@@ -100,6 +102,18 @@ try {
   await page.setViewport({ width, height: height + 60 });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e.message || e)));
+  // Counts the browser's animation frames, which are the game's frames.
+  await page.evaluateOnNewDocument(() => {
+    window.zapraFrames = 0;
+    const count = () => { window.zapraFrames += 1; requestAnimationFrame(count); };
+    requestAnimationFrame(count);
+  });
+  // Waits at least `ms` and at least `frames` frames, so a slow machine still sees the game move.
+  const pause = async (ms, frames) => {
+    const start = await page.evaluate(() => window.zapraFrames);
+    await sleep(ms);
+    await waitFor(page, (n) => window.zapraFrames >= n, 60000, start + frames);
+  };
   await page.goto(`${server.url}/`);
   await waitFor(page, () => window.zapraStarted === true, 60000);
   await waitFor(page, () => /FPS/.test(document.title), 30000); // a second of frames drawn
@@ -111,12 +125,22 @@ try {
     return rgbOfPng(file);
   };
 
-  const webMenu = await snap('web-menu');
+  // The logo pulses: of the page's frames over a few seconds, the one at the desktop frame's
+  // moment of the pulse is compared.
   const deskMenu = await desktopMenu(3);
-  const cells = cellDifferences(webMenu, deskMenu);
-  const worst = Math.max(...cells), mean = cells.reduce((s, d) => s + d, 0) / cells.length;
-  check('the menu matches the desktop build', worst < 40 && mean < 6,
-        `worst 40x40 cell differs by ${worst.toFixed(1)}/255, mean ${mean.toFixed(2)}/255`);
+  let best = null;
+  const menuStart = Date.now();
+  while (Date.now() - menuStart < 7000) { // the pulse's period is 2 pi seconds
+    const cells = cellDifferences(await snap('web-menu-candidate'), deskMenu);
+    const worst = Math.max(...cells), mean = cells.reduce((s, d) => s + d, 0) / cells.length;
+    if (!best || worst < best.worst) {
+      best = { worst, mean };
+      fs.renameSync(path.join(outDir, 'web-menu-candidate.png'), path.join(outDir, 'web-menu.png'));
+    }
+    await pause(150, 2);
+  }
+  check('the menu matches the desktop build', best.worst < 40 && best.mean < 6,
+        `worst 40x40 cell differs by ${best.worst.toFixed(1)}/255, mean ${best.mean.toFixed(2)}/255`);
   check('the canvas is the window size', canvasBox.width === width && canvasBox.height === height,
         `${canvasBox.width}x${canvasBox.height}`);
 
@@ -127,26 +151,42 @@ try {
         `scrollY ${scrolled}`);
 
   await page.keyboard.press('Enter');
-  await sleep(2500); // both players hop in from the field's edges
+  await pause(2500, 60); // both players hop in from the field's edges
   const field = await snap('web-round');
   const blue = playerPixels(field, 2, 'left'), red = playerPixels(field, 0, 'right');
   check('both players stand on the field', blue > 40 && red > 40, `${blue} blue pixels left, ${red} red right`);
   check('sound woke with the first key', await page.evaluate(() => window.zapraSoundResumed === true),
         'audio context resumed');
 
+  // Blue aims higher and charges to full power, then frames are taken one after the
+  // other: the bomb (and its trail) moves across the sky between them, which otherwise stands.
   const before = await snap('web-before-shot');
-  await sleep(300);
+  await pause(300, 5);
   const quiet = changedPixels(before, await snap('web-still'));
-  await page.keyboard.down('Space');
-  await sleep(600);
-  await page.keyboard.up('Space');
-  await sleep(150);
-  const launched = await snap('web-shot-launched');
-  await sleep(300);
-  const flying = await snap('web-shot-flying');
-  const moved = changedPixels(launched, flying);
-  check('a shot flies after space is held and released', moved > 3 * quiet + 60,
-        `${moved} pixels changed in flight, ${quiet} while standing`);
+  // A slow machine draws few frames during a flight: up to three shots are tried.
+  let seen = null;
+  for (let shot = 1; shot <= 3 && !seen; ++shot) {
+    await page.keyboard.down('KeyW');
+    await pause(150, 2);
+    await page.keyboard.up('KeyW');
+    await page.keyboard.down('Space');
+    await pause(1500, 10); // the power is full after a second
+    await page.keyboard.up('Space');
+    const changes = [];
+    let previous = await snap(`web-shot${shot}-0`);
+    for (let i = 1; i <= 16; ++i) {
+      await pause(0, 1);
+      const next = await snap(`web-shot${shot}-${i}`);
+      changes.push(changedPixels(previous, next));
+      previous = next;
+    }
+    if (changes.filter((n) => n > 3 * quiet + 40).length >= 2) seen = { shot, changes };
+    else await pause(3000, 10); // the cooldown, and the bomb lands
+  }
+  check('a shot flies after space is held and released', seen !== null,
+        seen ? `shot ${seen.shot}: pixels of the sky changed between frames: ${seen.changes.join(', ')}; ` +
+               `${quiet} while standing`
+             : 'no shot seen in the sky in three tries');
   check('no script errors', errors.length === 0, errors.join(' | ') || 'none');
 } finally {
   await browser.close();

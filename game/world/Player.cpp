@@ -134,8 +134,8 @@ void Player::drawBarrel(float atX, float atY) const {
         float x, y;
         const float* rgb;
     };
-    const Corner corners[] = {{6, 1, top},    {0, 1, top},   {0, -1, below}, {6, -1, below},
-                              {6, -1, tip},   {7, -1, tip},  {7, 1, tip},    {6, 1, tip}};
+    const Corner corners[] = {{6, 1, top},  {0, 1, top},  {0, -1, below}, {6, -1, below},
+                              {6, -1, tip}, {7, -1, tip}, {7, 1, tip},    {6, 1, tip}};
     glPushMatrix();
     glTranslatef(atX, atY + muzzleHeight, 0);
     glRotatef(aimAngle, 0, 0, 1);

@@ -18,7 +18,9 @@ struct AddressCase {
     int warnings; // lines on standard error
 };
 
-void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The query is read ahead of a config.ini of "scrw 800, host localhost, cpu_skill 3".
 const AddressCase addressCases[] = {
