@@ -155,8 +155,16 @@ try {
   const field = await snap('web-round');
   const blue = playerPixels(field, 2, 'left'), red = playerPixels(field, 0, 'right');
   check('both players stand on the field', blue > 40 && red > 40, `${blue} blue pixels left, ${red} red right`);
-  check('sound woke with the first key', await page.evaluate(() => window.zapraSoundResumed === true),
-        'audio context resumed');
+  // Every sample (seven WAV files and the Ogg Vorbis music) decoded by the browser's audio,
+  // which plays since the first key press.
+  await waitFor(page, () => SDL.audios.filter((a) => a && a.webAudio && a.webAudio.decodedBuffer).length === 8,
+                60000).catch(() => {});
+  const sound = await page.evaluate(() => ({
+    decoded: SDL.audios.filter((a) => a && a.webAudio && a.webAudio.decodedBuffer).length,
+    state: SDL.audioContext && SDL.audioContext.state,
+  }));
+  check('the sounds are decoded and play after the first key', sound.decoded === 8 && sound.state === 'running',
+        `${sound.decoded} of 8 samples decoded, audio ${sound.state}`);
 
   // Blue aims higher and charges to full power, then frames are taken one after the
   // other: the bomb (and its trail) moves across the sky between them, which otherwise stands.
@@ -188,6 +196,15 @@ try {
                `${quiet} while standing`
              : 'no shot seen in the sky in three tries');
   check('no script errors', errors.length === 0, errors.join(' | ') || 'none');
+
+  // A browser without WebGL gets a message instead of a broken game.
+  const bare = await browser.newPage();
+  await bare.evaluateOnNewDocument(() => { HTMLCanvasElement.prototype.getContext = () => null; });
+  await bare.goto(`${server.url}/`);
+  const message = await bare.$eval('#status', (e) => e.textContent);
+  check('without WebGL the page says so', /WebGL yok/.test(message), message);
+} catch (error) {
+  check('the page plays through', false, String(error && error.message || error).split('\n')[0]);
 } finally {
   await browser.close();
   server.close();
