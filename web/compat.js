@@ -116,4 +116,11 @@ mergeInto(LibraryManager.library, {
     SDL.rwops[rwopsID] = null;
     while (SDL.rwops.length > 1 && SDL.rwops[SDL.rwops.length - 1] === null) SDL.rwops.pop();
   }
+,
+
+  // Music streams are decoded like samples here; the type is the browser's to find out.
+  Mix_LoadMUSType_RW__deps: ['Mix_LoadWAV_RW'],
+  Mix_LoadMUSType_RW: function(rwopsID, type, freesrc) {
+    return _Mix_LoadWAV_RW(rwopsID, freesrc);
+  }
 });

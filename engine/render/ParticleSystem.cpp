@@ -274,13 +274,14 @@ void ParticleSystem::draw() {
     glDepthMask(GL_TRUE);
 }
 
-// The texture stands upright to the viewer: (1, 1) at the top right corner.
+// The texture stands upright to the viewer: (1, 1) at the top right corner. Every corner names
+// its colour (the browser's GL wants the same attributes on every vertex of a batch).
 void ParticleSystem::drawParticle(const Particle& p, const Float3& right, const Float3& up) {
-    glColor4fv(p.colour);
     // Steps along right and up, then the texture coordinate, of the strip's corners 0 1 2, 2 1 3.
     static const float corners[6][4] = {{1, 1, 1, 1},  {-1, 1, 0, 1}, {1, -1, 1, 0},
                                         {1, -1, 1, 0}, {-1, 1, 0, 1}, {-1, -1, 0, 0}};
     for (const auto& corner : corners) {
+        glColor4fv(p.colour);
         if (texture) texture->texCoord(corner[2], corner[3]);
         vertexAt(p.position, p.size, right, corner[0], up, corner[1]);
     }
