@@ -123,4 +123,11 @@ mergeInto(LibraryManager.library, {
   Mix_LoadMUSType_RW: function(rwopsID, type, freesrc) {
     return _Mix_LoadWAV_RW(rwopsID, freesrc);
   }
+,
+
+  // The image decoder (stb_image) finds the type itself.
+  IMG_LoadTyped_RW__deps: ['IMG_Load_RW'],
+  IMG_LoadTyped_RW: function(rwopsID, freesrc, type) {
+    return _IMG_Load_RW(rwopsID, freesrc);
+  }
 });
