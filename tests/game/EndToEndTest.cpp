@@ -165,6 +165,12 @@ template <typename Test> int lowestRow(const ScreenCapture& shot, int x0, int x1
     return -1;
 }
 
+// Blue's and red's feet on the flat ground, in the left and the right third of the screen.
+bool playersOnTheGround(const ScreenCapture& shot) {
+    return std::abs(lowestRow(shot, 0, 266, pureBlue) - flatGroundRow) <= 6 &&
+           std::abs(lowestRow(shot, 533, 800, pureRed) - flatGroundRow) <= 6;
+}
+
 class EndToEnd : public ::testing::Test {
 protected:
     // Starts the game from `folder` on this test's own display with `env` added.
@@ -185,6 +191,16 @@ protected:
         keys("Up Up Up Up Up Down Down Down Down Down Return");
         EXPECT_EQ(game->process().waitForExit(10000), 0)
             << "the exit item ends the program normally; stderr: " << game->process().standardError();
+    }
+    // The round's first frames once both players have hopped in and landed. Play time runs
+    // slower than the wall clock on a loaded machine, so this polls instead of waiting a fixed time;
+    // after timeoutMs the last capture is returned as it is.
+    ScreenCapture captureOnceLanded(const std::string& name, int timeoutMs = 20000) {
+        for (int waited = 0;; waited += 300) {
+            ScreenCapture shot = capture(name);
+            if (playersOnTheGround(shot) || waited >= timeoutMs) return shot;
+            pause(300);
+        }
     }
     // Polls the game's standard output until it holds `text`; false after timeoutMs.
     bool waitForOutput(const std::string& text, int timeoutMs) {
@@ -278,8 +294,7 @@ TEST_F(EndToEnd, ARocketShotIsFiredWithTheFireKeyAndHeard) {
     start(*folder, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + captured, "SDL_DISKAUDIODELAY=10"});
     if (HasFatalFailure()) return;
     keys("Down Return"); // "Roketle Zapra!"
-    pause(1500);         // both players hop in and land
-    const ScreenCapture round = capture("rocket-round");
+    const ScreenCapture round = captureOnceLanded("rocket-round");
     EXPECT_EQ(menuBoxPixels(round), 0) << "the menu is gone during the round";
     expectPlayersOnTheGround(round);
 
@@ -304,8 +319,7 @@ TEST_F(EndToEnd, ARoundAgainstTheComputerIsPlayedToItsEndAndF12TakesAScreenshot)
     start(*folder);
     if (HasFatalFailure()) return;
     keys("Return"); // "Bombayla Zapra!"
-    pause(1500);
-    const ScreenCapture round = capture("bomb-round");
+    const ScreenCapture round = captureOnceLanded("bomb-round");
     EXPECT_EQ(menuBoxPixels(round), 0) << "the menu is gone during the round";
     expectPlayersOnTheGround(round);
     keys("F12");
