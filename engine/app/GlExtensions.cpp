@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace torva {
 
@@ -60,8 +61,14 @@ void initTorvaWith(ProcLookup lookup, const char* extensions) {
 void initTorva(bool useWglLookup) {
     (void)useWglLookup; // both lookups are SDL's on this platform
     const bool context = SDL_GetVideoSurface() != nullptr;
-    initTorvaWith(platformLookup,
-                  context ? reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)) : nullptr);
+    const char* extensions = context ? reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)) : nullptr;
+#ifdef __EMSCRIPTEN__
+    // The browser's GL emulation lists multitexturing but not fog coordinates, which the
+    // browser build's lookup (web/GlProcAddress.cpp) supplies as a harmless stand-in.
+    const std::string browserList = std::string(extensions ? extensions : "") + " GL_EXT_fog_coord";
+    if (context) extensions = browserList.c_str();
+#endif
+    initTorvaWith(platformLookup, extensions);
 }
 
 } // namespace torva
