@@ -28,14 +28,72 @@ bool isWav(const uint8_t* bytes, size_t size) {
     return startsWith(bytes, size, "RIFF") && size >= 12 && std::memcmp(bytes + 8, "WAVE", 4) == 0;
 }
 
+uint16_t littleEndian16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+
+// Bytes the mixer holds for `frames` frames once they are converted to its own 16-bit stereo at
+// `mixRate`: SDL doubles its buffer until a lower rate fits, so every halving of the rate below
+// the mixer's doubles the room a frame takes. Frames are at most maxDecodedBytes here, so the
+// product fits.
+int64_t mixedBytes(int64_t frames, int channels, uint32_t rate, int mixRate) {
+    int64_t factor = 1;
+    while (int64_t(rate) * factor < mixRate)
+        factor *= 2;
+    return frames * std::max(channels, 2) * 2 * factor;
+}
+
+const char* decodedSizeProblem(int64_t frames, int channels, uint32_t rate, int mixRate) {
+    if (channels <= 0 || rate == 0) return "it claims no channels or no rate";
+    if (frames > SampleFile::maxDecodedBytes || mixedBytes(frames, channels, rate, mixRate) > SampleFile::maxDecodedBytes)
+        return "it claims too long a sound";
+    return nullptr;
+}
+
+// What the format chunk of a WAV file says about the sound that follows it.
+struct WavFormat {
+    uint16_t tag = 0, channels = 0, blockBytes = 0, bitsPerSample = 0, framesPerBlock = 0;
+    uint32_t rate = 0;
+};
+
+WavFormat wavFormatOf(const uint8_t* body, uint32_t length) {
+    WavFormat format;
+    if (length < 16) return format;
+    format.tag = littleEndian16(body);
+    format.channels = littleEndian16(body + 2);
+    format.rate = littleEndian32(body + 4);
+    format.blockBytes = littleEndian16(body + 12);
+    format.bitsPerSample = littleEndian16(body + 14);
+    if (length >= 20) format.framesPerBlock = littleEndian16(body + 18);
+    return format;
+}
+
+// The frames `dataBytes` decode to: plain samples, or compressed blocks that each expand to the
+// frame count the format chunk gives (at most 65535 from a few bytes).
+int64_t wavFramesOf(const WavFormat& format, uint32_t dataBytes) {
+    const int pcm = 1;
+    if (format.tag == pcm) {
+        const int64_t frameBits = int64_t(std::max<int>(format.bitsPerSample, 1)) * std::max<int>(format.channels, 1);
+        return int64_t(dataBytes) * 8 / frameBits;
+    }
+    const int64_t blocks = int64_t(dataBytes) / std::max<int>(format.blockBytes, 1) + 1;
+    return blocks * std::max<int>(format.framesPerBlock, 1);
+}
+
 // The RIFF chunks are read one after another up to the sound data, each as long as it claims:
-// every one of them must lie inside the file.
-const char* wavProblem(const uint8_t* bytes, size_t size) {
+// every one of them must lie inside the file, and the data must not decode to more than the
+// mixer may hold.
+const char* wavProblem(const uint8_t* bytes, size_t size, int mixRate) {
     const size_t chunkHeader = 8;
+    WavFormat format;
     for (size_t at = 12; at + chunkHeader <= size;) {
         const uint32_t length = littleEndian32(bytes + at + 4);
         if (length > size - at - chunkHeader) return "a chunk claims more bytes than the file holds";
-        if (std::memcmp(bytes + at, "data", 4) == 0) return nullptr;
+        if (std::memcmp(bytes + at, "fmt ", 4) == 0) format = wavFormatOf(bytes + at + chunkHeader, length);
+        if (std::memcmp(bytes + at, "data", 4) == 0) {
+            if (format.tag == 0) return nullptr; // no format before the data: the mixer refuses it itself
+            return decodedSizeProblem(wavFramesOf(format, length), format.channels, format.rate, mixRate);
+        }
         at += chunkHeader + length;
     }
     return nullptr; // no sound data: the mixer says so itself
@@ -44,14 +102,14 @@ const char* wavProblem(const uint8_t* bytes, size_t size) {
 // The decoded length of an Ogg Vorbis file is taken from the granule positions of its pages
 // (the sample count at each page's end). Any "OggS" may be a page, so every one is counted:
 // the largest position of each run of pages with one serial number, summed over the runs.
-const char* oggProblem(const uint8_t* bytes, size_t size) {
+// Positions beyond what may be decoded are counted as that much, so the sum cannot overflow.
+const char* oggProblem(const uint8_t* bytes, size_t size, int mixRate) {
     const size_t pageHeader = 27;
     int64_t claimedSamples = 0, runLargest = 0;
     uint32_t runSerial = 0;
-    int channels = 1;
     for (size_t at = 0; at + pageHeader <= size; ++at) {
         if (std::memcmp(bytes + at, "OggS", 4) != 0) continue;
-        const int64_t granule = littleEndian64(bytes + at + 6);
+        const int64_t granule = std::min(littleEndian64(bytes + at + 6), int64_t(SampleFile::maxDecodedBytes) + 1);
         const uint32_t serial = littleEndian32(bytes + at + 14);
         if (serial != runSerial) {
             claimedSamples += runLargest;
@@ -61,15 +119,18 @@ const char* oggProblem(const uint8_t* bytes, size_t size) {
         runLargest = std::max(runLargest, granule);
     }
     claimedSamples += runLargest;
-    static const char identification[] = "\x01vorbis";
-    for (size_t at = 0; at + 12 <= size; ++at)
-        if (std::memcmp(bytes + at, identification, 7) == 0)
-            channels = std::max(channels, int(bytes[at + 11]));
     if (claimedSamples > int64_t(size) * SampleFile::maxVorbisSamplesPerByte)
         return "its pages claim more sound than so few bytes can hold";
-    if (claimedSamples > SampleFile::maxDecodedBytes / 2 / channels)
-        return "its pages claim too long a sound";
-    return nullptr;
+    // Every stream is measured at the most channels and the lowest rate any of them claims.
+    static const char identification[] = "\x01vorbis";
+    int channels = 1;
+    uint32_t rate = UINT32_MAX;
+    for (size_t at = 0; at + 16 <= size; ++at)
+        if (std::memcmp(bytes + at, identification, 7) == 0) {
+            channels = std::max(channels, int(bytes[at + 11]));
+            rate = std::min(rate, littleEndian32(bytes + at + 12));
+        }
+    return decodedSizeProblem(claimedSamples, channels, rate, mixRate);
 }
 
 } // namespace
@@ -90,9 +151,9 @@ bool SampleFile::isWavOrOgg(const uint8_t* data, size_t size) {
     return isWav(data, size) || startsWith(data, size, "OggS");
 }
 
-const char* SampleFile::claimProblemOf(const uint8_t* data, size_t size) {
-    if (isWav(data, size)) return wavProblem(data, size);
-    if (startsWith(data, size, "OggS")) return oggProblem(data, size);
+const char* SampleFile::claimProblemOf(const uint8_t* data, size_t size, int mixRate) {
+    if (isWav(data, size)) return wavProblem(data, size, mixRate);
+    if (startsWith(data, size, "OggS")) return oggProblem(data, size, mixRate);
     return nullptr;
 }
 

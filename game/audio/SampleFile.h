@@ -18,14 +18,16 @@ public:
     // text set) when it is missing, not a regular file, or larger than maxFileBytes.
     bool read(const char* path);
     bool isWavOrOgg() const { return isWavOrOgg(data(), bytes.size()); }
-    // Null when the header's claims fit the file; otherwise why not, in a few words.
-    const char* claimProblem() const { return claimProblemOf(data(), bytes.size()); }
+    // Null when the header's claims fit the file, and the sound they claim fits in maxDecodedBytes
+    // once the mixer has converted it to its own 16-bit stereo at mixRate (frames per second);
+    // otherwise why not, in a few words.
+    const char* claimProblem(int mixRate) const { return claimProblemOf(data(), bytes.size(), mixRate); }
     // The bytes as a stream for the mixer (to be freed by whoever takes it), null on failure.
     SDL_RWops* stream() const;
 
     // The checks above on bytes already in memory.
     static bool isWavOrOgg(const uint8_t* bytes, size_t size);
-    static const char* claimProblemOf(const uint8_t* bytes, size_t size);
+    static const char* claimProblemOf(const uint8_t* bytes, size_t size, int mixRate);
 
 private:
     const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(bytes.data()); }

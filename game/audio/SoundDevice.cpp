@@ -19,7 +19,9 @@ bool isSafeToLoad(const SampleFile& file, const char* path) {
         Mix_SetError("Unrecognized sound file type");
         return false;
     }
-    if (const char* problem = file.claimProblem()) {
+    int mixRate = 0;
+    Mix_QuerySpec(&mixRate, nullptr, nullptr);
+    if (const char* problem = file.claimProblem(mixRate)) {
         Mix_SetError("%s: %s", path, problem);
         return false;
     }

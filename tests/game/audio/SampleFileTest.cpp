@@ -55,6 +55,31 @@ std::string wavWithChunk(const char* id, uint32_t claimed, const std::string& bo
     return out + body + data;
 }
 
+// A WAV file of compressed blocks of `blockBytes` bytes, each said to expand to framesPerBlock
+// frames, with `dataBytes` bytes of data.
+std::string adpcmWav(uint16_t blockBytes, uint16_t framesPerBlock, uint32_t dataBytes) {
+    std::string out = "RIFF";
+    putLittleEndian(out, 40 + dataBytes, 4);
+    out += "WAVEfmt ";
+    putLittleEndian(out, 20, 4);
+    putLittleEndian(out, 0x11, 2); // IMA ADPCM
+    putLittleEndian(out, 1, 2);
+    putLittleEndian(out, 44100, 4);
+    putLittleEndian(out, 22050, 4);
+    putLittleEndian(out, blockBytes, 2);
+    putLittleEndian(out, 4, 2);
+    putLittleEndian(out, 2, 2);
+    putLittleEndian(out, framesPerBlock, 2);
+    out += "data";
+    putLittleEndian(out, dataBytes, 4);
+    return out + std::string(dataBytes, '\x11');
+}
+
+// A 16-bit mono WAV of `frames` silent frames at `rate` frames per second.
+std::string silentWav(uint32_t rate, uint32_t frames) {
+    return wavHeader(frames * 2, rate) + std::string(frames * 2, '\0');
+}
+
 struct ClaimCase {
     const char* name;
     std::string bytes;
@@ -75,6 +100,12 @@ const ClaimCase claimCases[] = {
     {"a page claiming a sound in 27 bytes", oggPage(1ull << 40, 7), true},
     {"a page with an unknown length", oggPage(~0ull, 7), false},
     {"two streams of a minute in 54 bytes", oggPage(44100 * 60, 1) + oggPage(44100 * 60, 2), true},
+    {"two streams each claiming 2^62 samples", oggPage(1ull << 62, 1) + oggPage(1ull << 62, 2), true},
+    {"a wav at 8000 frames a second", silentWav(8000, 8000), false},
+    {"4 KB at one frame a second, 700 MB once mixed", silentWav(1, 2048), true},
+    {"a wav at no rate", silentWav(0, 16), true},
+    {"adpcm blocks that expand as such blocks do", adpcmWav(256, 505, 4096), false},
+    {"adpcm blocks of 4 bytes claiming 65535 frames each", adpcmWav(4, 65535, 16384), true},
 };
 
 class SampleClaims : public ::testing::TestWithParam<ClaimCase> {};
@@ -83,7 +114,7 @@ TEST_P(SampleClaims, AreCheckedAgainstTheFileSize) {
     const ClaimCase& c = GetParam();
     const auto* bytes = reinterpret_cast<const uint8_t*>(c.bytes.data());
     EXPECT_TRUE(SampleFile::isWavOrOgg(bytes, c.bytes.size())) << "a WAV or Ogg file";
-    const char* problem = SampleFile::claimProblemOf(bytes, c.bytes.size());
+    const char* problem = SampleFile::claimProblemOf(bytes, c.bytes.size(), 44100);
     EXPECT_EQ(problem != nullptr, c.refused) << (problem ? problem : "no problem found");
 }
 

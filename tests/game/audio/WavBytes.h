@@ -8,16 +8,17 @@ inline void putLittleEndian(std::string& out, uint32_t value, int bytes) {
         out += char((value >> (8 * i)) & 0xFF);
 }
 
-// The header of a mono 16-bit 44100 Hz PCM WAV file whose data chunk claims dataBytes bytes.
-inline std::string wavHeader(uint32_t dataBytes) {
+// The header of a mono 16-bit PCM WAV file at `rate` frames per second whose data chunk claims
+// dataBytes bytes.
+inline std::string wavHeader(uint32_t dataBytes, uint32_t rate = 44100) {
     std::string out = "RIFF";
     putLittleEndian(out, 36 + dataBytes, 4);
     out += "WAVEfmt ";
     putLittleEndian(out, 16, 4);    // format chunk size
     putLittleEndian(out, 1, 2);     // PCM
     putLittleEndian(out, 1, 2);     // mono
-    putLittleEndian(out, 44100, 4); // frames per second
-    putLittleEndian(out, 88200, 4); // bytes per second
+    putLittleEndian(out, rate, 4);     // frames per second
+    putLittleEndian(out, rate * 2, 4); // bytes per second
     putLittleEndian(out, 2, 2);     // bytes per frame
     putLittleEndian(out, 16, 2);    // bits per sample
     out += "data";
