@@ -80,23 +80,34 @@ int64_t wavFramesOf(const WavFormat& format, uint32_t dataBytes) {
     return blocks * std::max<int>(format.framesPerBlock, 1);
 }
 
-// The RIFF chunks are read one after another up to the sound data, each as long as it claims:
-// every one of them must lie inside the file, and the data must not decode to more than the
-// mixer may hold.
+// The bytes a format chunk must hold for the mixer to read it whole: the plain fields, and for
+// compressed sound the block fields (IMA ADPCM) or the seven coefficient pairs (MS ADPCM).
+uint32_t formatChunkNeeded(uint16_t tag) {
+    const uint16_t msAdpcm = 2, imaAdpcm = 0x11;
+    return tag == msAdpcm ? 50 : tag == imaAdpcm ? 20 : 16;
+}
+
+// The RIFF chunks are read one after another up to the sound data, each as long as it claims
+// (the mixer allocates that much for each): every one must lie whole inside the file, and the
+// file must reach its sound data, which must not decode to more than the mixer may hold.
 const char* wavProblem(const uint8_t* bytes, size_t size, int mixRate) {
     const size_t chunkHeader = 8;
     WavFormat format;
-    for (size_t at = 12; at + chunkHeader <= size;) {
+    for (size_t at = 12; at < size;) {
+        if (size - at < chunkHeader) return "it ends inside a chunk header";
         const uint32_t length = littleEndian32(bytes + at + 4);
         if (length > size - at - chunkHeader) return "a chunk claims more bytes than the file holds";
-        if (std::memcmp(bytes + at, "fmt ", 4) == 0) format = wavFormatOf(bytes + at + chunkHeader, length);
+        if (std::memcmp(bytes + at, "fmt ", 4) == 0) {
+            format = wavFormatOf(bytes + at + chunkHeader, length);
+            if (length < formatChunkNeeded(format.tag)) return "its format chunk is too short";
+        }
         if (std::memcmp(bytes + at, "data", 4) == 0) {
-            if (format.tag == 0) return nullptr; // no format before the data: the mixer refuses it itself
+            if (format.tag == 0) return nullptr; // no format before the data: the mixer refuses it
             return decodedSizeProblem(wavFramesOf(format, length), format.channels, format.rate, mixRate);
         }
         at += chunkHeader + length;
     }
-    return nullptr; // no sound data: the mixer says so itself
+    return "it holds no sound data";
 }
 
 // The decoded length of an Ogg Vorbis file is taken from the granule positions of its pages

@@ -7,15 +7,6 @@ const uint8_t inputEntry = 0, mapEntry = 1;
 const size_t checksumBytes = 8;
 const int maxHealthRule = 1000; // start and ceiling of health are small numbers
 
-uint64_t checksumOf(const uint8_t* data, size_t size) {
-    uint64_t hash = 0xCBF29CE484222325ull;
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= data[i];
-        hash *= 0x100000001B3ull;
-    }
-    return hash;
-}
-
 class Writer {
 public:
     void bytes(const void* data, size_t size) {
@@ -81,6 +72,15 @@ ReplayStatus fail(ReplayStatus status, std::string& why, const char* reason) {
 
 } // namespace
 
+uint64_t replayChecksum(const uint8_t* data, size_t size) {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= data[i];
+        hash *= 0x100000001B3ull;
+    }
+    return hash;
+}
+
 std::vector<uint8_t> encodeReplay(const Replay& replay) {
     Writer w;
     w.bytes(magic, sizeof magic);
@@ -105,7 +105,7 @@ std::vector<uint8_t> encodeReplay(const Replay& replay) {
             w.u8(uint8_t(entry.input.value));
         }
     }
-    w.u64(checksumOf(w.out.data(), w.out.size()));
+    w.u64(replayChecksum(w.out.data(), w.out.size()));
     return w.out;
 }
 
@@ -131,7 +131,7 @@ ReplayStatus decodeReplay(const uint8_t* data, size_t size, Replay& out, std::st
     const size_t body = size - checksumBytes;
     uint64_t stored = 0;
     Reader(data + body, checksumBytes).u64(stored);
-    if (stored != checksumOf(data, body))
+    if (stored != replayChecksum(data, body))
         return fail(corrupt, why, "the checksum does not match: the file is cut short or damaged");
 
     bool tooLong = false;

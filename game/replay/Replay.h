@@ -35,6 +35,8 @@ struct Replay {
 
 enum class ReplayStatus { Ok, Truncated, OtherVersion, Corrupt };
 
+// The checksum a file ends with (FNV-1a, 64 bits) of the `size` bytes before it.
+uint64_t replayChecksum(const uint8_t* data, size_t size);
 // The file's bytes; little-endian, with a checksum at the end.
 std::vector<uint8_t> encodeReplay(const Replay& replay);
 // Reads a replay from `size` bytes at `data`. Anything but Ok leaves `out` unspecified and puts a
