@@ -21,6 +21,18 @@ command -v ninja >/dev/null && generator=Ninja
 cmake -S . -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=Release -DZAPRA_SANITIZE=$sanitize -DZAPRA_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
+# The browser build, which a test plays in headless Chromium, when its toolchain is installed
+# (scripts/deps.sh web). ZAPRA_WEB=1 (as in CI) insists on it instead of leaving the test out.
+web_toolchain() { command -v emcmake && command -v chromium && command -v npm; } >/dev/null
+if [ "${ZAPRA_WEB:-0}" = "1" ] && ! web_toolchain; then
+  echo "test.sh: ZAPRA_WEB=1, but the browser toolchain (emcmake, chromium, npm) is missing: run scripts/deps.sh web" >&2
+  exit 1
+fi
+if [ "$sanitize" = OFF ] && web_toolchain; then
+  ./scripts/deps.sh web
+  web/build.sh "$build/web-build"
+fi
+
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 xvfb-run -a -s "-screen 0 1024x768x24" \
   ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600

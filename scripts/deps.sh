@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and (with "assetgen") the asset generator need;
 # "fuzz" adds clang with libFuzzer and the symbolizer for the fuzz targets (fuzz/run.sh); "web"
-# the browser build's compiler, a browser and npm (web.sh, web/test.sh).
+# the browser build's compiler, a browser, npm and the browser test's one npm package, locked in
+# web/package-lock.json (web.sh, web/test.sh).
 # Installs only what is missing; uses sudo when not root.
 set -euo pipefail
 
@@ -26,11 +27,18 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The browser test drives the system's Chromium through puppeteer-core (never a downloaded browser).
+web=$(cd "$(dirname "$0")/../web" && pwd)
+if [[ " $* " == *" web "* && ! -d "$web/node_modules/puppeteer-core" ]]; then
+  echo "Installing the browser test's npm package (web/package-lock.json)"
+  (cd "$web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi

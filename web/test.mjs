@@ -75,12 +75,13 @@ function changedPixels(a, b) {
   return count;
 }
 
-// The desktop build's menu after `seconds`, captured from the X display it opened on.
-async function desktopMenu(seconds) {
+// The desktop build's menu once it has drawn a second of frames (its caption then shows the
+// frame rate), captured from the X display it opened on.
+async function desktopMenu() {
   const game = spawn(desktopZapra, [], { cwd: repoRoot, stdio: 'ignore',
                                          env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
   try {
-    await sleep(seconds * 1000);
+    execFileSync('timeout', ['120', 'xdotool', 'search', '--sync', '--name', '^FPS: ']);
     const file = path.join(outDir, 'desktop-menu.png');
     execFileSync('import', ['-window', 'root', '-crop', `${width}x${height}+0+0`, file]);
     return rgbOfPng(file);
@@ -125,19 +126,31 @@ try {
     return rgbOfPng(file);
   };
 
-  // The logo pulses: of the page's frames over a few seconds, the one at the desktop frame's
-  // moment of the pulse is compared.
-  const deskMenu = await desktopMenu(3);
+  // Takes a picture after every new frame until `test` holds for it (returns that picture) or
+  // `ms` milliseconds have passed (returns null): a slow machine only takes longer.
+  const pollSnaps = async (name, test, ms) => {
+    const start = Date.now();
+    do {
+      await pause(0, 1);
+      const picture = await snap(name);
+      if (test(picture)) return picture;
+    } while (Date.now() - start < ms);
+    return null;
+  };
+
+  // The logo pulses: of the page's frames over a whole period of the pulse (2 pi seconds, and
+  // at least 40 frames), the one at the desktop frame's moment of the pulse is compared.
+  const deskMenu = await desktopMenu();
   let best = null;
-  const menuStart = Date.now();
-  while (Date.now() - menuStart < 7000) { // the pulse's period is 2 pi seconds
+  const menuStart = Date.now(), menuFrame = await page.evaluate(() => window.zapraFrames);
+  while (Date.now() - menuStart < 7000 || (await page.evaluate(() => window.zapraFrames)) < menuFrame + 40) {
     const cells = cellDifferences(await snap('web-menu-candidate'), deskMenu);
     const worst = Math.max(...cells), mean = cells.reduce((s, d) => s + d, 0) / cells.length;
     if (!best || worst < best.worst) {
       best = { worst, mean };
       fs.renameSync(path.join(outDir, 'web-menu-candidate.png'), path.join(outDir, 'web-menu.png'));
     }
-    await pause(150, 2);
+    await pause(100, 1);
   }
   check('the menu matches the desktop build', best.worst < 40 && best.mean < 6,
         `worst 40x40 cell differs by ${best.worst.toFixed(1)}/255, mean ${best.mean.toFixed(2)}/255`);
@@ -150,11 +163,12 @@ try {
   check('arrows do not scroll the page', (await page.evaluate(() => window.scrollY)) === scrolled,
         `scrollY ${scrolled}`);
 
+  // Both players hop in from the field's edges after Return.
   await page.keyboard.press('Enter');
-  await pause(2500, 60); // both players hop in from the field's edges
-  const field = await snap('web-round');
-  const blue = playerPixels(field, 2, 'left'), red = playerPixels(field, 0, 'right');
-  check('both players stand on the field', blue > 40 && red > 40, `${blue} blue pixels left, ${red} red right`);
+  const bothPlayers = (p) => playerPixels(p, 2, 'left') > 40 && playerPixels(p, 0, 'right') > 40;
+  const field = await pollSnaps('web-round', bothPlayers, 60000) || await snap('web-round');
+  check('both players stand on the field', bothPlayers(field),
+        `${playerPixels(field, 2, 'left')} blue pixels left, ${playerPixels(field, 0, 'right')} red right`);
   // Every sample (seven WAV files and the Ogg Vorbis music) decoded by the browser's audio,
   // which plays since the first key press.
   await waitFor(page, () => SDL.audios.filter((a) => a && a.webAudio && a.webAudio.decodedBuffer).length === 8,
@@ -166,33 +180,29 @@ try {
   check('the sounds are decoded and play after the first key', sound.decoded === 8 && sound.state === 'running',
         `${sound.decoded} of 8 samples decoded, audio ${sound.state}`);
 
-  // Blue aims higher and charges to full power, then frames are taken one after the
-  // other: the bomb (and its trail) moves across the sky between them, which otherwise stands.
+  // Blue aims higher and charges to full power (a second of play), then lets go. The sky
+  // stands still until then; a flying bomb shows as a change against the sky before the shot,
+  // and a flight as two such pictures that differ from each other as well.
+  await pause(300, 5); // the players have landed
   const before = await snap('web-before-shot');
   await pause(300, 5);
   const quiet = changedPixels(before, await snap('web-still'));
-  // A slow machine draws few frames during a flight: up to three shots are tried.
+  const bombThere = (p) => changedPixels(before, p) > 3 * quiet + 40;
   let seen = null;
-  for (let shot = 1; shot <= 3 && !seen; ++shot) {
+  for (let shot = 1; shot <= 3 && !seen; ++shot) { // a very slow machine may miss a flight
     await page.keyboard.down('KeyW');
     await pause(150, 2);
     await page.keyboard.up('KeyW');
     await page.keyboard.down('Space');
-    await pause(1500, 10); // the power is full after a second
+    await pause(1500, 10);
     await page.keyboard.up('Space');
-    const changes = [];
-    let previous = await snap(`web-shot${shot}-0`);
-    for (let i = 1; i <= 16; ++i) {
-      await pause(0, 1);
-      const next = await snap(`web-shot${shot}-${i}`);
-      changes.push(changedPixels(previous, next));
-      previous = next;
-    }
-    if (changes.filter((n) => n > 3 * quiet + 40).length >= 2) seen = { shot, changes };
+    const first = await pollSnaps(`web-shot${shot}-a`, bombThere, 20000);
+    const second = first && await pollSnaps(`web-shot${shot}-b`, (p) => bombThere(p) && changedPixels(first, p) > 40, 20000);
+    if (second) seen = { shot, first: changedPixels(before, first), moved: changedPixels(first, second) };
     else await pause(3000, 10); // the cooldown, and the bomb lands
   }
   check('a shot flies after space is held and released', seen !== null,
-        seen ? `shot ${seen.shot}: pixels of the sky changed between frames: ${seen.changes.join(', ')}; ` +
+        seen ? `shot ${seen.shot}: ${seen.first} sky pixels changed, then ${seen.moved} more as it flew; ` +
                `${quiet} while standing`
              : 'no shot seen in the sky in three tries');
   check('no script errors', errors.length === 0, errors.join(' | ') || 'none');
