@@ -41,24 +41,31 @@ const BlitCalls& blitCalls() {
 
 } // namespace
 
+// Both blits are mirrored top to bottom. Window buffers keep their rows top first and
+// framebuffer objects bottom first, so a plain blit is a flip to the driver and costs a textured
+// draw; a mirrored one is no flip at all, which Mesa's software GL does as a memory copy. The
+// copy is thus kept upside down, and only ever read by the mirrored blit back.
 bool ScreenCopy::capture() {
     const BlitCalls& gl = blitCalls();
     if (!gl.blitFramebuffer) return false;
     glGetIntegerv(GL_VIEWPORT, viewport);
+    const GLint x = viewport[0], y = viewport[1], w = viewport[2], h = viewport[3];
     if (!texture) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    // Blue first, as the usual window keeps its pixels.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, viewport[2], viewport[3], 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, viewport[0], viewport[1], viewport[2], viewport[3]);
+    // Unsized and blue first: Mesa then keeps it in the window's own layout, as the copy needs.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     if (!framebuffer) {
         gl.genFramebuffers(1, &framebuffer);
-        gl.bindFramebuffer(GL_READ_FRAMEBUFFER_EXT, framebuffer);
-        gl.framebufferTexture2D(GL_READ_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
-        complete = gl.checkFramebufferStatus(GL_READ_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
-        gl.bindFramebuffer(GL_READ_FRAMEBUFFER_EXT, 0);
+        gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER_EXT, framebuffer);
+        gl.framebufferTexture2D(GL_DRAW_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+        complete = gl.checkFramebufferStatus(GL_DRAW_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+    } else {
+        gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER_EXT, framebuffer);
     }
+    if (complete) gl.blitFramebuffer(x, y, x + w, y + h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER_EXT, 0);
     return complete;
 }
 
@@ -67,6 +74,6 @@ void ScreenCopy::draw() const {
     const BlitCalls& gl = blitCalls();
     const GLint x = viewport[0], y = viewport[1], w = viewport[2], h = viewport[3];
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER_EXT, framebuffer);
-    gl.blitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.blitFramebuffer(0, h, w, 0, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER_EXT, 0);
 }

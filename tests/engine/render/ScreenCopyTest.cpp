@@ -1,0 +1,83 @@
+// The screen copy puts back exactly the pixels it took, in their places, whatever the viewport.
+#include "engine/render/ScreenCopy.h"
+
+#include "support/GlWindow.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct Viewport {
+    const char* name;
+    int x, y, width, height;
+};
+
+// A different colour in every row and column, so that a copy put back mirrored or shifted by
+// one pixel shows.
+void drawPattern() {
+    glBegin(GL_QUADS);
+    glColor3f(1, 0, 0);
+    glVertex2f(0, 0);
+    glColor3f(0, 1, 0);
+    glVertex2f(1, 0);
+    glColor3f(1, 1, 1);
+    glVertex2f(1, 1);
+    glColor3f(0, 0, 1);
+    glVertex2f(0, 1);
+    glEnd();
+}
+
+std::vector<uint8_t> readWindow() {
+    std::vector<uint8_t> pixels(size_t(GlWindow::width) * GlWindow::height * 4);
+    glReadPixels(0, 0, GlWindow::width, GlWindow::height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+class ScreenCopyTest : public ::testing::TestWithParam<Viewport> {
+protected:
+    void SetUp() override {
+        GlWindow::ensureOpen();
+        GlWindow::resetState();
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_TEXTURE_2D);
+    }
+    void TearDown() override { glViewport(0, 0, GlWindow::width, GlWindow::height); }
+};
+
+TEST_P(ScreenCopyTest, PutsBackTheCapturedPixelsInTheirPlaces) {
+    const Viewport v = GetParam();
+    glClearColor(0.3f, 0.3f, 0.3f, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(v.x, v.y, v.width, v.height);
+    drawPattern();
+    const std::vector<uint8_t> drawn = readWindow();
+
+    ScreenCopy copy;
+    if (!copy.capture()) GTEST_SKIP() << "this GL has no framebuffer blits";
+    glClear(GL_COLOR_BUFFER_BIT); // the whole window: the copy must fill its viewport again
+    copy.draw();
+    EXPECT_TRUE(readWindow() == drawn) << "every pixel inside and outside the viewport as drawn";
+
+    drawPattern(); // the picture changes under the copy: a second capture takes the new one
+    glColor3f(0, 0, 0);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(0, 0);
+    glVertex2f(1, 0);
+    glVertex2f(0, 1);
+    glEnd();
+    const std::vector<uint8_t> redrawn = readWindow();
+    ASSERT_TRUE(copy.capture());
+    drawPattern();
+    copy.draw();
+    EXPECT_TRUE(readWindow() == redrawn) << "the second capture replaces the first";
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewports, ScreenCopyTest,
+                         ::testing::Values(Viewport{"window", 0, 0, GlWindow::width, GlWindow::height},
+                                           Viewport{"letterbox", 37, 21, 701, 523}),
+                         [](const ::testing::TestParamInfo<Viewport>& info) { return info.param.name; });
+
+} // namespace
