@@ -1,34 +1,18 @@
 #include "game/AddressSettings.h"
 
+#include "engine/resources/PropertyFile.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-bool isPlainValue(const std::string& value) {
-    if (value.empty() || value.size() > size_t(AddressSettings::maxValueLength)) return false;
-    for (char c : value)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
-    return true;
-}
-
 // Why the pair cannot be taken, or null when it can.
 const char* rejection(const std::string& key, const std::string& value) {
     if (!Settings::isKey(key.c_str())) return "not a setting";
-    if (!isPlainValue(value)) return "not a plain value";
+    if (!AddressSettings::isPlainValue(value)) return "not a plain value";
     return nullptr;
-}
-
-// The whole file, or "" when it cannot be read.
-std::string fileText(const char* path) {
-    std::string text;
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return text;
-    char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-    std::fclose(file);
-    return text;
 }
 
 void addPair(const std::string& pair, std::string& text) {
@@ -44,6 +28,13 @@ void addPair(const std::string& pair, std::string& text) {
 }
 
 } // namespace
+
+bool AddressSettings::isPlainValue(const std::string& value) {
+    if (value.empty() || value.size() > size_t(maxValueLength)) return false;
+    for (char c : value)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+    return true;
+}
 
 std::string AddressSettings::toPropertyText(const char* query) {
     if (!query) return "";
@@ -63,19 +54,12 @@ std::string AddressSettings::toPropertyText(const char* query) {
     return text;
 }
 
-bool AddressSettings::apply(const char* query, const char* configPath, const char* scratchPath,
-                            Settings& settings) {
+bool AddressSettings::apply(const char* query, const std::string& configText, Settings& settings) {
     const std::string text = toPropertyText(query);
     if (text.empty()) return false;
-    const std::string config = fileText(configPath);
-    FILE* file = std::fopen(scratchPath, "w");
-    if (!file) return false;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = written && std::fwrite(config.data(), 1, config.size(), file) == config.size();
-    if (std::fclose(file) != 0 || !written) return false;
+    PropertyFile file = PropertyFile::fromText(text + configText);
     Settings read;
-    read.read(scratchPath);
+    read.read(file, "page address + config.ini");
     settings = read;
-    std::remove(scratchPath);
     return true;
 }

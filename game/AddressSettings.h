@@ -16,9 +16,10 @@ public:
     // A leading '?' and empty pairs are skipped; every other pair that is not acceptable is
     // left out with a one-line warning on standard error. Null reads as an empty query.
     static std::string toPropertyText(const char* query);
-    // Writes the query's lines followed by the config file's (configPath; none when it cannot
-    // be read) to scratchPath and reads that into `settings` afresh: the query's keys win, the
-    // others keep config.ini's values. Returns false, changing nothing, when the query has no
-    // acceptable pair or the scratch file cannot be written.
-    static bool apply(const char* query, const char* configPath, const char* scratchPath, Settings& settings);
+    // Whether a value may be taken: 1..maxValueLength letters, digits, '.' and '-'.
+    static bool isPlainValue(const std::string& value);
+    // Reads the query's lines followed by configText (config.ini's contents) into `settings`
+    // afresh, through Settings' own reading and checks: the query's keys win, the others keep
+    // config.ini's values. Returns false, changing nothing, when the query has no acceptable pair.
+    static bool apply(const char* query, const std::string& configText, Settings& settings);
 };

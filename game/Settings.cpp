@@ -1,8 +1,10 @@
 #include "game/Settings.h"
 
+#include "engine/resources/DataFile.h"
 #include "engine/resources/PropertyFile.h"
 #include "game/AddressSettings.h"
 #include "game/Folders.h"
+#include "game/SettingsSource.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,7 +20,7 @@ namespace {
 
 // The key's value when it is a whole number within low..high. A missing key gives the fallback
 // quietly; any other value gives it with a warning that names the file (path) and the key.
-int intWithin(const PropertyFile& file, const char* path, const char* key, int low, int high, int fallback) {
+int intWithin(SettingsSource& file, const char* path, const char* key, int low, int high, int fallback) {
     char text[PropertyFile::valueSize];
     file.getString(key, text);
     if (!text[0]) return fallback;
@@ -33,8 +35,8 @@ int intWithin(const PropertyFile& file, const char* path, const char* key, int l
 
 // The index of the key's value among `words` (count of them). A missing key gives the fallback
 // quietly; any other word gives it with a warning that names the file, the key and the words.
-int wordWithin(const PropertyFile& file, const char* path, const char* key, const char* const* words,
-               int count, int fallback) {
+int wordWithin(SettingsSource& file, const char* path, const char* key, const char* const* words, int count,
+               int fallback) {
     char text[PropertyFile::valueSize];
     file.getString(key, text);
     if (!text[0]) return fallback;
@@ -51,12 +53,6 @@ const char* const musicModeWords[] = {"once", "loop", "off"}; // in MusicMode's 
 
 const char* const networkWords[] = {"off", "blue", "red"}; // the network key's word is 1 + the side
 
-// The keys read() takes; the page's address may name these and no others.
-const char* const knownKeys[] = {"host",       "scrw",       "scrh",        "fullscreen",   "recv_port",
-                                 "send_port", "max_health", "start_health", "cpu_players", "cpu_skill",
-                                 "sound_volume", "music_volume", "music", "network", "network_delay_ms",
-                                 "record_replays"};
-
 } // namespace
 
 Settings& Settings::instance() {
@@ -66,8 +62,9 @@ Settings& Settings::instance() {
         read.read(config.c_str());
 #ifdef __EMSCRIPTEN__
         // In the browser the page's address may change settings too (?cpu_players=1).
-        AddressSettings::apply(emscripten_run_script_string("location.search"), config.c_str(),
-                               "/tmp/address.ini", read);
+        std::string configText;
+        DataFile::read(config.c_str(), DataFile::textLimit, configText);
+        AddressSettings::apply(emscripten_run_script_string("location.search"), configText, read);
 #endif
         return read;
     }();
@@ -75,17 +72,27 @@ Settings& Settings::instance() {
 }
 
 bool Settings::isKey(const char* key) {
-    for (const char* known : knownKeys)
-        if (std::strcmp(key, known) == 0) return true;
-    return false;
+    SettingsSource probe = SettingsSource::probing(key);
+    Settings().readFrom(probe, "");
+    return probe.probedKeyAsked();
+}
+
+void Settings::read(const char* path) {
+    PropertyFile file(path);
+    read(file, path);
+}
+
+void Settings::read(PropertyFile& file, const char* name) {
+    if (file.takeStatus() != PropertyOk) return;
+    SettingsSource source(file);
+    readFrom(source, name);
 }
 
 // Keys beyond the window and network ones are read with intWithin or wordWithin: a missing key
 // keeps the field's default, a bad value warns on one line and takes the default. Defaults live
 // only in the field initialisers of Settings.h.
-void Settings::read(const char* path) {
-    PropertyFile file(path);
-    if (file.takeStatus() != PropertyOk) return;
+// Every key is asked for through `file`, which is how isKey() knows them all.
+void Settings::readFrom(SettingsSource& file, const char* path) {
     const Settings defaults;
     file.getString("host", host);
     scrw = file.getInt("scrw");

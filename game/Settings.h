@@ -6,6 +6,9 @@
 // a one-line warning on standard error.
 #include "game/audio/MusicMode.h"
 
+class PropertyFile;
+class SettingsSource;
+
 struct Settings {
     int scrw = 0;
     int scrh = 0;
@@ -33,7 +36,13 @@ struct Settings {
     // Reads Folders::program().configFile() on the first call (in the browser, then the page's
     // address).
     static Settings& instance();
-    static bool isKey(const char* key); // a key read() takes ("scrw", "cpu_skill", ...)
+    // Whether read() takes the key ("scrw", "cpu_skill", ...); read() is the one list of them.
+    static bool isKey(const char* key);
     // Reads a config file into this record; all or nothing (a bad file changes no field).
     void read(const char* path);
+    // Reads an already read property file likewise; `name` stands for it in warnings.
+    void read(PropertyFile& file, const char* name);
+
+private:
+    void readFrom(SettingsSource& source, const char* name);
 };

@@ -1,64 +1,88 @@
 // Frame rate and load time of the browser build in headless Chromium (software WebGL), beside
 // the desktop build's on the current X display. A measurement, not a test: prints the figures.
 //
-//   node web/bench.mjs BUILD_WEB_DIR DESKTOP_ZAPRA
+//   node web/bench.mjs BUILD_WEB_DIR DESKTOP_ZAPRA [RUNS]
+//
+// Load: from asking for the page (or starting the program) to its first frame drawn. Frame
+// rate: frames drawn over SECONDS (5) in the menu, then in a bomb round just started. Every
+// figure is the median of RUNS runs (default 3).
 import { spawn, execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serveFolder, launchBrowser, sleep, waitFor } from './browser.mjs';
 
-const [webArg, desktopArg] = process.argv.slice(2);
+const seconds = 5;
+const [webArg, desktopArg, runsArg] = process.argv.slice(2);
 if (!webArg || !desktopArg) {
-  console.error('usage: node web/bench.mjs BUILD_WEB_DIR DESKTOP_ZAPRA');
+  console.error('usage: node web/bench.mjs BUILD_WEB_DIR DESKTOP_ZAPRA [RUNS]');
   process.exit(2);
 }
+const runs = Number(runsArg || 3);
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const fpsOf = (caption) => Number((/FPS: (\d+)/.exec(caption) || [])[1] || NaN);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// Milliseconds to the running program, then the caption's frame rate after each few seconds
-// in the menu and in a bomb round.
-async function browserFigures() {
-  const server = await serveFolder(path.resolve(webArg));
-  const browser = await launchBrowser();
+// Frames per second the page draws over `seconds`, from its own frame counter.
+async function pageFps(page) {
+  const frames = () => page.evaluate(() => window.zapraFrames);
+  const start = await frames(), startMs = Date.now();
+  await sleep(seconds * 1000);
+  return (await frames() - start) * 1000 / (Date.now() - startMs);
+}
+
+async function browserFigures(server, browser) {
+  const page = await browser.newPage();
   try {
-    const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 660 });
     const start = Date.now();
     await page.goto(`${server.url}/`);
-    await waitFor(page, () => window.zapraStarted === true, 120000);
+    await waitFor(page, () => window.zapraFrames >= 1, 120000);
     const loadMs = Date.now() - start;
-    await sleep(5000);
-    const menuFps = fpsOf(await page.title());
+    const menuFps = await pageFps(page);
     await page.keyboard.press('Enter');
-    await sleep(5000);
-    const roundFps = fpsOf(await page.title());
+    const roundFps = await pageFps(page);
     return { loadMs, menuFps, roundFps };
   } finally {
-    await browser.close();
-    server.close();
+    await page.close();
   }
 }
 
+// The desktop build: to its window (mapped once the first frame is about to be drawn), then
+// the frame rate its caption shows after `seconds` in the menu and in a round.
 async function desktopFigures() {
   const start = Date.now();
   const game = spawn(path.resolve(desktopArg), [], { cwd: repoRoot, stdio: 'ignore',
                                                     env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
   try {
-    const window = execFileSync('xdotool', ['search', '--sync', '--name', 'Zapra|FPS']).toString().split('\n')[0];
+    const window = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '.'])
+                     .toString().split('\n')[0];
     const loadMs = Date.now() - start;
-    await sleep(5000);
+    await sleep(seconds * 1000);
     const menuFps = fpsOf(execFileSync('xdotool', ['getwindowname', window]).toString());
     execFileSync('xdotool', ['key', '--window', window, 'Return']);
-    await sleep(5000);
+    await sleep(seconds * 1000);
     const roundFps = fpsOf(execFileSync('xdotool', ['getwindowname', window]).toString());
     return { loadMs, menuFps, roundFps };
   } finally {
     game.kill('SIGTERM');
+    await new Promise((resolve) => game.once('exit', resolve));
   }
 }
 
-const web = await browserFigures();
-const desktop = await desktopFigures();
-console.log('                 load (ms)  menu (FPS)  round (FPS)');
-for (const [name, f] of [['browser', web], ['desktop', desktop]])
-  console.log(`${name.padEnd(16)} ${String(f.loadMs).padStart(9)}  ${String(f.menuFps).padStart(10)}  ${String(f.roundFps).padStart(11)}`);
+const figures = { browser: [], desktop: [] };
+const server = await serveFolder(path.resolve(webArg));
+const browser = await launchBrowser();
+try {
+  for (let run = 0; run < runs; ++run) {
+    figures.browser.push(await browserFigures(server, browser));
+    figures.desktop.push(await desktopFigures());
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`median of ${runs} runs    load (ms)  menu (FPS)  round (FPS)`);
+for (const [name, list] of Object.entries(figures)) {
+  const m = (key) => median(list.map((f) => f[key]));
+  console.log(`${name.padEnd(20)} ${m('loadMs').toFixed(0).padStart(9)}  ${m('menuFps').toFixed(1).padStart(10)}  ${m('roundFps').toFixed(1).padStart(11)}`);
+}

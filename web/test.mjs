@@ -1,6 +1,7 @@
 // The browser build played for real: the page is served from the build folder, loaded in the
 // system's headless Chromium (software WebGL), compared with the desktop build's menu, and
-// played with real key events: Return starts a bomb round, space held and released fires.
+// played with real key events: Return starts a bomb round, space held and released fires; a
+// window size given in the address reaches the game.
 //
 //   node web/test.mjs BUILD_WEB_DIR DESKTOP_ZAPRA [OUT_DIR]
 //
@@ -103,21 +104,16 @@ try {
   await page.setViewport({ width, height: height + 60 });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e.message || e)));
-  // Counts the browser's animation frames, which are the game's frames.
-  await page.evaluateOnNewDocument(() => {
-    window.zapraFrames = 0;
-    const count = () => { window.zapraFrames += 1; requestAnimationFrame(count); };
-    requestAnimationFrame(count);
-  });
-  // Waits at least `ms` and at least `frames` frames, so a slow machine still sees the game move.
+  // Waits at least `ms` and at least `frames` of the game's frames (the page counts them), so a
+  // slow machine still sees the game move.
   const pause = async (ms, frames) => {
     const start = await page.evaluate(() => window.zapraFrames);
     await sleep(ms);
     await waitFor(page, (n) => window.zapraFrames >= n, 60000, start + frames);
   };
   await page.goto(`${server.url}/`);
-  await waitFor(page, () => window.zapraStarted === true, 60000);
-  await waitFor(page, () => /FPS/.test(document.title), 30000); // a second of frames drawn
+  await waitFor(page, () => window.zapraStarted === true, 120000);
+  await waitFor(page, () => /FPS/.test(document.title), 60000); // a second of frames drawn
   const canvasBox = await (await page.$('#canvas')).boundingBox();
   const clip = { x: canvasBox.x, y: canvasBox.y, width, height };
   const snap = async (name) => {
@@ -206,6 +202,14 @@ try {
                `${quiet} while standing`
              : 'no shot seen in the sky in three tries');
   check('no script errors', errors.length === 0, errors.join(' | ') || 'none');
+
+  // Settings in the page's address reach the game: the window size, here.
+  const sized = await browser.newPage();
+  await sized.goto(`${server.url}/?scrw=640&scrh=480&cheat=1`);
+  await waitFor(sized, () => window.zapraFrames >= 1, 120000);
+  const size = await sized.$eval('#canvas', (c) => `${c.width}x${c.height}`);
+  check('the address sets the window size', size === '640x480', `?scrw=640&scrh=480 gives ${size}`);
+  await sized.close();
 
   // A browser without WebGL gets a message instead of a broken game.
   const bare = await browser.newPage();

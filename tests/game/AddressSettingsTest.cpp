@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -36,8 +37,8 @@ const AddressCase addressCases[] = {
     {"a bad number gets config's warning and default", "?cpu_skill=1x", 0, 2, 800, "localhost", 1},
     {"a number too large for an int gets the default", "?cpu_skill=99999999999999999999", 0, 2, 800,
      "localhost", 1},
-    {"overlong value is ignored", "?host=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 0, 3, 800,
-     "localhost", 1},
+    {"overlong value is ignored", "?host=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+     0, 3, 800, "localhost", 1},
     {"negative number is read", "?scrw=-5", 0, 3, -5, "localhost", 0},
     {"escaped text is not decoded", "?host=a%20b", 0, 3, 800, "localhost", 1},
     {"plain host is read", "?host=game.example-1", 0, 3, 800, "game.example-1", 0},
@@ -50,11 +51,12 @@ class AddressSettingsQueries : public ::testing::TestWithParam<AddressCase> {};
 TEST_P(AddressSettingsQueries, ReadAheadOfConfigIni) {
     const AddressCase& c = GetParam();
     TempDir dir;
-    const std::string config = dir.write("config.ini", "scrw 800\nhost localhost\ncpu_skill 3\n");
+    const std::string configText = "scrw 800\nhost localhost\ncpu_skill 3\n";
+    const std::string config = dir.write("config.ini", configText);
     Settings settings;
     settings.read(config.c_str());
     ::testing::internal::CaptureStderr();
-    AddressSettings::apply(c.query, config.c_str(), dir.file("address.ini").c_str(), settings);
+    AddressSettings::apply(c.query, configText, settings);
     const std::string warnings = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(settings.cpu_players, c.cpuPlayers) << "the players the computer plays";
     EXPECT_EQ(settings.cpu_skill, c.cpuSkill) << "the computer's skill";
@@ -72,11 +74,37 @@ TEST(AddressSettings, OverlongQueryIsIgnoredWhole) {
     EXPECT_NE(::testing::internal::GetCapturedStderr(), "") << "a warning says why";
 }
 
-TEST(AddressSettings, UnwritableScratchFileChangesNothing) {
+// The keys an address may name are the keys the settings reader takes, and no others.
+TEST(AddressSettings, NamesExactlyTheKeysConfigIniHas) {
+    for (const char* key : {"scrw", "host", "fullscreen", "cpu_players", "music", "network_delay_ms",
+                            "record_replays", "start_health"})
+        EXPECT_TRUE(Settings::isKey(key)) << key << " is a config.ini key";
+    for (const char* key : {"", "cheat", "SCRW", "scrw ", "cpu", "host2"})
+        EXPECT_FALSE(Settings::isKey(key)) << "\"" << key << "\" is not a config.ini key";
+}
+
+// Every key of the shipped config.ini can be given in the address.
+TEST(AddressSettings, TakesEveryKeyOfTheShippedConfigIni) {
+    const std::string config = fileContents(ZAPRA_SOURCE_DIR "/config.ini");
+    ASSERT_FALSE(config.empty());
+    std::istringstream lines(config);
+    size_t keys = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string key = line.substr(0, line.find_first_of(" =\t"));
+        EXPECT_TRUE(Settings::isKey(key.c_str())) << key;
+        ++keys;
+    }
+    EXPECT_GT(keys, 10u) << "the shipped config.ini was read";
+}
+
+TEST(AddressSettings, NoAcceptablePairChangesNothing) {
     Settings settings;
-    EXPECT_FALSE(AddressSettings::apply("?cpu_players=1", "/nonexistent/config.ini", "/nonexistent/address.ini",
-                                        settings));
-    EXPECT_EQ(settings.cpu_players, 0) << "the record is unchanged";
+    settings.cpu_players = 2;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(AddressSettings::apply("?cheat=1&cpu_players", "cpu_players 1\n", settings));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(settings.cpu_players, 2) << "the record is unchanged";
 }
 
 } // namespace
