@@ -8,18 +8,22 @@ mergeInto(LibraryManager.library, {
   $zapraClientAttribStack: [],
 
   // The state the engine changes between a push and its pop: capabilities, blending, depth
-  // writes, the current colour and, per texture unit, its binding, 2D enable and env mode.
+  // writes, the clear colour, colour mask and scissor box, the current colour and, per
+  // texture unit, its binding, 2D enable and env mode.
   // The mask is not looked at: saving more than was asked restores the same picture.
   glPushAttrib__deps: ['$zapraAttribStack', '$zapraSavedUnits', 'glIsEnabled', 'glActiveTexture',
                        'glGetTexEnviv'],
   glPushAttrib: function(mask) {
     var caps = [0x0BE2 /* BLEND */, 0x0B71 /* DEPTH_TEST */, 0x0B44 /* CULL_FACE */,
                 0x0B90 /* STENCIL_TEST */, 0x0B50 /* LIGHTING */, 0x0BC0 /* ALPHA_TEST */,
-                0x0B60 /* FOG */, 0x4000 /* LIGHT0 */];
+                0x0B60 /* FOG */, 0x4000 /* LIGHT0 */, 0x0C11 /* SCISSOR_TEST */];
     var saved = {
       caps: caps.map(function(cap) { return [cap, _glIsEnabled(cap)]; }),
       blend: [GLctx.getParameter(GLctx.BLEND_SRC_RGB), GLctx.getParameter(GLctx.BLEND_DST_RGB)],
       depthMask: GLctx.getParameter(GLctx.DEPTH_WRITEMASK),
+      clearColour: GLctx.getParameter(GLctx.COLOR_CLEAR_VALUE),
+      colourMask: GLctx.getParameter(GLctx.COLOR_WRITEMASK),
+      scissor: GLctx.getParameter(GLctx.SCISSOR_BOX),
       colour: Array.prototype.slice.call(GLImmediate.clientColor),
       activeUnit: GLctx.getParameter(GLctx.ACTIVE_TEXTURE),
       units: []
@@ -55,6 +59,9 @@ mergeInto(LibraryManager.library, {
     saved.caps.forEach(function(cap) { (cap[1] ? _glEnable : _glDisable)(cap[0]); });
     GLctx.blendFunc(saved.blend[0], saved.blend[1]);
     GLctx.depthMask(saved.depthMask);
+    GLctx.clearColor.apply(GLctx, saved.clearColour);
+    GLctx.colorMask.apply(GLctx, saved.colourMask);
+    GLctx.scissor.apply(GLctx, saved.scissor);
     _glColor4f(saved.colour[0], saved.colour[1], saved.colour[2], saved.colour[3]);
   },
 
