@@ -1,11 +1,11 @@
 // Frame rate and load time of the browser build in headless Chromium (software WebGL), beside
 // the desktop build's on the current X display. A measurement, not a test: prints the figures.
 //
-//   node web/bench.mjs BUILD_WEB_DIR DESKTOP_ZAPRA [RUNS]
+//   node web/bench.mjs BUILD_WEB_DIR DESKTOP_ZAPRA [RUNS]     (web/bench.sh builds both and runs it)
 //
-// Load: from asking for the page (or starting the program) to its first frame drawn. Frame
-// rate: frames drawn over SECONDS (5) in the menu, then in a bomb round just started. Every
-// figure is the median of RUNS runs (default 3).
+// Load: from asking for the page to its first frame drawn (the desktop: from starting the
+// program to its window on the display). Frame rate: frames drawn over 5 seconds in the menu,
+// then in a bomb round just started. Every figure is the median of RUNS runs (default 3).
 import { spawn, execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
