@@ -104,7 +104,7 @@ void GameApp::onShutdown() {
 
 void GameApp::onFrame() {
     runFrame(frameClock.lap());
-    screenshot.saveIfRequested(getWidth(), getHeight());
+    screenshot.saveIfRequested(pictureArea());
 }
 
 void GameApp::runFrame(double seconds) {

@@ -31,6 +31,8 @@ public:
     // The message bar's words when the m key silences the game and when it brings the sound back.
     static constexpr const char* mutedText = "ses kapali (m: ac)";
     static constexpr const char* unmutedText = "ses acik (m: kapat)";
+    // The message bar's words when Alt+Enter asks for a screen mode that the display refuses.
+    static constexpr const char* screenModeRefusedText = "tam ekran olmadi";
 
     // Layers of the frame, each drawn only while its bit is set in drawnLayers (all are by
     // default); the benchmark leaves some out to find what each costs. The rules run the same.
@@ -122,6 +124,7 @@ protected:
     size_t replayNext = 0;                 // its next entry
 
     unsigned drawnLayers = ~0u; // DrawLayer bits
+    bool screenKeyHeld = false; // Return went down with Alt: its release belongs to the switch
 
     // Network play (GameAppNetwork.cpp): the duel's view of this game.
     void openDuel(); // when config.ini asks for network play; a failure is shown and play stays local
@@ -142,6 +145,9 @@ private:
     void closePanels();
     void toggleMainMenu();
     void toggleMute();
+    // Alt+Enter (GameAppScreen.cpp): true when the key event was the switch and nothing else sees it.
+    bool takeScreenKey(const SDL_keysym& key, bool down);
+    void switchScreenMode();
     bool feedPlayerKey(SDLKey sym, bool down);
     bool playerInput(SDLKey sym, bool down, WorldInput& input) const; // false for no player's key
     void stepDebugAnimation();

@@ -12,6 +12,7 @@ enum MenuItem { BombsItem, RocketsItem, ChangeMapItem, HowToPlayItem, CreditsIte
 } // namespace
 
 void GameApp::onKeyDown(const SDL_keysym& key) {
+    if (takeScreenKey(key, true)) return;
     gui->keyDown(key.sym); // the focused widget sees every key first
     if (replay) {
         // Watching: Escape leaves, F12 still takes a picture; play keys belong to the recording.
@@ -64,6 +65,7 @@ void GameApp::toggleMute() {
 }
 
 void GameApp::onKeyUp(const SDL_keysym& key) {
+    if (takeScreenKey(key, false)) return;
     if (!replay) feedPlayerKey(key.sym, false);
 }
 

@@ -12,7 +12,7 @@
 
 Screenshot::Screenshot(const std::string& folder) : folder(folder) {}
 
-bool Screenshot::saveIfRequested(int width, int height) {
+bool Screenshot::saveIfRequested(const Letterbox& area) {
     if (!pending) return false;
     pending = false;
     std::error_code failure;
@@ -22,10 +22,10 @@ bool Screenshot::saveIfRequested(int width, int height) {
                      failure.message().c_str());
         return false;
     }
-    const std::vector<unsigned char> picture = readFrame(width, height);
+    const std::vector<unsigned char> picture = readFrame(area);
     const std::string path = freshPath();
     std::string error;
-    if (!PngWriter::write(path, width, height, picture.data(), error)) {
+    if (!PngWriter::write(path, area.width, area.height, picture.data(), error)) {
         std::fprintf(stderr, "Screenshot not saved: cannot write %s (%s)\n", path.c_str(), error.c_str());
         return false;
     }
@@ -36,11 +36,12 @@ bool Screenshot::saveIfRequested(int width, int height) {
 }
 
 // GL rows run bottom-up; the picture's run top-down.
-std::vector<unsigned char> Screenshot::readFrame(int width, int height) const {
+std::vector<unsigned char> Screenshot::readFrame(const Letterbox& area) const {
+    const int width = area.width, height = area.height;
     const size_t stride = size_t(width) * 3;
     std::vector<unsigned char> frame(stride * size_t(height)), rows(frame.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+    glReadPixels(area.x, area.y, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
     for (int y = 0; y < height; ++y)
         std::copy_n(frame.begin() + std::ptrdiff_t(stride * size_t(y)), stride,
                     rows.begin() + std::ptrdiff_t(stride * size_t(height - 1 - y)));

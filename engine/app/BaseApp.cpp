@@ -61,7 +61,9 @@ void writeWindowError(const std::string& path) {
 
 } // namespace
 
-BaseApp::BaseApp() { std::strcpy(caption, "torva window"); }
+BaseApp::BaseApp() {
+    std::strcpy(caption, "torva window");
+}
 
 void BaseApp::setSize(int newWidth, int newHeight) {
     width = newWidth;
@@ -71,11 +73,21 @@ void BaseApp::setSize(int newWidth, int newHeight) {
 void BaseApp::setErrorFile(const std::string& path) {
     errorFile = path;
 }
-void BaseApp::setBitsPerPixel(int bpp) { bitsPerPixel = bpp; }
-void BaseApp::setShowFps(bool on) { showFps = on; }
-void BaseApp::setCameraSpeed(float step) { cameraSpeed = step; }
-void BaseApp::setCameraEnabled(bool on) { cameraEnabled = on; }
-void BaseApp::addVideoFlags(uint32_t flags) { videoFlags |= flags; }
+void BaseApp::setBitsPerPixel(int bpp) {
+    bitsPerPixel = bpp;
+}
+void BaseApp::setShowFps(bool on) {
+    showFps = on;
+}
+void BaseApp::setCameraSpeed(float step) {
+    cameraSpeed = step;
+}
+void BaseApp::setCameraEnabled(bool on) {
+    cameraEnabled = on;
+}
+void BaseApp::addVideoFlags(uint32_t flags) {
+    videoFlags |= flags;
+}
 
 void BaseApp::setFullscreen(bool on) {
     if (on)
@@ -125,14 +137,14 @@ void BaseApp::requestQuit() {
 // Without SDL started the video mode is not asked for: SDL would start itself there, after
 // onPreVideo, and the window would lack what onPreVideo requested (the stencil buffer). So a
 // window that did not open is always the window failure in the error file; standard error
-// says why, in SDL's own words.
+// says why, in SDL's own words. A full screen that SDL refuses opens as a window instead.
 void BaseApp::openWindow() {
     const bool started = startSdl();
     char reason[256];
     std::snprintf(reason, sizeof reason, "%s", SDL_GetError()); // later calls may clear it
+    if (started) rememberScreenSize();
     onPreVideo();
-    const bool opened =
-        started && sizeFitsAWindow() && SDL_SetVideoMode(width, height, bitsPerPixel, videoFlags) != nullptr;
+    const bool opened = started && sizeFitsAWindow() && (setVideoMode(videoFlags) || openInsteadAsAWindow());
     if (started && !opened) std::snprintf(reason, sizeof reason, "%s", SDL_GetError());
     SDL_WM_SetCaption(caption, nullptr);
     if (!opened) {
@@ -141,6 +153,60 @@ void BaseApp::openWindow() {
         writeWindowError(errorFile);
     }
     windowOpen = true;
+}
+
+// Before the first video mode SDL reports the desktop's own size.
+void BaseApp::rememberScreenSize() {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (!info) return;
+    screenWidth = info->current_w;
+    screenHeight = info->current_h;
+}
+
+bool BaseApp::openInsteadAsAWindow() {
+    if (!isFullscreen()) return false;
+    std::fprintf(stderr, "Full screen refused (%s): the window opens instead\n", videoFailure);
+    return setVideoMode(videoFlags & ~uint32_t(SDL_FULLSCREEN));
+}
+
+bool BaseApp::setVideoMode(uint32_t flags) {
+    const bool full = (flags & SDL_FULLSCREEN) != 0 && screenWidth > 0 && screenHeight > 0;
+    const SDL_Surface* surface =
+        SDL_SetVideoMode(full ? screenWidth : width, full ? screenHeight : height, bitsPerPixel, flags);
+    if (!surface) {
+        std::snprintf(videoFailure, sizeof videoFailure, "%s", SDL_GetError());
+        return false;
+    }
+    videoFlags = flags;
+    windowWidth = surface->w;
+    windowHeight = surface->h;
+    return true;
+}
+
+bool BaseApp::switchFullscreen(bool on) {
+#ifdef __EMSCRIPTEN__
+    // The page is the window: the browser's own full screen serves.
+    (void)on;
+    std::snprintf(videoFailure, sizeof videoFailure, "the browser's own full screen key serves (F11)");
+    return false;
+#else
+    if (!SDL_GetVideoSurface()) {
+        std::snprintf(videoFailure, sizeof videoFailure, "no window is open");
+        return false;
+    }
+    if (on == isFullscreen()) return true;
+    const uint32_t flags = on ? videoFlags | SDL_FULLSCREEN : videoFlags & ~uint32_t(SDL_FULLSCREEN);
+    const bool switched = setVideoMode(flags);
+    if (!switched) {
+        // SDL may have let go of the old mode on its way to the refusal: ask for it again.
+        char refusal[sizeof videoFailure];
+        std::memcpy(refusal, videoFailure, sizeof refusal);
+        setVideoMode(videoFlags);
+        std::memcpy(videoFailure, refusal, sizeof refusal);
+    }
+    onResize(width, height);
+    return switched;
+#endif
 }
 
 bool BaseApp::sizeFitsAWindow() const {
@@ -166,13 +232,18 @@ void BaseApp::applyGlDefaults() {
 }
 
 // Before the window exists there is no context: the values are only stored, and
-// applyGlDefaults applies them once it does.
+// applyGlDefaults applies them once it does. In a window the picture is the window's size; in
+// full screen it keeps its size, and with it its proportions, letterboxed in the screen.
 void BaseApp::onResize(int newWidth, int newHeight) {
     if (newHeight == 0) newHeight = 1;
     width = newWidth;
     height = newHeight;
+    if (!isFullscreen()) {
+        windowWidth = width;
+        windowHeight = height;
+    }
     if (!windowOpen) return;
-    glViewport(0, 0, width, height);
+    applyViewport();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (projectionMode == Perspective)
@@ -180,6 +251,41 @@ void BaseApp::onResize(int newWidth, int newHeight) {
     else if (projectionMode == Orthographic)
         gluOrtho2D(orthoLeft, orthoRight, orthoBottom, orthoTop);
     glMatrixMode(GL_MODELVIEW);
+}
+
+// The scissor box keeps whatever ignores the viewport (clears, blits, wide lines) off the bars.
+void BaseApp::applyViewport() {
+    picture = Letterbox::fit(windowWidth, windowHeight, width, height);
+    glViewport(picture.x, picture.y, picture.width, picture.height);
+    if (picture.fills(windowWidth, windowHeight)) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glScissor(picture.x, picture.y, picture.width, picture.height);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+// Each bar is cleared through its own scissor box; the application's clear colour and scissor
+// come back as they were.
+void BaseApp::clearBars() const {
+    if (picture.fills(windowWidth, windowHeight)) return;
+    const int right = picture.x + picture.width, top = picture.y + picture.height;
+    const Letterbox bars[4] = {
+        {0, 0, picture.x, windowHeight},
+        {right, 0, windowWidth - right, windowHeight},
+        {0, 0, windowWidth, picture.y},
+        {0, top, windowWidth, windowHeight - top},
+    };
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glClearColor(0, 0, 0, 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    for (const Letterbox& bar : bars) {
+        if (bar.width <= 0 || bar.height <= 0) continue;
+        glScissor(bar.x, bar.y, bar.width, bar.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glPopAttrib();
 }
 
 // The quit request is tested after the event drain, so one pass always runs (even when onInit
@@ -200,11 +306,13 @@ void BaseApp::mainLoop() {
 
 void BaseApp::runPass() {
     if (cameraEnabled) moveCamera();
+    clearBars();
     onFrame();
     SDL_GL_SwapBuffers();
     countFrame();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) dispatchEvent(event);
+    while (SDL_PollEvent(&event))
+        dispatchEvent(event);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -265,10 +373,9 @@ void BaseApp::trackCameraKey(SDLKey key, bool pressed) {
         CameraKey state, partner;
     };
     static const Binding bindings[] = {
-        {SDLK_UP, Forward, Back},         {SDLK_DOWN, Back, Forward},
-        {SDLK_LEFT, TurnLeft, TurnRight}, {SDLK_RIGHT, TurnRight, TurnLeft},
-        {SDLK_PAGEUP, Rise, Sink},        {SDLK_PAGEDOWN, Sink, Rise},
-        {SDLK_w, PitchMinus, PitchPlus},  {SDLK_s, PitchPlus, PitchMinus},
+        {SDLK_UP, Forward, Back},          {SDLK_DOWN, Back, Forward},      {SDLK_LEFT, TurnLeft, TurnRight},
+        {SDLK_RIGHT, TurnRight, TurnLeft}, {SDLK_PAGEUP, Rise, Sink},       {SDLK_PAGEDOWN, Sink, Rise},
+        {SDLK_w, PitchMinus, PitchPlus},   {SDLK_s, PitchPlus, PitchMinus},
     };
     for (const Binding& b : bindings) {
         if (b.key != key) continue;

@@ -69,11 +69,15 @@ bool ScreenCopy::capture() {
     return complete;
 }
 
-void ScreenCopy::draw() const {
-    if (!complete) return;
-    const BlitCalls& gl = blitCalls();
+bool ScreenCopy::draw() const {
+    if (!complete) return false;
+    GLint now[4];
+    glGetIntegerv(GL_VIEWPORT, now);
     const GLint x = viewport[0], y = viewport[1], w = viewport[2], h = viewport[3];
+    if (now[0] != x || now[1] != y || now[2] != w || now[3] != h) return false;
+    const BlitCalls& gl = blitCalls();
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER_EXT, framebuffer);
     gl.blitFramebuffer(0, h, w, 0, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER_EXT, 0);
+    return true;
 }

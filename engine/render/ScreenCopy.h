@@ -15,8 +15,10 @@ public:
     // blit them back: draw() then does nothing.
     bool capture();
     // Puts the copy back over the viewport it came from, pixel for pixel: only the scissor test
-    // applies, no other per-fragment operation (no blending, no stencil).
-    void draw() const;
+    // applies, no other per-fragment operation (no blending, no stencil). False, drawing nothing,
+    // when there is no copy or the viewport has moved or changed size since (the window went full
+    // screen, say): the owner draws its picture again and captures that.
+    bool draw() const;
 
 private:
     GLuint texture = 0;

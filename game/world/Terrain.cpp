@@ -206,10 +206,9 @@ void Terrain::draw() {
     markGround();
 }
 
+// A kept picture of another viewport (the window went full screen or back) is drawn afresh.
 void Terrain::drawPicture() {
-    if (pictureKept) {
-        picture.draw();
-    } else {
+    if (!pictureKept || !picture.draw()) {
         drawSky();
         drawGround();
         drawDecorations();

@@ -12,6 +12,8 @@
 
 namespace {
 
+const Letterbox wholeWindow{0, 0, GlWindow::width, GlWindow::height};
+
 // The colour at (x, y) of an image file, y counted from the top.
 Pixel pixelOfFile(const std::string& path, int x, int y) {
     SDL_Surface* image = IMG_Load(path.c_str());
@@ -44,11 +46,10 @@ TEST(Screenshot, WritesTheCurrentFrameAsAPngWithATimestampedName) {
     drawTestFrame();
     TempDir dir;
     Screenshot shot(dir.file("screenshots"));
-    EXPECT_FALSE(shot.saveIfRequested(GlWindow::width, GlWindow::height)) << "nothing is written unasked";
+    EXPECT_FALSE(shot.saveIfRequested(wholeWindow)) << "nothing is written unasked";
     shot.request();
     ::testing::internal::CaptureStdout();
-    ASSERT_TRUE(shot.saveIfRequested(GlWindow::width, GlWindow::height))
-        << "the requested picture is written";
+    ASSERT_TRUE(shot.saveIfRequested(wholeWindow)) << "the requested picture is written";
     const std::string printed = ::testing::internal::GetCapturedStdout();
     const std::string path = shot.lastPath();
     EXPECT_EQ(printed, "Screenshot: " + path + "\n") << "the path is printed";
@@ -65,7 +66,7 @@ TEST(Screenshot, WritesTheCurrentFrameAsAPngWithATimestampedName) {
 
     shot.request();
     ::testing::internal::CaptureStdout();
-    ASSERT_TRUE(shot.saveIfRequested(GlWindow::width, GlWindow::height));
+    ASSERT_TRUE(shot.saveIfRequested(wholeWindow));
     ::testing::internal::GetCapturedStdout();
     EXPECT_NE(shot.lastPath(), path) << "a second picture does not overwrite the first";
 }
@@ -79,7 +80,7 @@ TEST(Screenshot, AFolderThatCannotBeWrittenGivesAMessageAndNothingElse) {
     Screenshot shot(dir.write("blocked", "not a folder") + "/screenshots");
     shot.request();
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(shot.saveIfRequested(GlWindow::width, GlWindow::height)) << "nothing is written";
+    EXPECT_FALSE(shot.saveIfRequested(wholeWindow)) << "nothing is written";
     const std::string message = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(message.rfind("Screenshot not saved: cannot create ", 0), 0u)
         << "a message says so: " << message;

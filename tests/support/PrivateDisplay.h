@@ -8,7 +8,8 @@
 
 class PrivateDisplay {
 public:
-    PrivateDisplay();
+    // screen: Xvfb's screen geometry, width x height x depth.
+    explicit PrivateDisplay(const std::string& screen = "1024x768x24");
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
