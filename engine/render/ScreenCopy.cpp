@@ -64,7 +64,11 @@ bool ScreenCopy::capture() {
     } else {
         gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER_EXT, framebuffer);
     }
+    // The scissor box is in the window's pixels, not the copy's: it must not cut the copy.
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
     if (complete) gl.blitFramebuffer(x, y, x + w, y + h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER_EXT, 0);
     return complete;
 }

@@ -173,6 +173,9 @@ bool playersOnTheGround(const ScreenCapture& shot) {
 
 class EndToEnd : public ::testing::Test {
 protected:
+    // screen: the private display's geometry, width x height x depth.
+    explicit EndToEnd(const std::string& screen = "1024x768x24") : display(screen) {}
+
     // Starts the game from `folder` on this test's own display with `env` added.
     void start(const GameFolder& folder, std::vector<std::string> env = {}) {
         ASSERT_TRUE(display.ready()) << "a virtual display starts";
@@ -473,3 +476,85 @@ TEST_F(EndToEnd, TheSoundKeysOfConfigIniAndTheMKeyShapeWhatIsHeard) {
 }
 
 } // namespace
+
+// A display wider than the game's 4:3 picture: full screen shows it letterboxed.
+class EndToEndWideScreen : public EndToEnd {
+protected:
+    static constexpr int screenWidth = 1280, screenHeight = 720;
+    static constexpr int barWidth = 160; // (1280 - 720 * 4 / 3) / 2
+
+    EndToEndWideScreen() : EndToEnd("1280x720x24") {}
+
+    // The screen once the game shows (or no longer shows) a picture where the window never reaches.
+    ScreenCapture captureOnceFullScreenIs(bool on, const std::string& name) {
+        for (int waited = 0;; waited += 200) {
+            ScreenCapture shot = capture(name);
+            const bool beyondTheWindow = shot.count(1000, 300, 1001, 301, lit) == 1;
+            if (beyondTheWindow == on || waited >= 10000) return shot;
+            pause(200);
+        }
+    }
+    static bool lit(int r, int g, int b) { return r + g + b > 0; }
+    static bool sky(int r, int g, int b) { return b > 150 && b > r + 40 && b > g; }
+    static bool grass(int r, int g, int b) { return g > r + 20 && g > b + 20; }
+
+    void expectLetterboxed(const ScreenCapture& full) {
+        const int pictureRight = screenWidth - barWidth;
+        EXPECT_EQ(full.count(0, 0, barWidth, screenHeight, lit), 0) << "a black bar on the left";
+        EXPECT_EQ(full.count(pictureRight, 0, screenWidth, screenHeight, lit), 0) << "and on the right";
+        EXPECT_EQ(full.count(barWidth, 100, pictureRight, 101, sky), pictureRight - barWidth)
+            << "between them the sky spans the picture's whole width";
+        // The flat ground, 5 of the 20 units high, scaled from 30 to 36 pixels a unit.
+        const int groundRow = screenHeight - flatHeight * screenHeight / 20;
+        EXPECT_EQ(full.count(300, groundRow - 4, 301, groundRow - 3, sky), 1) << "sky just above the ground";
+        EXPECT_EQ(full.count(300, groundRow + 4, 301, groundRow + 5, grass), 1) << "grass just below it";
+    }
+};
+
+TEST_F(EndToEndWideScreen, AltEnterLetterboxesTheGameOnTheScreenAndComesBackToTheSameFrame) {
+    const auto folder = flatFolder(windowedConfig);
+    start(*folder);
+    if (HasFatalFailure()) return;
+    keys("Escape"); // no menu, no round: nothing on the field moves (the logo pulses only under the menu)
+    pause(500);
+    const ScreenCapture window = capture("wide-window");
+    ASSERT_TRUE(window.valid());
+    EXPECT_EQ(window.count(800, 0, screenWidth, screenHeight, lit), 0)
+        << "the 800 x 600 window at the top left";
+
+    keys("alt+Return");
+    const ScreenCapture full = captureOnceFullScreenIs(true, "wide-full-screen");
+    expectLetterboxed(full);
+
+    keys("F12");
+    ASSERT_TRUE(waitForOutput("Screenshot: ", 5000)) << game->process().standardOutput();
+    const std::string picture = folder->file(lineAfter(game->process().standardOutput(), "Screenshot: "));
+    SDL_Surface* image = IMG_Load(picture.c_str());
+    ASSERT_NE(image, nullptr) << "F12's picture is a readable image: " << picture;
+    EXPECT_EQ(image->w, screenWidth - 2 * barWidth) << "F12 keeps the game's picture, not the bars";
+    EXPECT_EQ(image->h, screenHeight);
+    SDL_FreeSurface(image);
+
+    keys("alt+Return");
+    const ScreenCapture back = captureOnceFullScreenIs(false, "wide-window-again");
+    EXPECT_EQ(back.pixelsDifferingFrom(window), 0) << "back in the window, the frame is the one before";
+    keys("Escape");
+    EXPECT_EQ(menuBoxPixels(capture("wide-menu")), 16 * 10) << "the menu still answers its key";
+    quitThroughTheMenu();
+}
+
+TEST_F(EndToEndWideScreen, FullscreenOneInConfigIniStartsLetterboxedOnTheWholeScreen) {
+    const auto folder = flatFolder("scrw = 800\nscrh = 600\nfullscreen = 1\n");
+    start(*folder);
+    if (HasFatalFailure()) return;
+    keys("Escape");
+    const ScreenCapture full = captureOnceFullScreenIs(true, "wide-started-full-screen");
+    expectLetterboxed(full);
+    keys("alt+Return");
+    const ScreenCapture window = captureOnceFullScreenIs(false, "wide-started-then-window");
+    EXPECT_EQ(window.count(800, 0, screenWidth, screenHeight, lit), 0)
+        << "Alt+Enter gives the 800 x 600 window";
+    EXPECT_EQ(window.count(0, 100, 800, 101, sky), 800) << "with the picture filling it";
+    keys("Escape");
+    quitThroughTheMenu();
+}

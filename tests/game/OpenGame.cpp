@@ -2,20 +2,21 @@
 
 namespace {
 
-SDL_keysym keysym(SDLKey sym) {
+SDL_keysym keysym(SDLKey sym, SDLMod mod = KMOD_NONE) {
     SDL_keysym key{};
     key.sym = sym;
+    key.mod = mod;
     return key;
 }
 
 } // namespace
 
-void OpenGame::press(SDLKey sym) {
-    onKeyDown(keysym(sym));
+void OpenGame::press(SDLKey sym, SDLMod mod) {
+    onKeyDown(keysym(sym, mod));
 }
 
-void OpenGame::release(SDLKey sym) {
-    onKeyUp(keysym(sym));
+void OpenGame::release(SDLKey sym, SDLMod mod) {
+    onKeyUp(keysym(sym, mod));
 }
 
 void OpenGame::tap(SDLKey sym) {

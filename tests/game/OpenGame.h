@@ -54,8 +54,8 @@ public:
     double& lastSpawnTime = world.lastSpawnTime;
     int& lastKind = world.lastKind;
 
-    void press(SDLKey sym);
-    void release(SDLKey sym);
+    void press(SDLKey sym, SDLMod mod = KMOD_NONE); // with the modifier keys held in mod
+    void release(SDLKey sym, SDLMod mod = KMOD_NONE);
     void tap(SDLKey sym);
     void choose(int item); // a main menu item, as if chosen with return
     void frames(int count, double seconds = frameSeconds);

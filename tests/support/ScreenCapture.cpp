@@ -1,5 +1,6 @@
 #include "support/ScreenCapture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,4 +16,15 @@ ScreenCapture::ScreenCapture(const PrivateDisplay& display, const std::string& p
     std::ifstream in(rgb, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
     std::filesystem::remove(rgb);
+}
+
+int ScreenCapture::pixelsDifferingFrom(const ScreenCapture& other) const {
+    if (width != other.width || height != other.height || bytes.size() != other.bytes.size())
+        return width * height;
+    int differing = 0;
+    for (size_t at = 0; at + 3 <= bytes.size(); at += 3)
+        if (!std::equal(bytes.begin() + long(at), bytes.begin() + long(at + 3),
+                        other.bytes.begin() + long(at)))
+            ++differing;
+    return differing;
 }

@@ -22,6 +22,9 @@ public:
         return n;
     }
 
+    // How many pixels differ from other's; every pixel when the sizes differ.
+    int pixelsDifferingFrom(const ScreenCapture& other) const;
+
 private:
     int width = 0, height = 0;
     std::vector<unsigned char> bytes;

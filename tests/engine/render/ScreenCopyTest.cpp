@@ -1,4 +1,6 @@
-// The screen copy puts back exactly the pixels it took, in their places, whatever the viewport.
+// The screen copy puts back exactly the pixels it took, in their places, whatever the viewport,
+// also behind the scissor box of a letterboxed full screen; a viewport that has moved since is
+// refused, so the owner draws afresh.
 #include "engine/render/ScreenCopy.h"
 
 #include "support/GlWindow.h"
@@ -12,6 +14,7 @@ namespace {
 struct Viewport {
     const char* name;
     int x, y, width, height;
+    bool scissored; // the scissor box on the viewport, as around a letterboxed picture
 };
 
 // A different colour in every row and column, so that a copy put back mirrored or shifted by
@@ -44,7 +47,10 @@ protected:
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_TEXTURE_2D);
     }
-    void TearDown() override { glViewport(0, 0, GlWindow::width, GlWindow::height); }
+    void TearDown() override {
+        glViewport(0, 0, GlWindow::width, GlWindow::height);
+        glDisable(GL_SCISSOR_TEST);
+    }
 };
 
 TEST_P(ScreenCopyTest, PutsBackTheCapturedPixelsInTheirPlaces) {
@@ -54,11 +60,15 @@ TEST_P(ScreenCopyTest, PutsBackTheCapturedPixelsInTheirPlaces) {
     glViewport(v.x, v.y, v.width, v.height);
     drawPattern();
     const std::vector<uint8_t> drawn = readWindow();
+    glScissor(v.x, v.y, v.width, v.height);
+    if (v.scissored) glEnable(GL_SCISSOR_TEST);
 
     ScreenCopy copy;
     if (!copy.capture()) GTEST_SKIP() << "this GL has no framebuffer blits";
+    glDisable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT); // the whole window: the copy must fill its viewport again
-    copy.draw();
+    if (v.scissored) glEnable(GL_SCISSOR_TEST);
+    EXPECT_TRUE(copy.draw()) << "the copy goes back over its own viewport";
     EXPECT_TRUE(readWindow() == drawn) << "every pixel inside and outside the viewport as drawn";
 
     drawPattern(); // the picture changes under the copy: a second capture takes the new one
@@ -73,11 +83,18 @@ TEST_P(ScreenCopyTest, PutsBackTheCapturedPixelsInTheirPlaces) {
     drawPattern();
     copy.draw();
     EXPECT_TRUE(readWindow() == redrawn) << "the second capture replaces the first";
+
+    glViewport(v.x + 1, v.y, v.width, v.height);
+    EXPECT_FALSE(copy.draw()) << "a moved viewport is refused";
+    glViewport(v.x, v.y, v.width + 1, v.height);
+    EXPECT_FALSE(copy.draw()) << "so is a larger one";
+    EXPECT_TRUE(readWindow() == redrawn) << "and nothing is drawn then";
 }
 
 INSTANTIATE_TEST_SUITE_P(Viewports, ScreenCopyTest,
-                         ::testing::Values(Viewport{"window", 0, 0, GlWindow::width, GlWindow::height},
-                                           Viewport{"letterbox", 37, 21, 701, 523}),
+                         ::testing::Values(Viewport{"window", 0, 0, GlWindow::width, GlWindow::height, false},
+                                           Viewport{"letterbox", 37, 21, 701, 523, false},
+                                           Viewport{"letterbox_scissored", 37, 21, 701, 523, true}),
                          [](const ::testing::TestParamInfo<Viewport>& info) { return info.param.name; });
 
 } // namespace
