@@ -159,8 +159,8 @@ void BaseApp::openWindow() {
 void BaseApp::rememberScreenSize() {
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     if (!info) return;
-    screenWidth = info->current_w;
-    screenHeight = info->current_h;
+    desktopWidth = info->current_w;
+    desktopHeight = info->current_h;
 }
 
 bool BaseApp::openInsteadAsAWindow() {
@@ -170,16 +170,16 @@ bool BaseApp::openInsteadAsAWindow() {
 }
 
 bool BaseApp::setVideoMode(uint32_t flags) {
-    const bool full = (flags & SDL_FULLSCREEN) != 0 && screenWidth > 0 && screenHeight > 0;
+    const bool full = (flags & SDL_FULLSCREEN) != 0 && desktopWidth > 0 && desktopHeight > 0;
     const SDL_Surface* surface =
-        SDL_SetVideoMode(full ? screenWidth : width, full ? screenHeight : height, bitsPerPixel, flags);
+        SDL_SetVideoMode(full ? desktopWidth : width, full ? desktopHeight : height, bitsPerPixel, flags);
     if (!surface) {
         std::snprintf(videoFailure, sizeof videoFailure, "%s", SDL_GetError());
         return false;
     }
     videoFlags = flags;
-    windowWidth = surface->w;
-    windowHeight = surface->h;
+    clientWidth = surface->w;
+    clientHeight = surface->h;
     return true;
 }
 
@@ -239,8 +239,8 @@ void BaseApp::onResize(int newWidth, int newHeight) {
     width = newWidth;
     height = newHeight;
     if (!isFullscreen()) {
-        windowWidth = width;
-        windowHeight = height;
+        clientWidth = width;
+        clientHeight = height;
     }
     if (!windowOpen) return;
     applyViewport();
@@ -255,26 +255,26 @@ void BaseApp::onResize(int newWidth, int newHeight) {
 
 // The scissor box keeps whatever ignores the viewport (clears, blits, wide lines) off the bars.
 void BaseApp::applyViewport() {
-    picture = Letterbox::fit(windowWidth, windowHeight, width, height);
-    glViewport(picture.x, picture.y, picture.width, picture.height);
-    if (picture.fills(windowWidth, windowHeight)) {
+    pictureBox = Letterbox::fit(clientWidth, clientHeight, width, height);
+    glViewport(pictureBox.x, pictureBox.y, pictureBox.width, pictureBox.height);
+    if (pictureBox.fills(clientWidth, clientHeight)) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    glScissor(picture.x, picture.y, picture.width, picture.height);
+    glScissor(pictureBox.x, pictureBox.y, pictureBox.width, pictureBox.height);
     glEnable(GL_SCISSOR_TEST);
 }
 
 // Each bar is cleared through its own scissor box; the application's clear colour and scissor
 // come back as they were.
 void BaseApp::clearBars() const {
-    if (picture.fills(windowWidth, windowHeight)) return;
-    const int right = picture.x + picture.width, top = picture.y + picture.height;
+    if (pictureBox.fills(clientWidth, clientHeight)) return;
+    const int right = pictureBox.x + pictureBox.width, top = pictureBox.y + pictureBox.height;
     const Letterbox bars[4] = {
-        {0, 0, picture.x, windowHeight},
-        {right, 0, windowWidth - right, windowHeight},
-        {0, 0, windowWidth, picture.y},
-        {0, top, windowWidth, windowHeight - top},
+        {0, 0, pictureBox.x, clientHeight},
+        {right, 0, clientWidth - right, clientHeight},
+        {0, 0, clientWidth, pictureBox.y},
+        {0, top, clientWidth, clientHeight - top},
     };
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glClearColor(0, 0, 0, 0);

@@ -51,11 +51,11 @@ public:
     int getFps() const { return fps; }
     int getWidth() const { return width; } // the picture's size, pixels
     int getHeight() const { return height; }
-    int getWindowWidth() const { return windowWidth; } // the window's (the screen's in full screen)
-    int getWindowHeight() const { return windowHeight; }
+    int getWindowWidth() const { return clientWidth; } // the window's (the screen's in full screen)
+    int getWindowHeight() const { return clientHeight; }
     // Where the picture is drawn in the window: the viewport, the whole window unless full screen
     // gives it other proportions. Pixel readers read this rectangle.
-    const Letterbox& pictureArea() const { return picture; }
+    const Letterbox& pictureArea() const { return pictureBox; }
     uint32_t getVideoFlags() const { return videoFlags; }
     bool isQuitRequested() const { return quitRequested; }
 
@@ -97,9 +97,9 @@ protected:
     Camera camera;
     bool quitRequested = false;
     int width = 640, height = 480;             // the picture's
-    int windowWidth = 640, windowHeight = 480; // the window's client area
-    int screenWidth = 0, screenHeight = 0;     // the desktop's when SDL started; 0 unknown
-    Letterbox picture;
+    int clientWidth = 640, clientHeight = 480; // the window's client area
+    int desktopWidth = 0, desktopHeight = 0;   // the desktop's when SDL started; 0 unknown
+    Letterbox pictureBox;
     char videoFailure[256] = "";
     int bitsPerPixel = 32;
     bool windowOpen = false;

@@ -50,13 +50,13 @@ public:
     GLuint texture = 0;
 
     void pretendTheScreenIs(int width, int height) {
-        BaseApp::screenWidth = width;
-        BaseApp::screenHeight = height;
+        desktopWidth = width;
+        desktopHeight = height;
     }
     // RGBA rows from the bottom up, of the window's back buffer.
     std::vector<unsigned char> readWindow() const {
-        std::vector<unsigned char> pixels(size_t(windowWidth) * size_t(windowHeight) * 4);
-        glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        std::vector<unsigned char> pixels(size_t(clientWidth) * size_t(clientHeight) * 4);
+        glReadPixels(0, 0, clientWidth, clientHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
     }
 
