@@ -47,6 +47,7 @@ public:
     }
     std::function<void(PictureApp&)> frameScript;
     int frames = 0;
+    int desktopBeforeTheWindow = 0; // when set, the size the desktop is taken to have (a side)
     GLuint texture = 0;
 
     void pretendTheScreenIs(int width, int height) {
@@ -61,6 +62,9 @@ public:
     }
 
 protected:
+    void onPreVideo() override {
+        if (desktopBeforeTheWindow) pretendTheScreenIs(desktopBeforeTheWindow, desktopBeforeTheWindow);
+    }
     void onInit() override {
         glDisable(GL_LIGHTING);
         glDisable(GL_DEPTH_TEST);
@@ -221,6 +225,25 @@ TEST_F(Fullscreen, AModeTheDisplayRefusesLeavesTheWindowAsItWas) {
     EXPECT_FALSE(switched) << "the refusal is reported";
     EXPECT_NE(why.find("40000"), std::string::npos) << "in SDL's words: " << why;
     EXPECT_TRUE(before == after) << "the next frame is drawn as before";
+}
+
+TEST_F(Fullscreen, AFullScreenRefusedAtStartOpensTheWindowInsteadAndSaysSo) {
+    app.setFullscreen(true);
+    app.desktopBeforeTheWindow = 40000;
+    bool full = true;
+    int width = 0;
+    app.frameScript = [&](PictureApp& a) {
+        full = a.isFullscreen() || (SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
+        width = a.getWindowWidth();
+        a.requestQuit();
+    };
+    ::testing::internal::CaptureStderr();
+    app.run();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(full) << "the program runs in a window";
+    EXPECT_EQ(width, pictureWidth) << "of the picture's size";
+    EXPECT_NE(said.find("Full screen refused"), std::string::npos) << "standard error says so: " << said;
+    EXPECT_NE(said.find("40000"), std::string::npos) << "and why: " << said;
 }
 
 } // namespace
