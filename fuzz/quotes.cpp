@@ -1,5 +1,5 @@
-// The quotes file, read by the game application from data/quotes.txt (the fuzz run works in a
-// folder of its own), then both players given a quote.
+// The quotes file of each language, read by the game application from data/quotes.txt or
+// data/quotes_en.txt (the fuzz run works in a folder of its own), then both players given a quote.
 #include "game/GameApp.h"
 #include "support/InputFile.h"
 
@@ -12,6 +12,7 @@ namespace {
 
 class QuoteReader : public GameApp {
 public:
+    using GameApp::language;
     using GameApp::loadQuotes;
     using GameApp::pickQuotes;
 };
@@ -29,8 +30,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputFile::write(data, size, "data/quotes.txt");
-    QuoteReader game;
-    game.loadQuotes();
-    game.pickQuotes();
+    InputFile::write(data, size, "data/quotes_en.txt");
+    for (Language language : {Language::Turkish, Language::English}) {
+        QuoteReader game;
+        game.language = language;
+        game.loadQuotes();
+        game.pickQuotes();
+    }
     return 0;
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-const char* const title = "Zapra 0.2  -  emberfall'06";
-
 const char* const hudTexturePaths[GameApp::hudTextureCount] = {
     "data/blue_lifebar.png", "data/red_lifebar.png", "data/empty_lifebar.png", "data/blue_panel.png",
     "data/red_panel.png",    "data/circle.tga",      "data/logo.png",
@@ -44,6 +42,7 @@ void GameApp::onInit() {
     glDisable(GL_DEPTH_TEST);
 
     std::srand(unsigned(std::time(nullptr))); // quotes and blood marks; play has the world's own
+    language = Settings::instance().language;
     terrain = &Terrain::instance();
     terrain->scanMaps();
     effects = &EffectsManager::instance();
@@ -80,6 +79,8 @@ void GameApp::startSession() {
 void GameApp::beginSession(uint64_t seed, const WorldRules& rules) {
     world.reset(seed, rules);
     recorder.start(Replay::thisGameVersion, seed, world.rules());
+    score = MatchScore(Settings::instance().rounds_to_win);
+    showScore();
 }
 
 void GameApp::loadHudTextures() {
@@ -91,10 +92,10 @@ void GameApp::loadHudTextures() {
 
 void GameApp::buildGui() {
     gui = &Gui::instance();
-    gui->build(this);
+    gui->build(this, language);
     gui->setAmmo(world.players[0].ammo, world.players[1].ammo);
     gui->getMapLabel()->setText(terrain->currentMapPath());
-    announce(title);
+    announce(text(TextId::Title));
 }
 
 void GameApp::onShutdown() {

@@ -7,7 +7,9 @@
 #include "engine/resources/Texture.h"
 #include "game/ComputerPlayer.h"
 #include "game/FrameClock.h"
+#include "game/MatchScore.h"
 #include "game/Screenshot.h"
+#include "game/Texts.h"
 #include "game/TickPacer.h"
 #include "game/audio/SoundSystem.h"
 #include "game/gui/GuiListener.h"
@@ -28,11 +30,6 @@ class GameApp : public BaseApp, public GuiListener, protected DuelWorld {
 public:
     static const int textSize = 256; // speech lines and messages: at most 255 characters
     static const int hudTextureCount = 7;
-    // The message bar's words when the m key silences the game and when it brings the sound back.
-    static constexpr const char* mutedText = "ses kapali (m: ac)";
-    static constexpr const char* unmutedText = "ses acik (m: kapat)";
-    // The message bar's words when Alt+Enter asks for a screen mode that the display refuses.
-    static constexpr const char* screenModeRefusedText = "tam ekran olmadi";
 
     // Layers of the frame, each drawn only while its bit is set in drawnLayers (all are by
     // default); the benchmark leaves some out to find what each costs. The rules run the same.
@@ -88,8 +85,10 @@ protected:
     // Messages: the message bar (printf-style, cut at 255 characters) and the speech lines.
     void announce(const char* format, ...);
     void say(int index, const char* text); // index 0 blue, 1 red; cut at 255 characters
-    void loadQuotes();                     // data/quotes.txt, once
+    void loadQuotes();                     // the language's quotes file, once
     void pickQuotes();                     // both lines from random quotes; unchanged with none
+    const char* text(TextId id) const { return Texts::of(id, language); } // in the game's language
+    void showScore(); // the running score under the message bar, once a round has ended
 
     // Lets the computer play `count` players (0 none, 1 red, 2 both) at skill 1..3.
     void seatComputers(int count, int skill);
@@ -110,6 +109,8 @@ protected:
     std::unique_ptr<Texture> hudTextures[hudTextureCount];
     char speech[2][textSize] = {};
     std::vector<std::string> quotes;
+    Language language = Language::Turkish; // config.ini's, from onInit on
+    MatchScore score;                      // rounds won since the session began
 
     bool howToPlayShown = false;
     bool creditsShown = false;
@@ -132,7 +133,7 @@ protected:
     const World& playedWorld() const override { return world; }
     std::string currentMapText() override;
     void nextMapRequested() override { changeMap(); }
-    void duelNotice(const char* text, bool backToMenu) override;
+    void duelNotice(TextId notice, bool backToMenu) override;
     static double networkClock(); // seconds, for the duel's timeouts
 
 private:
@@ -157,6 +158,7 @@ private:
     void drawShots(float between);
     void drawBonuses(float between);
     void showEvent(const WorldEvent& event);
+    void followScore();  // the world's events since the last call, counted and dropped unshown
     void trackPlayers(); // the effects follow both players' feet
     void showShotFired(const WorldEvent& event);
     void showRoundStart();

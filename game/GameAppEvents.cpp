@@ -31,7 +31,14 @@ void GameApp::showEvents() {
     world.clearEvents();
 }
 
+void GameApp::followScore() {
+    for (int i = 0; i < world.eventCount(); ++i)
+        score.follow(world.events()[i]);
+    world.clearEvents();
+}
+
 void GameApp::showEvent(const WorldEvent& event) {
+    score.follow(event);
     switch (event.kind) {
     case WorldEvent::ShotFired:
         showShotFired(event);
@@ -87,17 +94,26 @@ void GameApp::showRoundStart() {
     gui->setAmmo(world.players[0].ammo, world.players[1].ammo);
     effects->reset();
     sound.playBuzzer();
-    announce("oyun basladi! buyrun zapraun...");
+    announce(text(TextId::RoundStarted));
     pickQuotes();
+    showScore();
 }
 
-// The cheer and the last words; the live tick and state hash for comparing with a replay, and
-// the session written as a replay when config.ini asks for it.
+// The cheer, the last words (the match's when this round won it) and the score; the live tick
+// and state hash for comparing with a replay, and the session written as a replay when
+// config.ini asks for it.
 void GameApp::showRoundWon(int winnerIndex) {
     sound.playCheer();
-    announce("BRAVO!! super zapradun!!!");
-    say(winnerIndex, "eyooooo!!! zapradum!");
-    say(1 - winnerIndex, "aarrrgggghh!");
+    if (score.matchWon()) {
+        const TextId message = winnerIndex == 0 ? TextId::MatchWonByBlue : TextId::MatchWonByRed;
+        announce(text(message), score.wins(winnerIndex), score.wins(1 - winnerIndex));
+        say(winnerIndex, text(TextId::MatchWinnerLine));
+    } else {
+        announce(text(TextId::RoundWon));
+        say(winnerIndex, text(TextId::WinnerLine));
+    }
+    say(1 - winnerIndex, text(TextId::LoserLine));
+    showScore();
     const uint64_t hash = world.stateHash();
     std::printf("round won by %s at tick %" PRIu64 ", state hash %016" PRIx64 "\n",
                 playerNames[winnerIndex & 1], world.ticks(), hash);

@@ -1,4 +1,5 @@
-// The game application's words: the message bar, the players' speech lines and their quotes.
+// The game application's words: the message bar, the players' speech lines and their quotes, the
+// running score; all in the language config.ini chose (game/Texts.h, data/quotes*.txt).
 #include "game/GameApp.h"
 
 #include "engine/resources/DataFile.h"
@@ -13,7 +14,9 @@
 
 namespace {
 
-const char* const quotesPath = "data/quotes.txt";
+const char* quotesPath(Language language) {
+    return language == Language::English ? "data/quotes_en.txt" : "data/quotes.txt";
+}
 
 } // namespace
 
@@ -36,7 +39,8 @@ void GameApp::say(int index, const char* text) {
 // regular one, or beyond DataFile::textLimit bytes, gives no quotes.
 void GameApp::loadQuotes() {
     std::string bytes;
-    if (!DataFile::read(FileLookup::pathToOpen(quotesPath).c_str(), DataFile::textLimit, bytes)) return;
+    if (!DataFile::read(FileLookup::pathToOpen(quotesPath(language)).c_str(), DataFile::textLimit, bytes))
+        return;
     const std::string text = TextLines::withUnixLineEnds(std::move(bytes));
     TextLines lines(text, textSize);
     char piece[textSize];
@@ -46,6 +50,18 @@ void GameApp::loadQuotes() {
         if (piece[length - 1] == '\n') piece[--length] = '\0';
         quotes.emplace_back(piece, length);
     }
+}
+
+// Blue's and red's counts, with the match's length when there is one; nothing before the first
+// round has ended.
+void GameApp::showScore() {
+    char line[textSize] = "";
+    if (score.roundsToWin() > 0)
+        std::snprintf(line, sizeof line, text(TextId::ScoreToWin), score.wins(0), score.wins(1),
+                      score.roundsToWin());
+    else
+        std::snprintf(line, sizeof line, text(TextId::Score), score.wins(0), score.wins(1));
+    gui->setScore(score.anyRoundEnded() ? line : "");
 }
 
 void GameApp::pickQuotes() {

@@ -21,7 +21,7 @@ void GameApp::openDuel() {
     std::string error;
     if (!duel->open(settings.host, settings.send_port, settings.recv_port, error)) {
         std::fprintf(stderr, "network: %s; playing on this keyboard\n", error.c_str());
-        announce("Ag acilamadi: %s", error.c_str());
+        announce(text(TextId::NetworkFailed), error.c_str());
         duel.reset();
         return;
     }
@@ -42,8 +42,8 @@ std::string GameApp::currentMapText() {
     return mapText;
 }
 
-void GameApp::duelNotice(const char* text, bool backToMenu) {
-    announce("%s", text);
+void GameApp::duelNotice(TextId notice, bool backToMenu) {
+    announce("%s", text(notice));
     if (backToMenu && !gui->getMainMenu()->visible) toggleMainMenu();
 }
 

@@ -1,6 +1,8 @@
 // The game application showing a recorded session in its window.
 #include "game/GameApp.h"
 
+#include "game/Settings.h"
+
 #include "game/gui/Gui.h"
 #include "game/replay/ReplayCheck.h"
 #include "game/world/Terrain.h"
@@ -26,14 +28,16 @@ void GameApp::watchReplay(const Replay& watched) {
 void GameApp::startWatching() {
     world.reset(replay->seed, replay->rules);
     replayNext = 0;
+    score = MatchScore(Settings::instance().rounds_to_win);
     const uint64_t start = lastRoundStart(*replay);
     while (world.ticks() < start) {
         feedReplayEntries();
         world.tick();
-        world.clearEvents();
+        followScore(); // the rounds won before the one shown count as they did live
     }
+    showScore();
     gui->showMainMenu(false);
-    announce("Tekrar: Escape ile cikis");
+    announce(text(TextId::WatchingReplay));
 }
 
 // The recording's inputs and maps that belong before the next tick; a map is shown as well.

@@ -4,6 +4,7 @@
 #include "engine/resources/PropertyFile.h"
 #include "game/AddressSettings.h"
 #include "game/Folders.h"
+#include "game/MatchScore.h"
 #include "game/SettingsSource.h"
 
 #include <algorithm>
@@ -50,6 +51,8 @@ int wordWithin(SettingsSource& file, const char* path, const char* key, const ch
 }
 
 const char* const musicModeWords[] = {"once", "loop", "off"}; // in MusicMode's order
+
+const char* const languageWords[] = {"tr", "en"}; // in Language's order
 
 const char* const networkWords[] = {"off", "blue", "red"}; // the network key's word is 1 + the side
 
@@ -113,4 +116,8 @@ void Settings::readFrom(SettingsSource& file, const char* path) {
     record_replays = intWithin(file, path, "record_replays", 0, 1, defaults.record_replays);
     network = wordWithin(file, path, "network", networkWords, int(std::size(networkWords)), 0) - 1;
     network_delay_ms = intWithin(file, path, "network_delay_ms", 0, 1000, defaults.network_delay_ms);
+    language = Language(wordWithin(file, path, "language", languageWords, int(std::size(languageWords)),
+                                   int(defaults.language)));
+    rounds_to_win =
+        intWithin(file, path, "rounds_to_win", 0, MatchScore::maxRoundsToWin, defaults.rounds_to_win);
 }

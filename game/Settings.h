@@ -4,6 +4,7 @@
 // malformed file leaves every field zero, false or empty (the health, computer and sound values at
 // their defaults). An out-of-range or malformed value of those keys falls back to its default with
 // a one-line warning on standard error.
+#include "game/Language.h"
 #include "game/audio/MusicMode.h"
 
 class PropertyFile;
@@ -32,6 +33,9 @@ struct Settings {
     // Network play's input delay in milliseconds, 0..1000 (else 100): a key takes effect this
     // long after it is pressed, on both machines, so that it can reach the peer in time.
     int network_delay_ms = 100;
+    Language language = Language::Turkish; // every text the players see: "tr" or "en"
+    // Rounds that win a match, 0..MatchScore::maxRoundsToWin; 0 (else, with a warning): endless.
+    int rounds_to_win = 0;
 
     // Reads Folders::program().configFile() on the first call (in the browser, then the page's
     // address).

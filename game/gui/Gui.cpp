@@ -1,11 +1,13 @@
 #include "game/gui/Gui.h"
 
+#include "game/Texts.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 struct Gui::PanelLine {
-    const char* text;
+    TextId text;
     float x, y;
     Colour colour;
 };
@@ -17,6 +19,9 @@ const Colour white{1, 1, 1}, red{1, 0, 0}, olive{0.5f, 0.5f, 0}, magenta{1, 0, 1
 // World units to GUI screen units: 20 world units span the screen.
 const float worldToScreen = 0.05f;
 
+// The score's box: its top-left corner just under the message bar's, as high as the bar.
+const float scoreLeft = 0.001f, scoreTop = 0.969f, scoreHeight = 0.029f;
+
 } // namespace
 
 Gui& Gui::instance() {
@@ -24,24 +29,21 @@ Gui& Gui::instance() {
     return *gui;
 }
 
-void Gui::build(GuiListener* newListener) {
+void Gui::build(GuiListener* newListener, Language newLanguage) {
     static const PanelLine creditsLines[panelLabelCount] = {
-        {"Kasip kodlayan:", 0.01f, -0.02f, white}, {"Zapra ekibi", 0.03f, -0.05f, red},
-        {"Niyeki?", 0.01f, -0.08f, white},         {"emberfall'06", 0.03f, -0.11f, olive},
-        {"Nasil?", 0.01f, -0.14f, white},          {"opengl+sdl+fmod", 0.03f, -0.17f, magenta},
-        {"Materyal peki?", 0.01f, -0.2f, white},   {"credits.txt", 0.03f, -0.23f, olive},
+        {TextId::CreditsCodedBy, 0.01f, -0.02f, white}, {TextId::CreditsAuthor, 0.03f, -0.05f, red},
+        {TextId::CreditsWhatFor, 0.01f, -0.08f, white}, {TextId::CreditsWhatForAnswer, 0.03f, -0.11f, olive},
+        {TextId::CreditsHow, 0.01f, -0.14f, white},     {TextId::CreditsHowAnswer, 0.03f, -0.17f, magenta},
+        {TextId::CreditsMaterial, 0.01f, -0.2f, white}, {TextId::CreditsMaterialAnswer, 0.03f, -0.23f, olive},
     };
     static const PanelLine howToLines[panelLabelCount] = {
-        {"Kirmizi adam:", 0.01f, -0.02f, white},
-        {"ok tuslari + p", 0.03f, -0.05f, red},
-        {"Mavi adam:", 0.01f, -0.08f, white},
-        {"w, s, a, d + space", 0.03f, -0.11f, red},
-        {"Ayrica...", 0.01f, -0.14f, white},
-        {"yukariya hizlica basinca ziplar", 0.03f, -0.17f, red},
-        {"havada kombo ziplanabilir", 0.03f, -0.2f, red},
-        {"arada sirada bonus cikar", 0.03f, -0.23f, red},
+        {TextId::HowToRedMan, 0.01f, -0.02f, white},  {TextId::HowToRedKeys, 0.03f, -0.05f, red},
+        {TextId::HowToBlueMan, 0.01f, -0.08f, white}, {TextId::HowToBlueKeys, 0.03f, -0.11f, red},
+        {TextId::HowToAlso, 0.01f, -0.14f, white},    {TextId::HowToJump, 0.03f, -0.17f, red},
+        {TextId::HowToCombo, 0.03f, -0.2f, red},      {TextId::HowToBonus, 0.03f, -0.23f, red},
     };
 
+    language = newLanguage;
     listener = newListener;
     root.setListener(listener);
     root.createFont();
@@ -59,13 +61,14 @@ void Gui::build(GuiListener* newListener) {
     speechLabels[0]->colour = {0, 1, 0};
     speechLabels[1]->colour = red;
     // A neutral text: the game has no web site to name.
-    webLabel = root.addLabel("web: yok", 0.8f, 0.97f);
+    webLabel = root.addLabel(Texts::of(TextId::WebAddress, language), 0.8f, 0.97f);
     webLabel->colour = red;
 
     ammoLabels[0] = std::make_unique<Label>("x 0", 0.11f, 0.05f);
     ammoLabels[1] = std::make_unique<Label>("x 0", 0.95f, 0.05f);
     root.addWidget(ammoLabels[0].get());
     root.addWidget(ammoLabels[1].get());
+    buildScore();
 
     root.setFocus(mainMenu.get());
 }
@@ -75,7 +78,7 @@ std::unique_ptr<Panel> Gui::buildPanel(float width, const PanelLine (&lines)[pan
                                        std::unique_ptr<Label> (&labels)[panelLabelCount]) {
     auto panel = std::make_unique<Panel>(0.62f, 0.6f, width, 0.27f);
     for (int i = 0; i < panelLabelCount; ++i) {
-        labels[i] = std::make_unique<Label>(lines[i].text, lines[i].x, lines[i].y);
+        labels[i] = std::make_unique<Label>(Texts::of(lines[i].text, language), lines[i].x, lines[i].y);
         labels[i]->colour = lines[i].colour;
         panel->addChild(labels[i].get());
     }
@@ -86,16 +89,24 @@ std::unique_ptr<Panel> Gui::buildPanel(float width, const PanelLine (&lines)[pan
 
 void Gui::buildMainMenu() {
     static const struct {
-        const char* text;
+        TextId text;
         float y;
     } items[] = {
-        {"Bombayla Zapra!", -0.031f}, {"Roketle Zapra!", -0.071f}, {"Harita Degistir", -0.111f},
-        {"Nasi oynicam?", -0.151f},   {"Kim yapti?", -0.191f},     {"Cikis", -0.231f},
+        {TextId::MenuBombs, -0.031f},     {TextId::MenuRockets, -0.071f}, {TextId::MenuChangeMap, -0.111f},
+        {TextId::MenuHowToPlay, -0.151f}, {TextId::MenuCredits, -0.191f}, {TextId::MenuExit, -0.231f},
     };
     mainMenu = std::make_unique<ListMenu>(0.4f, 0.63f, 0.22f, 0.3f);
     root.addWidget(mainMenu.get());
     for (const auto& item : items)
-        mainMenu->addItem(item.text, 0.035f, item.y);
+        mainMenu->addItem(Texts::of(item.text, language), 0.035f, item.y);
+}
+
+// Registered last, so it takes the next widget id and leaves every other widget's as it was; it
+// sits under the message bar's left end, where the game draws only sky.
+void Gui::buildScore() {
+    scoreLabel = std::make_unique<BoxedLabel>("", scoreLeft, scoreTop, 0, scoreHeight);
+    root.addWidget(scoreLabel.get());
+    scoreLabel->visible = false;
 }
 
 void Gui::showMessage(const char* text) {
@@ -138,6 +149,17 @@ void Gui::setAmmo(int blue, int red) {
     ammoLabels[0]->setText(text);
     std::snprintf(text, sizeof text, "x %d", red);
     ammoLabels[1]->setText(text);
+}
+
+void Gui::setScore(const char* text) {
+    scoreLabel->setText(text);
+    scoreLabel->box.width = root.getFont().textWidth(text) * Label::fontScale + 2 * scoreLeft;
+    scoreLabel->visible = text[0] != '\0';
+}
+
+void Gui::setHowToKeys(int player, const char* text) {
+    if (player != 0 && player != 1) return;
+    howToLabels[player == 0 ? 3 : 1]->setText(text); // red's keys come first on the panel
 }
 
 void Gui::setSpeech(float x0, float y0, const char* text0, float x1, float y1, const char* text1) {

@@ -1,7 +1,9 @@
 #pragma once
 // The game's one GUI: the message bar, the main menu, the how-to-play and credits panels, the
-// map and web labels, the speech labels and the ammo counters, switched between screens by
-// visibility and focus. The game application is the listener of the menu's choices.
+// map and web labels, the speech labels, the ammo counters and the running score, switched
+// between screens by visibility and focus, all in one language (game/Texts.h). The game
+// application is the listener of the menu's choices.
+#include "game/Language.h"
 #include "game/gui/BoxedLabel.h"
 #include "game/gui/GuiRoot.h"
 #include "game/gui/ListMenu.h"
@@ -20,9 +22,10 @@ public:
     Gui(const Gui&) = delete;
     Gui& operator=(const Gui&) = delete;
 
-    // Creates and registers every widget (GL context current), once; leaves the main menu
-    // visible and focused with its first item highlighted and both panels hidden.
-    void build(GuiListener* listener);
+    // Creates and registers every widget (GL context current), once, with its texts in
+    // `language`; leaves the main menu visible and focused with its first item highlighted, both
+    // panels and the score hidden.
+    void build(GuiListener* listener, Language language = Language::Turkish);
 
     void showMessage(const char* text); // the message bar's text, until the next message
     void toggleMainMenu();              // hides the menu if it holds the focus, else shows it
@@ -34,6 +37,11 @@ public:
 
     // Heads-up display.
     void setAmmo(int blue, int red); // the counters read "x <count>"
+    // The running score's line under the message bar's left end, in a box that fits it; "" hides it.
+    void setScore(const char* text);
+    // The how-to-play panel's line naming player k's keys (0 blue, 1 red); build() gives the
+    // default keys' line.
+    void setHowToKeys(int player, const char* text);
     // Positions in world units (0 to 20) of each line's top-left corner, moved just enough to
     // keep the whole line on the screen; a text that differs from the label's shows for
     // speechSeconds.
@@ -49,6 +57,7 @@ public:
     Panel* getCreditsPanel() const { return creditsPanel.get(); }
     Panel* getHowToPanel() const { return howToPanel.get(); }
     Label* getAmmoLabel(int player) const { return ammoLabels[player].get(); }
+    BoxedLabel* getScoreLabel() const { return scoreLabel.get(); }
     const GuiRoot& getRoot() const { return root; }
 
 private:
@@ -56,6 +65,7 @@ private:
     std::unique_ptr<Panel> buildPanel(float width, const PanelLine (&lines)[panelLabelCount],
                                       std::unique_ptr<Label> (&labels)[panelLabelCount]);
     void buildMainMenu();
+    void buildScore();
     void showPanel(Panel& panel, bool show);
     void placeInsideScreen(Label& label, float x, float y) const; // screen units
 
@@ -69,7 +79,9 @@ private:
     std::unique_ptr<Panel> howToPanel;
     std::unique_ptr<Label> howToLabels[panelLabelCount];
     std::unique_ptr<Label> ammoLabels[2];
+    std::unique_ptr<BoxedLabel> scoreLabel;
     float speechTimers[2] = {};
     GuiRoot root;
     GuiListener* listener = nullptr;
+    Language language = Language::Turkish;
 };

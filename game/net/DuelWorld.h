@@ -2,6 +2,7 @@
 // What a network duel drives: the game's world, through the same path as the game's own inputs
 // (so that they are recorded for the replay and their events shown), and the few things the
 // duel shows the player. The game application implements it; tests implement it over a bare World.
+#include "game/Texts.h"
 #include "game/world/World.h"
 
 #include <string>
@@ -21,6 +22,6 @@ public:
     virtual std::string currentMapText() = 0;
     // Blue's side: red chose the next map from its menu; take it as if chosen here.
     virtual void nextMapRequested() = 0;
-    // A line for the message bar (Turkish); backToMenu when the duel has ended.
-    virtual void duelNotice(const char* text, bool backToMenu) = 0;
+    // A line for the message bar, in the game's language; backToMenu when the duel has ended.
+    virtual void duelNotice(TextId text, bool backToMenu) = 0;
 };

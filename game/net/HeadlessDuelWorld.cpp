@@ -24,8 +24,8 @@ void HeadlessDuelWorld::runTick() {
     hashes.push_back(bare.stateHash());
 }
 
-void HeadlessDuelWorld::duelNotice(const char* text, bool backToMenu) {
-    notices.push_back(text);
+void HeadlessDuelWorld::duelNotice(TextId text, bool backToMenu) {
+    notices.push_back(Texts::of(text, Language::Turkish));
     backAtMenu = backAtMenu || backToMenu;
 }
 

@@ -10,7 +10,7 @@ class HeadlessDuelWorld : public DuelWorld {
 public:
     World bare;
     std::string mapText;              // the map this side shows (blue's is played)
-    std::vector<std::string> notices; // the message bar's lines, in order
+    std::vector<std::string> notices; // the message bar's lines (Turkish), in order
     bool backAtMenu = false;          // a notice ended the duel
     int mapRequests = 0;
     int inputsApplied = 0;
@@ -24,7 +24,7 @@ public:
     const World& playedWorld() const override { return bare; }
     std::string currentMapText() override { return mapText; }
     void nextMapRequested() override { ++mapRequests; }
-    void duelNotice(const char* text, bool backToMenu) override;
+    void duelNotice(TextId text, bool backToMenu) override;
     bool noticed(const std::string& text) const;
 
 private:

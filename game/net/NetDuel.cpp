@@ -7,28 +7,25 @@ namespace {
 
 const char* const sideNames[2] = {"blue", "red"};
 
-// The message bar's texts (Turkish, in the font's plain letters).
-const char* const waitingText = "Rakip bekleniyor...";
-const char* const resumedText = "Rakip yetisti, oyun suruyor.";
+// The message bar's texts (game/Texts.h).
+const TextId waitingText = TextId::PeerWaiting;
+const TextId resumedText = TextId::PeerResumed;
 } // namespace
 
 // Why a duel ended: the message bar's text and a line for standard output.
 struct NetDuel::Ending {
-    const char* notice;
+    TextId notice;
     const char* log;
 };
 
 namespace {
 
-const NetDuel::Ending leftText = {"Rakip oyundan cikti.", "the peer left"};
-const NetDuel::Ending silentText = {"Rakipten ses yok, duello bitti.", "the peer went silent"};
-const NetDuel::Ending desyncText = {"Iki oyun ayristi (dunyalar tutmuyor), tur bitti.", "the worlds differ"};
-const NetDuel::Ending sameSideText = {"Rakip de ayni rengi oynuyor: config.ini'de network'u degistirin.",
-                                      "the peer plays the same side"};
-const NetDuel::Ending brokenText = {"Rakipten bozuk mesaj geldi, duello bitti.",
-                                    "the peer sent a broken message"};
-const char* const startedText[2] = {"Rakip geldi! Sen maviyi oynuyorsun.",
-                                    "Rakip geldi! Sen kirmiziyi oynuyorsun."};
+const NetDuel::Ending leftText = {TextId::PeerLeft, "the peer left"};
+const NetDuel::Ending silentText = {TextId::PeerSilent, "the peer went silent"};
+const NetDuel::Ending desyncText = {TextId::WorldsDiffer, "the worlds differ"};
+const NetDuel::Ending sameSideText = {TextId::PeerPlaysSameSide, "the peer plays the same side"};
+const NetDuel::Ending brokenText = {TextId::PeerSentBrokenMessage, "the peer sent a broken message"};
+const TextId startedText[2] = {TextId::PlayingBlue, TextId::PlayingRed};
 
 uint64_t randomSeed() {
     return uint64_t(NetLink::randomSession()) << 32 | NetLink::randomSession();

@@ -354,6 +354,32 @@ std::string lineAfter(const std::string& text, const std::string& prefix) {
     return text.substr(from, text.find('\n', from) - from);
 }
 
+// Under the left end of the message bar, where the score's box stands once a round has ended.
+int scoreBoxPixels(const ScreenCapture& shot) {
+    return shot.count(2, 21, 150, 35, menuGreen);
+}
+
+// language = en and a match of one round of one hit: the English menu, then the computer's win
+// ends the match and the score shows under the message bar.
+TEST_F(EndToEnd, AnEnglishMatchOfOneRoundEndsWithTheScoreShown) {
+    const auto folder =
+        flatFolder(std::string(windowedConfig) +
+                   "cpu_players = 1\ncpu_skill = 3\nstart_health = 0\nlanguage = en\nrounds_to_win = 1\n");
+    start(*folder);
+    if (HasFatalFailure()) return;
+    const ScreenCapture menu = capture("english-menu");
+    EXPECT_GT(menuBoxPixels(menu), 0) << "the menu is up";
+    EXPECT_EQ(scoreBoxPixels(menu), 0) << "no score before a round has ended";
+    keys("Return"); // "Zap with bombs!"
+    ASSERT_TRUE(waitForOutput("red (computer) won the round", 120000))
+        << "one hit decides: " << game->process().standardOutput();
+    pause(500);
+    const ScreenCapture won = capture("english-match-won");
+    EXPECT_GT(scoreBoxPixels(won), 300) << "the score's box under the message bar";
+    keys("Escape");
+    quitThroughTheMenu();
+}
+
 TEST_F(EndToEnd, AComputerRoundIsRecordedAndItsReplayChecksToTheLiveEnd) {
     const auto folder =
         flatFolder(std::string(windowedConfig) + "cpu_players = 2\ncpu_skill = 3\nrecord_replays = 1\n");

@@ -18,6 +18,7 @@ public:
     using GameApp::effects;
     using GameApp::feedMap;
     using GameApp::howToPlayShown;
+    using GameApp::language;
     using GameApp::loadQuotes;
     using GameApp::logoClock;
     using GameApp::onInit;
@@ -27,6 +28,7 @@ public:
     using GameApp::runFrame;
     using GameApp::runTick;
     using GameApp::say;
+    using GameApp::score;
     using GameApp::seatComputers;
     using GameApp::sound;
     using GameApp::speech;

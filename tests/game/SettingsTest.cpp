@@ -160,3 +160,56 @@ TEST_P(SoundSettings, BadValuesFallBackWithAWarning) {
 INSTANTIATE_TEST_SUITE_P(Table, SoundSettings, ::testing::ValuesIn(soundCases), CaseName());
 
 } // namespace
+
+namespace {
+
+// The language and the match length: an unknown language speaks Turkish, a match length that is
+// negative or no number is endless; each with a warning.
+struct MatchCase {
+    const char* name;
+    const char* text;
+    Language language;
+    int roundsToWin;
+    const char* warnings; // "" for none; each line follows the file's path and ": "
+};
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const MatchCase matchCases[] = {
+    {"missing keys give Turkish and endless rounds", "scrw = 800\n", Language::Turkish, 0, ""},
+    {"English and matches of three", "language = en\nrounds_to_win = 3\n", Language::English, 3, ""},
+    {"Turkish said outright, endless said outright", "language = tr\nrounds_to_win = 0\n", Language::Turkish,
+     0, ""},
+    {"the longest match", "rounds_to_win = 99\n", Language::Turkish, 99, ""},
+    {"an unknown language", "language = fr\n", Language::Turkish, 0,
+     "language = fr is not one of tr, en; using tr\n"},
+    {"a language in capitals", "language = EN\n", Language::Turkish, 0,
+     "language = EN is not one of tr, en; using tr\n"},
+    {"a negative match length", "rounds_to_win = -2\n", Language::Turkish, 0,
+     "rounds_to_win = -2 is not within 0..99; using 0\n"},
+    {"a match length that is no number", "rounds_to_win = three\n", Language::Turkish, 0,
+     "rounds_to_win = three is not within 0..99; using 0\n"},
+    {"a match length with a fraction", "rounds_to_win = 2.5\n", Language::Turkish, 0,
+     "rounds_to_win = 2.5 is not within 0..99; using 0\n"},
+    {"a match too long to show", "rounds_to_win = 100\n", Language::Turkish, 0,
+     "rounds_to_win = 100 is not within 0..99; using 0\n"},
+};
+
+class MatchSettings : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(MatchSettings, BadValuesFallBackWithAWarning) {
+    const MatchCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.write("config.ini", c.text);
+    Settings settings;
+    const std::string warnings = readWarnings(settings, path);
+    EXPECT_EQ(settings.language, c.language) << "the language the game speaks";
+    EXPECT_EQ(settings.rounds_to_win, c.roundsToWin) << "the rounds that win a match";
+    EXPECT_EQ(warnings, warningOf(path, c.warnings)) << "one warning line per bad value";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MatchSettings, ::testing::ValuesIn(matchCases), CaseName());
+
+} // namespace

@@ -28,7 +28,7 @@ for run in a b; do
 done
 
 sample=(logo.png circle.tga brightdot2.bmp smoke2.tga fx/fireball_5.png font.glf explosion.shader
-        msltrail.part tepeler.map maps/kanyon.deco maps/rock_ground.png quotes.txt credits.txt icons/zapra-48.png
+        msltrail.part tepeler.map maps/kanyon.deco maps/rock_ground.png quotes.txt quotes_en.txt credits.txt icons/zapra-48.png
         tris.md2 blue.bmp vehicle.obj sound/fire.wav sound/met3.ogg)
 status=0
 for f in "${sample[@]}"; do

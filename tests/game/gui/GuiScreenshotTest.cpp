@@ -46,25 +46,36 @@ int reddishPixels(const std::vector<uint8_t>& frame, float left, float right, fl
     return count;
 }
 
-TEST(GuiScreenshots, SavesTheMenuAndEachPanelInTheShippedFont) {
+// The menu, the credits and the how-to-play panel in `language`, saved as gui-<screen><suffix>.png,
+// with the score shown under the message bar.
+void saveScreens(Language language, const char* score, const std::string& suffix) {
     if (!std::ifstream("data/font.glf")) GTEST_SKIP() << "data/font.glf is not there yet";
     ASSERT_NO_FATAL_FAILURE(GlWindow::ensureOpen()) << "a GL window is needed";
     Gui gui;
-    gui.build(nullptr);
+    gui.build(nullptr, language);
     ASSERT_TRUE(gui.getRoot().getFont().hasGlyphs()) << "the shipped font loads";
     gui.setAmmo(10, 10);
     gui.getMapLabel()->setText("data/ova.map");
     gui.showMessage("Zapra 0.2  -  emberfall'06");
+    gui.setScore(score);
     gui.setSpeech(3, 5, "merhaba!", 17, 4.5f, "hazir misin?");
 
-    const std::vector<uint8_t> menu = shoot(gui, "gui-menu");
+    const std::vector<uint8_t> menu = shoot(gui, "gui-menu" + suffix);
     EXPECT_GT(reddishPixels(menu, 0.435f, 0.585f, 0.57f, 0.6f), 20)
         << "the first menu item's text shows in the highlight colour";
     gui.showCredits(true);
-    shoot(gui, "gui-credits");
+    shoot(gui, "gui-credits" + suffix);
     gui.showCredits(false);
     gui.showHowToPlay(true);
-    shoot(gui, "gui-howto");
+    shoot(gui, "gui-howto" + suffix);
+}
+
+TEST(GuiScreenshots, SavesTheMenuAndEachPanelInTheShippedFont) {
+    saveScreens(Language::Turkish, "Mavi 2 - 1 Kirmizi", "");
+}
+
+TEST(GuiScreenshots, SavesTheEnglishMenuAndPanels) {
+    saveScreens(Language::English, "Blue 2 - 1 Red  (first to 3)", "-en");
 }
 
 } // namespace

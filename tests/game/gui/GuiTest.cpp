@@ -51,7 +51,7 @@ TEST_F(BuiltGui, RegistersEveryWidgetInDrawingOrder) {
     const std::vector<Widget*> expected = {gui.getDebugLabel(), gui.getCreditsPanel(), gui.getHowToPanel(),
                                            gui.getMainMenu(),   gui.getSpeechLabel(0), gui.getSpeechLabel(1),
                                            gui.getMapLabel(),   gui.getWebLabel(),     gui.getAmmoLabel(0),
-                                           gui.getAmmoLabel(1)};
+                                           gui.getAmmoLabel(1), gui.getScoreLabel()};
     EXPECT_EQ(gui.getRoot().getWidgets(), expected) << "registration order is drawing order";
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(expected[i]->id, int(i)) << "ids follow registration";

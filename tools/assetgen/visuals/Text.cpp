@@ -1,6 +1,7 @@
-// quotes.txt (the players' round-start taunts) and credits.txt (where every asset comes from).
-// Quotes are plain ASCII Turkish, one per line, short enough for one speech line: the label does not
-// wrap and, beside the right-hand player, only a few characters fit before the window's edge.
+// quotes.txt and quotes_en.txt (the players' round-start taunts in Turkish and in English) and
+// credits.txt (where every asset comes from). Quotes are plain ASCII, one per line, short enough
+// for one speech line: the label does not wrap and, beside the right-hand player, only a few
+// characters fit before the window's edge.
 #include "common/Files.h"
 #include "generators.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-const char* const quotes[] = {
+const char* const turkishQuotes[] = {
     "Hazir misin? Geliyorum!",
     "Bu sefer kacamazsin!",
     "Roketim seni ozledi.",
@@ -47,9 +48,49 @@ const char* const quotes[] = {
     "Namlum hala sicak.",
 };
 
+// Written for the English game in the same spirit: boasts, dares and artillery banter.
+const char* const englishQuotes[] = {
+    "Ready or not, here I come!",
+    "No running this time!",
+    "My rocket missed you.",
+    "Aim, fire, repeat!",
+    "I brought you a present!",
+    "Duck, it's raining bombs!",
+    "Not your lucky day.",
+    "Nice view from up here.",
+    "One, two, three... zap!",
+    "Take cover, take cover!",
+    "This bomb has your name.",
+    "Plenty of ammo, no patience.",
+    "Run if you can!",
+    "Did you skip practice?",
+    "Come on, don't be shy!",
+    "Bombs on the way!",
+    "This hill is mine!",
+    "Start praying.",
+    "A sure hit!",
+    "Boom day today!",
+    "Watch your back!",
+    "Go on, take a shot.",
+    "Zapping time!",
+    "Smoke won't hide you.",
+    "Now that's gunnery.",
+    "Even the birds flew off.",
+    "I fire, you hop.",
+    "I know this map by heart.",
+    "Hold your breath!",
+    "Now watch this!",
+    "Right in my sights.",
+    "I won't miss this time.",
+    "Get ready to lie down!",
+    "Relax, it's only a rocket.",
+    "Smell the gunpowder?",
+    "My barrel is still hot.",
+};
+
 const size_t longestQuote = 28;
 
-std::string quotesText() {
+template <size_t count> std::string quotesText(const char* const (&quotes)[count]) {
     std::string s;
     for (const char* q : quotes) {
         std::string line = q;
@@ -113,6 +154,7 @@ maps/*.png          clouds, trees, pines, rocks, cacti, sun, moon and stars, dra
 Text
 ----
 quotes.txt          round-start taunts, written by the team in Turkish (plain ASCII letters)
+quotes_en.txt       the same kind of taunts, written by the team in English
 credits.txt         this file
 
 Character and meshes (models family of the generator)
@@ -185,6 +227,7 @@ org.
 } // namespace
 
 void generateText(const GenContext& ctx) {
-    writeText(ctx.dataDir + "/quotes.txt", quotesText());
+    writeText(ctx.dataDir + "/quotes.txt", quotesText(turkishQuotes));
+    writeText(ctx.dataDir + "/quotes_en.txt", quotesText(englishQuotes));
     writeText(ctx.dataDir + "/credits.txt", credits);
 }

@@ -1,0 +1,88 @@
+#include "game/Texts.h"
+
+namespace {
+
+struct Row {
+    TextId id;
+    const char* turkish;
+    const char* english;
+};
+
+// Turkish in plain ASCII letters, as the font has them. The title, the credits' names and the
+// keys read the same in both languages.
+constexpr Row rows[] = {
+    {TextId::Title, "Zapra 0.2  -  emberfall'06", "Zapra 0.2  -  emberfall'06"},
+    {TextId::MenuBombs, "Bombayla Zapra!", "Zap with bombs!"},
+    {TextId::MenuRockets, "Roketle Zapra!", "Zap with rockets!"},
+    {TextId::MenuChangeMap, "Harita Degistir", "Change map"},
+    {TextId::MenuHowToPlay, "Nasi oynicam?", "How do I play?"},
+    {TextId::MenuCredits, "Kim yapti?", "Who made it?"},
+    {TextId::MenuExit, "Cikis", "Exit"},
+    {TextId::CreditsCodedBy, "Kasip kodlayan:", "Sweated over the code:"},
+    {TextId::CreditsAuthor, "Zapra ekibi", "the Zapra team"},
+    {TextId::CreditsWhatFor, "Niyeki?", "What for?"},
+    {TextId::CreditsWhatForAnswer, "emberfall'06", "emberfall'06"},
+    {TextId::CreditsHow, "Nasil?", "How?"},
+    {TextId::CreditsHowAnswer, "opengl+sdl+fmod", "opengl+sdl+fmod"},
+    {TextId::CreditsMaterial, "Materyal peki?", "And the material?"},
+    {TextId::CreditsMaterialAnswer, "credits.txt", "credits.txt"},
+    {TextId::HowToRedMan, "Kirmizi adam:", "Red man:"},
+    {TextId::HowToRedKeys, "ok tuslari + p", "arrow keys + p"},
+    {TextId::HowToBlueMan, "Mavi adam:", "Blue man:"},
+    {TextId::HowToBlueKeys, "w, s, a, d + space", "w, s, a, d + space"},
+    {TextId::HowToAlso, "Ayrica...", "Also..."},
+    {TextId::HowToJump, "yukariya hizlica basinca ziplar", "tap up twice quickly to jump"},
+    {TextId::HowToCombo, "havada kombo ziplanabilir", "combo jumps work in the air"},
+    {TextId::HowToBonus, "arada sirada bonus cikar", "a bonus drops now and then"},
+    {TextId::WebAddress, "web: yok", "web: none"},
+    {TextId::ArrowKeys, "ok tuslari", "arrow keys"},
+    {TextId::RoundStarted, "oyun basladi! buyrun zapraun...", "the game is on! go ahead and zap..."},
+    {TextId::RoundWon, "BRAVO!! super zapradun!!!", "BRAVO!! super zap!!!"},
+    {TextId::WinnerLine, "eyooooo!!! zapradum!", "yeeeeah!!! zapped you!"},
+    {TextId::LoserLine, "aarrrgggghh!", "aarrrgggghh!"},
+    {TextId::MatchWonByBlue, "MAC BITTI!! Mavi %d - %d kazandi!!!", "MATCH OVER!! Blue wins %d - %d!!!"},
+    {TextId::MatchWonByRed, "MAC BITTI!! Kirmizi %d - %d kazandi!!!", "MATCH OVER!! Red wins %d - %d!!!"},
+    {TextId::MatchWinnerLine, "sampiyon benim!!!", "champion of the hill!!!"},
+    {TextId::Score, "Mavi %d - %d Kirmizi", "Blue %d - %d Red"},
+    {TextId::ScoreToWin, "Mavi %d - %d Kirmizi  (%d alan kazanir)", "Blue %d - %d Red  (first to %d)"},
+    {TextId::SoundMuted, "ses kapali (m: ac)", "sound off (m: on)"},
+    {TextId::SoundOn, "ses acik (m: kapat)", "sound on (m: off)"},
+    {TextId::FullScreenRefused, "tam ekran olmadi", "full screen was refused"},
+    {TextId::WatchingReplay, "Tekrar: Escape ile cikis", "Replay: Escape leaves"},
+    {TextId::NetworkFailed, "Ag acilamadi: %s", "The network did not open: %s"},
+    {TextId::PeerWaiting, "Rakip bekleniyor...", "Waiting for the opponent..."},
+    {TextId::PeerResumed, "Rakip yetisti, oyun suruyor.", "The opponent caught up, play goes on."},
+    {TextId::PeerLeft, "Rakip oyundan cikti.", "The opponent left the game."},
+    {TextId::PeerSilent, "Rakipten ses yok, duello bitti.", "No word from the opponent, the duel is over."},
+    {TextId::WorldsDiffer, "Iki oyun ayristi (dunyalar tutmuyor), tur bitti.",
+     "The two games parted (the worlds differ), round over."},
+    {TextId::PeerPlaysSameSide, "Rakip de ayni rengi oynuyor: config.ini'de network'u degistirin.",
+     "The opponent plays the same colour: change network in config.ini."},
+    {TextId::PeerSentBrokenMessage, "Rakipten bozuk mesaj geldi, duello bitti.",
+     "The opponent sent a broken message, the duel is over."},
+    {TextId::PlayingBlue, "Rakip geldi! Sen maviyi oynuyorsun.", "The opponent is here! You play blue."},
+    {TextId::PlayingRed, "Rakip geldi! Sen kirmiziyi oynuyorsun.", "The opponent is here! You play red."},
+};
+
+// Row k holds text k, so a lookup is an index.
+constexpr bool everyIdInItsRow() {
+    int k = 0;
+    for (const Row& row : rows)
+        if (int(row.id) != k++) return false;
+    return k == Texts::count;
+}
+static_assert(everyIdInItsRow(), "one row for every TextId, in the order of the enum");
+
+} // namespace
+
+const char* Texts::of(TextId id, Language language) {
+    const int k = int(id);
+    if (k < 0 || k >= count) return "";
+    switch (language) {
+    case Language::Turkish:
+        return rows[k].turkish;
+    case Language::English:
+        return rows[k].english;
+    }
+    return "";
+}

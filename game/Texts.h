@@ -1,0 +1,74 @@
+#pragma once
+// Every text the game shows its players, in each language it speaks, looked up by an id: menu
+// items, panel lines, the message bar's announcements and notices, the score and the players'
+// fixed speech lines. The round-start quotes are data files of their own (data/quotes.txt,
+// data/quotes_en.txt). A text that holds printf conversions holds the same ones, in the same
+// order, in every language (the comment beside its id names them).
+#include "game/Language.h"
+
+enum class TextId {
+    Title,
+    // Main menu, in item order.
+    MenuBombs,
+    MenuRockets,
+    MenuChangeMap,
+    MenuHowToPlay,
+    MenuCredits,
+    MenuExit,
+    // Credits panel, in line order.
+    CreditsCodedBy,
+    CreditsAuthor,
+    CreditsWhatFor,
+    CreditsWhatForAnswer,
+    CreditsHow,
+    CreditsHowAnswer,
+    CreditsMaterial,
+    CreditsMaterialAnswer,
+    // How-to-play panel, in line order.
+    HowToRedMan,
+    HowToRedKeys,
+    HowToBlueMan,
+    HowToBlueKeys,
+    HowToAlso,
+    HowToJump,
+    HowToCombo,
+    HowToBonus,
+    WebAddress,
+    ArrowKeys, // the four arrow keys, when they are a player's walk and aim keys
+    // Rounds and matches.
+    RoundStarted,
+    RoundWon,
+    WinnerLine,
+    LoserLine,
+    MatchWonByBlue, // %d %d: blue's rounds, red's
+    MatchWonByRed,  // %d %d: red's rounds, blue's
+    MatchWinnerLine,
+    Score,      // %d %d: blue's rounds, red's
+    ScoreToWin, // %d %d %d: blue's rounds, red's, the rounds that win a match
+    // Notices.
+    SoundMuted,
+    SoundOn,
+    FullScreenRefused,
+    WatchingReplay,
+    NetworkFailed, // %s: why
+    PeerWaiting,
+    PeerResumed,
+    PeerLeft,
+    PeerSilent,
+    WorldsDiffer,
+    PeerPlaysSameSide,
+    PeerSentBrokenMessage,
+    PlayingBlue,
+    PlayingRed,
+    Count
+};
+
+class Texts {
+public:
+    static const int count = int(TextId::Count);
+    static const int languageCount = 2;
+
+    // The text of `id` in `language`: never null, never empty. An id or language out of range
+    // gives "".
+    static const char* of(TextId id, Language language);
+};
