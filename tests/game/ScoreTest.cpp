@@ -5,7 +5,10 @@
 // its game starts with.
 #include "CombatGame.h"
 
+#include "engine/resources/DataFile.h"
 #include "game/Settings.h"
+#include "game/replay/ComputerRound.h"
+#include "support/GlWindow.h"
 
 #include <algorithm>
 
@@ -149,6 +152,32 @@ TEST_F(EnglishGameTest, SpeaksEnglishInTheMenuPanelsMessagesSpeechAndScore) {
     winRound(1);
     EXPECT_STREQ(message(), "MATCH OVER!! Red wins 2 - 0!!!");
     EXPECT_STREQ(game->speech[1], "champion of the hill!!!");
+}
+
+// A recording of two rounds: the computer's round, then a rocket round started once it was won.
+// The viewer plays the first unseen and shows the second with the first one's winner counted.
+TEST(WatchedReplayScore, ShowsTheRoundsWonBeforeTheRoundItShows) {
+    if (Gui::instance().getMainMenu()) GTEST_SKIP() << "another game already built the GUI in this process";
+    std::string map;
+    ASSERT_TRUE(DataFile::read("data/tepeler.map", DataFile::textLimit, map));
+    Replay replay = recordComputerRound(77, map, BombRound, 3, 120 * 600);
+    ASSERT_NE(replay.winner, -1) << "the computers finish the round";
+    ReplayEntry nextRound;
+    nextRound.tick = replay.endTick;
+    nextRound.input = WorldInput::startRound(RocketRound);
+    replay.entries.push_back(nextRound);
+    replay.endTick += 120;
+
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_NO_FATAL_FAILURE(GlWindow::ensureOpen());
+    OpenGame* viewer = new OpenGame; // left to the end of the process, as the GUI it builds
+    viewer->watchReplay(replay);
+    viewer->onInit();
+    viewer->frames(2);
+    const BoxedLabel& score = *viewer->theGui().getScoreLabel();
+    EXPECT_TRUE(score.visible) << "a round had ended before the one shown";
+    EXPECT_STREQ(score.getText(), replay.winner == 0 ? "Mavi 1 - 0 Kirmizi" : "Mavi 0 - 1 Kirmizi");
+    EXPECT_EQ(viewer->state, Playing) << "the second round is being shown";
 }
 
 } // namespace
