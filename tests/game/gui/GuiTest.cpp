@@ -80,6 +80,17 @@ TEST_F(BuiltGui, MenuAndPanelsHoldTheirTexts) {
     EXPECT_STREQ(gui.getDebugLabel()->getText(), "debugLabel()");
 }
 
+TEST_F(BuiltGui, EachPlayersKeyLineOnTheHowToPanelCanBeReplaced) {
+    const auto& howTo = gui.getHowToPanel()->getChildren();
+    gui.setHowToKeys(0, "j, k, i, l + b");
+    gui.setHowToKeys(1, "keypad 4 6 8 5 + 0");
+    gui.setHowToKeys(2, "nobody's");
+    EXPECT_STREQ(static_cast<const Label&>(*howTo[3]).getText(), "j, k, i, l + b") << "blue's line";
+    EXPECT_STREQ(static_cast<const Label&>(*howTo[1]).getText(), "keypad 4 6 8 5 + 0") << "red's line";
+    for (size_t i : {0u, 2u, 4u, 5u, 6u, 7u})
+        EXPECT_STRNE(static_cast<const Label&>(*howTo[i]).getText(), "nobody's") << "line " << i << " stays";
+}
+
 TEST_F(BuiltGui, ArrowsAndReturnReachTheListenerFromTheMenu) {
     gui.keyDown(SDLK_DOWN);
     gui.keyDown(SDLK_DOWN);
