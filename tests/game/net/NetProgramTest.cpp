@@ -33,6 +33,18 @@ void pause(int ms) {
 }
 
 // Waits until `text` appears in what the copy printed, for at most `seconds`.
+// The running score's box under the left end of the message bar of a 400 x 300 window: its
+// green and the white of its text.
+const int scoreBox[4] = {1, 10, 90, 17};
+int scoreBoxPixels(const ScreenCapture& shot) {
+    return shot.count(scoreBox[0], scoreBox[1], scoreBox[2], scoreBox[3],
+                      [](int r, int g, int b) { return g > r + 40 && g > b + 40 && g < 160; });
+}
+int scoreTextPixels(const ScreenCapture& shot) {
+    return shot.count(scoreBox[0], scoreBox[1], scoreBox[2], scoreBox[3],
+                      [](int r, int g, int b) { return r > 180 && g > 180 && b > 180; });
+}
+
 bool waitForOutput(ChildProcess& game, const std::string& text, int seconds) {
     for (int waited = 0; waited < seconds * 10; ++waited) {
         if (game.standardOutput().find(text) != std::string::npos) return true;
@@ -77,6 +89,15 @@ struct Copy {
                                     << " starts; stderr: " << run->process().standardError();
     }
     ChildProcess& game() { return run->process(); }
+    // The screen once the score shows under the message bar (the frame after the round's end),
+    // or as it is after 5 s.
+    ScreenCapture captureWithScore(const std::string& path) {
+        for (int waited = 0;; waited += 200) {
+            ScreenCapture shot(display, path);
+            if (scoreBoxPixels(shot) > 0 || waited >= 5000) return shot;
+            pause(200);
+        }
+    }
     std::string output() { return run->process().standardOutput(); }
     void key(const std::string& keys) {
         display.run("xdotool windowfocus --sync " + run->windowId() + " key --delay 150 " + keys);
@@ -154,8 +175,11 @@ TEST(NetworkProgram, TwoCopiesPlayTheSameRoundWhileAThirdPortSpraysDatagrams) {
     }
     duel.expectSameRoundEnd();
     duel.expectSameReplays();
-    ScreenCapture(duel.copies[0].display, screenshotDir + "/network-blue-round-won.png");
-    ScreenCapture(duel.copies[1].display, screenshotDir + "/network-red-round-won.png");
+    const ScreenCapture blueShot = duel.copies[0].captureWithScore(screenshotDir + "/network-blue-round-won.png");
+    const ScreenCapture redShot = duel.copies[1].captureWithScore(screenshotDir + "/network-red-round-won.png");
+    EXPECT_GT(scoreBoxPixels(blueShot), 0) << "blue shows the score once the round has ended";
+    EXPECT_EQ(scoreBoxPixels(redShot), scoreBoxPixels(blueShot)) << "red shows the same score's box";
+    EXPECT_EQ(scoreTextPixels(redShot), scoreTextPixels(blueShot)) << "with the same score in it";
     duel.quitBoth();
     EXPECT_NE(duel.copies[0].output().find("wrong sender"), std::string::npos)
         << "blue counted the stranger's datagrams: " << duel.copies[0].output();
