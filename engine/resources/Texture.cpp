@@ -9,6 +9,7 @@
 
 #include <GL/glu.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -123,6 +124,7 @@ bool Texture::upload() {
     SDL_Surface* image = loadImage();
     if (!image) return false;
     uploadSurface(image);
+    findNonZeroTexels(image);
     SDL_FreeSurface(image);
     TextureManager::instance().add(upperPath, int32_t(textureId));
     return true;
@@ -178,6 +180,41 @@ void Texture::uploadSurface(SDL_Surface* image) {
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), image->w, image->h, 0, format,
                      GL_UNSIGNED_BYTE, image->pixels);
     }
+}
+
+// Rows run bottom first here, as uploaded.
+void Texture::findNonZeroTexels(const SDL_Surface* image) {
+    imageWidth = image->w, imageHeight = image->h;
+    const int bytes = image->format->BytesPerPixel;
+    for (int row = 0; row < image->h; ++row) {
+        const uint8_t* texel = static_cast<const uint8_t*>(image->pixels) + row * image->pitch;
+        for (int x = 0; x < image->w; ++x, texel += bytes) {
+            if (std::all_of(texel, texel + bytes, [](uint8_t channel) { return channel == 0; })) continue;
+            if (nonZeroRight < 0) nonZeroLeft = nonZeroRight = x, nonZeroBottom = row;
+            nonZeroLeft = std::min(nonZeroLeft, x), nonZeroRight = std::max(nonZeroRight, x);
+            nonZeroTop = row;
+        }
+    }
+}
+
+// Mipmap level k averages blocks of 2^k texels, so its non-zero texels lie within 2^k of the
+// image's; linear filtering at that level reaches one of its texels (2^k) further. The GL picks
+// a level near log2(texelsPerPixel); allowing one level more, the margin is 4 x the power of two
+// at or above texelsPerPixel (at least 1).
+Texture::Area Texture::reachOfNonZero(float texelsPerPixel) const {
+    Area whole;
+    // The GL's own rescaling of other sizes to powers of two would spread them further.
+    const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    if (nonZeroRight < 0 || !powerOfTwo(imageWidth) || !powerOfTwo(imageHeight)) return whole;
+    int power = 1;
+    while (float(power) < texelsPerPixel && power < 1 << 20)
+        power *= 2;
+    const int margin = 4 * power;
+    const int left = nonZeroLeft - margin, right = nonZeroRight + 1 + margin;
+    const int bottom = nonZeroBottom - margin, top = nonZeroTop + 1 + margin;
+    if (left <= 0 || bottom <= 0 || right >= imageWidth || top >= imageHeight) return whole;
+    const float w = float(imageWidth), h = float(imageHeight);
+    return {float(left) / w, float(bottom) / h, float(right) / w, float(top) / h};
 }
 
 void Texture::begin() {

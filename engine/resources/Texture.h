@@ -15,12 +15,17 @@ class Texture {
 public:
     static const int pathSize = 255; // holds 254 characters; longer paths fail to load
 
+    // A rectangle in texture coordinates: s rightwards, t upwards, 0..1 across the picture.
+    struct Area {
+        float s0 = 0, t0 = 0, s1 = 1, t1 = 1;
+    };
+
     explicit Texture(const char* path);
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     ~Texture();
 
-    void setMipmaps(bool on);    // upload parameters: effective only at a real (uncached) upload
+    void setMipmaps(bool on); // upload parameters: effective only at a real (uncached) upload
     void setWrapS(GLenum mode);
     void setWrapT(GLenum mode);
 
@@ -32,16 +37,26 @@ public:
     bool isShader() const { return shader; }
     int stageCount() const { return stages; }
     ShaderStage& stage(int index); // 0 <= index < stageCount()
+    // Where drawing the picture can show anything but zero (black, and clear where it has
+    // alpha) when each pixel spans `texelsPerPixel` texels (below 1: magnified): the box of its
+    // non-zero texels grown by what mipmaps and linear filtering spread them. The whole picture
+    // when that box would reach an edge (repeat wrapping carries it across), when the picture
+    // is all zero, and for a texture whose image this object did not decode itself (cached,
+    // shader, failed).
+    Area reachOfNonZero(float texelsPerPixel) const;
+    int width() const { return imageWidth; }   // texels of the decoded image; 0 when not decoded
+    int height() const { return imageHeight; } // as width()
 
     void begin();
     void texCoord(float s, float t);
     void end();
-    void drawQuad();        // a unit square centred on the origin, mirrored left to right
-    void resetAnimation();  // shader stages back to their first frame, stage clock restarted
+    void drawQuad();       // a unit square centred on the origin, mirrored left to right
+    void resetAnimation(); // shader stages back to their first frame, stage clock restarted
 
 private:
     SDL_Surface* loadImage() const;
     void uploadSurface(SDL_Surface* image);
+    void findNonZeroTexels(const SDL_Surface* image);
 
     GLuint textureId = 0;
     char upperPath[pathSize] = {};
@@ -55,4 +70,6 @@ private:
     int usedStages = 0; // stages that have a texture unit of their own
     std::unique_ptr<ShaderStage[]> stageArray;
     Timer clock;
+    int imageWidth = 0, imageHeight = 0;
+    int nonZeroLeft = 0, nonZeroBottom = 0, nonZeroRight = -1, nonZeroTop = -1; // texels; none yet
 };

@@ -51,6 +51,9 @@ EffectsManager::EffectsManager()
 }
 
 void EffectsManager::load() {
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    scorchScissored = alphaBits == 0;
     scorchTexture.upload();
     bloodTexture.upload();
     smokeTexture.upload();
@@ -263,10 +266,14 @@ void EffectsManager::drawSlots() {
         if (slot.used && slot.active) slot.system->draw();
 }
 
-// Darkens the picture where the texture is bright, less as life falls.
+// Darkens the picture where the texture is bright, less as life falls. Where it is black the
+// pixel stays as it was (in a window without alpha, which this blend would flip), so each mark
+// is scissored to the pixels its bright part can reach: most of its square is black.
 void EffectsManager::drawScorchMarks() {
     glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_ONE_MINUS_SRC_COLOR);
+    const WindowMapping window = WindowMapping::current();
     for (const ScorchMark& mark : scorchList) {
+        if (scorchScissored) scissorToBrightPart(mark, window);
         glPushMatrix();
         glTranslatef(mark.x, mark.y, 0);
         glColor3f(mark.life, mark.life, mark.life);
@@ -274,6 +281,26 @@ void EffectsManager::drawScorchMarks() {
         scorchTexture.drawQuad();
         glPopMatrix();
     }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// The mark's quad is mirrored left to right: texture s runs from 1 at its left edge to 0.
+void EffectsManager::scissorToBrightPart(const ScorchMark& mark, const WindowMapping& window) {
+    const float half = scorchQuadScale / 2;
+    const float left = mark.x - half, bottom = mark.y - half;
+    float widthPx = 0, heightPx = 0;
+    window.size(left, bottom, left + scorchQuadScale, bottom + scorchQuadScale, widthPx, heightPx);
+    const float texelsPerPixel = std::max(float(scorchTexture.width()) / std::max(widthPx, 1.0f),
+                                          float(scorchTexture.height()) / std::max(heightPx, 1.0f));
+    const Texture::Area reach = scorchTexture.reachOfNonZero(texelsPerPixel);
+    GLint box[4];
+    if (!window.box(left + (1 - reach.s1) * scorchQuadScale, bottom + reach.t0 * scorchQuadScale,
+                    left + (1 - reach.s0) * scorchQuadScale, bottom + reach.t1 * scorchQuadScale, box)) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glScissor(box[0], box[1], box[2], box[3]);
+    glEnable(GL_SCISSOR_TEST);
 }
 
 // Adds red light that fades with life.

@@ -5,6 +5,7 @@
 // pre-loaded explosion materials. Positions are in the world frame (0..20 on both axes).
 // update() holds the rules and makes no GL call; draw() draws.
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/WindowMapping.h"
 #include "engine/resources/Texture.h"
 #include "game/world/BloodMark.h"
 #include "game/world/EmitterSlot.h"
@@ -40,7 +41,8 @@ public:
     // Advances every used slot, ends dying ones whose time is up, fades marks and explosions.
     void update(float dt);
     // Particles and explosions everywhere, scorch and blood only where the stencil test passes
-    // (the game sets it to pass on the ground). Leaves the stencil test on and blending off.
+    // (the game sets it to pass on the ground). Leaves the stencil test on, blending and the scissor test
+    // off.
     void draw();
 
     // A missile trail at (x, y): its slot number, or -1 when every slot is used.
@@ -83,6 +85,7 @@ private:
     void updateExplosions(float dt);
     void drawSlots();
     void drawScorchMarks();
+    void scissorToBrightPart(const ScorchMark& mark, const WindowMapping& window);
     void drawBloodMarks();
     void drawExplosions();
 
@@ -92,6 +95,7 @@ private:
     float playerX[2] = {}, playerY[2] = {};
 
     Texture scorchTexture{"data/brightdot2.bmp"};
+    bool scorchScissored = false; // black scorch texels change nothing: the window keeps no alpha
     Texture bloodTexture{"data/blood.bmp"};
     Texture smokeTexture{"data/smoke2.tga"};
     std::unique_ptr<Texture> spareShader;

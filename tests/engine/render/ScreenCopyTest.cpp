@@ -43,9 +43,6 @@ protected:
     void SetUp() override {
         GlWindow::ensureOpen();
         GlWindow::resetState();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_TEXTURE_2D);
     }
     void TearDown() override {
         glViewport(0, 0, GlWindow::width, GlWindow::height);
