@@ -54,16 +54,23 @@ awk '
     fps[key] = fps[key] " " f["fps"]; ms[key] = ms[key] " " f["ms_per_frame"]
     mainCpu[key] = mainCpu[key] " " f["main_cpu_ms"]; otherCpu[key] = otherCpu[key] " " f["other_cpu_ms"]
     rss[key] = rss[key] " " f["peak_rss_mb"]
-    if (key == "empty") emptyFps[f["run"]] = f["fps"]
-    else if (emptyFps[f["run"]] > 0) ratio[key] = ratio[key] " " f["fps"] / emptyFps[f["run"]]
+    cpu = f["main_cpu_ms"] + f["other_cpu_ms"]
+    if (key == "empty") {
+      emptyFps[f["run"]] = f["fps"]; emptyCpu[f["run"]] = cpu
+    } else if (emptyFps[f["run"]] > 0) {
+      ratio[key] = ratio[key] " " f["fps"] / emptyFps[f["run"]]
+      cpuRatio[key] = cpuRatio[key] " " emptyCpu[f["run"]] / cpu
+    }
   }
   END {
-    printf "%-6s %9s %9s %7s %12s %13s %12s\n", "scene", "fps", "ms/frame", "ratio", "main cpu ms", "other cpu ms", "peak RSS MB"
+    printf "%-6s %9s %9s %7s %9s %12s %13s %12s\n", "scene", "fps", "ms/frame", "ratio", "cpu ratio", "main cpu ms",
+           "other cpu ms", "peak RSS MB"
     split("empty menu quiet busy", order, " ")
     for (k = 1; k <= 4; k++) {
       s = order[k]
-      printf "%-6s %9.1f %9.3f %7.3f %12.3f %13.3f %12.1f\n", s, median(fps[s]), median(ms[s]),
-             s == "empty" ? 1 : median(ratio[s]), median(mainCpu[s]), median(otherCpu[s]), median(rss[s])
+      printf "%-6s %9.1f %9.3f %7.3f %9.3f %12.3f %13.3f %12.1f\n", s, median(fps[s]), median(ms[s]),
+             s == "empty" ? 1 : median(ratio[s]), s == "empty" ? 1 : median(cpuRatio[s]), median(mainCpu[s]),
+             median(otherCpu[s]), median(rss[s])
     }
     game = median(startup["game"]); empty = median(startup["empty"])
     printf "\nstart-up to the first drawn frame: game %.0f ms, empty window %.0f ms, difference %.0f ms\n", game, empty, game - empty
