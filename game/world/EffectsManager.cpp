@@ -272,6 +272,7 @@ void EffectsManager::drawSlots() {
 void EffectsManager::drawScorchMarks() {
     glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_ONE_MINUS_SRC_COLOR);
     const WindowMapping window = WindowMapping::current();
+    glPushAttrib(GL_SCISSOR_BIT); // a letterboxed window keeps its own box
     for (const ScorchMark& mark : scorchList) {
         if (scorchScissored) scissorToBrightPart(mark, window);
         glPushMatrix();
@@ -281,10 +282,11 @@ void EffectsManager::drawScorchMarks() {
         scorchTexture.drawQuad();
         glPopMatrix();
     }
-    glDisable(GL_SCISSOR_TEST);
+    glPopAttrib();
 }
 
-// The mark's quad is mirrored left to right: texture s runs from 1 at its left edge to 0.
+// The mark's quad is mirrored left to right: texture s runs from 1 at its left edge to 0. The
+// box may pass the letterbox's: the quad's fragments never leave the viewport inside it.
 void EffectsManager::scissorToBrightPart(const ScorchMark& mark, const WindowMapping& window) {
     const float half = scorchQuadScale / 2;
     const float left = mark.x - half, bottom = mark.y - half;
@@ -295,10 +297,8 @@ void EffectsManager::scissorToBrightPart(const ScorchMark& mark, const WindowMap
     const Texture::Area reach = scorchTexture.reachOfNonZero(texelsPerPixel);
     GLint box[4];
     if (!window.box(left + (1 - reach.s1) * scorchQuadScale, bottom + reach.t0 * scorchQuadScale,
-                    left + (1 - reach.s0) * scorchQuadScale, bottom + reach.t1 * scorchQuadScale, box)) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
+                    left + (1 - reach.s0) * scorchQuadScale, bottom + reach.t1 * scorchQuadScale, box))
+        glGetIntegerv(GL_VIEWPORT, box); // a corner behind the eye: the whole picture
     glScissor(box[0], box[1], box[2], box[3]);
     glEnable(GL_SCISSOR_TEST);
 }

@@ -41,8 +41,8 @@ public:
     // Advances every used slot, ends dying ones whose time is up, fades marks and explosions.
     void update(float dt);
     // Particles and explosions everywhere, scorch and blood only where the stencil test passes
-    // (the game sets it to pass on the ground). Leaves the stencil test on, blending and the scissor test
-    // off.
+    // (the game sets it to pass on the ground). Leaves the stencil test on, blending off and the
+    // scissor as it was.
     void draw();
 
     // A missile trail at (x, y): its slot number, or -1 when every slot is used.
