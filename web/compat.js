@@ -129,12 +129,17 @@ mergeInto(LibraryManager.library, {
   Mix_LoadMUSType_RW__deps: ['Mix_LoadWAV_RW'],
   Mix_LoadMUSType_RW: function(rwopsID, type, freesrc) {
     return _Mix_LoadWAV_RW(rwopsID, freesrc);
-  }
-,
+  },
 
   // The image decoder (stb_image) finds the type itself.
   IMG_LoadTyped_RW__deps: ['IMG_Load_RW'],
   IMG_LoadTyped_RW: function(rwopsID, freesrc, type) {
     return _IMG_Load_RW(rwopsID, freesrc);
+  },
+
+  // WebGL has no GL_CLAMP (the font asks for it) and would repeat the texture instead: clamping
+  // to the edge texels is the nearest it has.
+  glTexParameteri: function(target, pname, param) {
+    GLctx.texParameteri(target, pname, param == 0x2900 /* CLAMP */ ? 0x812F /* CLAMP_TO_EDGE */ : param);
   }
 });
