@@ -204,8 +204,30 @@ void GameApp::drawBackground() {
     glDisable(GL_LIGHTING);
     glColor3f(1, 1, 1);
     terrain->setGround(world.ground); // the ground drawn is the ground played on
-    if (drawnLayers & BackgroundLayer) terrain->drawPicture();
+    panelsWithField = false;
+    if (drawnLayers & BackgroundLayer) drawField();
     if (!effects->scorchMarks().empty() || !effects->bloodMarks().empty()) terrain->markGround();
+}
+
+// While nothing plays on the field (the menu before the first round) nothing comes between the
+// terrain and the corner panels, which then look the same from frame to frame: they are drawn
+// and kept with the terrain's picture, for as long as both healths stay, and drawHud leaves
+// them out.
+void GameApp::drawField() {
+    if (!(drawnLayers & HudLayer) || !fieldIsEmpty()) {
+        terrain->drawPicture();
+        return;
+    }
+    const uint64_t healths =
+        uint64_t(uint32_t(world.players[0].health)) << 32 | uint32_t(world.players[1].health);
+    terrain->drawPicture([this] { drawCornerPanels(); }, healths);
+    panelsWithField = true;
+}
+
+// Players are not drawn before the first round.
+bool GameApp::fieldIsEmpty() const {
+    return world.state == Idle && world.projectiles.empty() && world.bonuses.empty() &&
+           effects->showsNothing();
 }
 
 void GameApp::drawOverlay() {

@@ -124,8 +124,9 @@ protected:
     std::unique_ptr<NetDuel> duel;         // network play (config.ini network), or none
     size_t replayNext = 0;                 // its next entry
 
-    unsigned drawnLayers = ~0u; // DrawLayer bits
-    bool screenKeyHeld = false; // Return went down with Alt: its release belongs to the switch
+    unsigned drawnLayers = ~0u;   // DrawLayer bits
+    bool panelsWithField = false; // this frame's corner panels were drawn with the terrain
+    bool screenKeyHeld = false;   // Return went down with Alt: its release belongs to the switch
 
     // Network play (GameAppNetwork.cpp): the duel's view of this game.
     void openDuel(); // when config.ini asks for network play; a failure is shown and play stays local
@@ -164,6 +165,9 @@ private:
     void showRoundStart();
     void showRoundWon(int winnerIndex);
     void feedReplayEntries();
+    void drawField();
+    bool fieldIsEmpty() const;
+    void drawCornerPanels();     // both, with blending on, left off
     void drawCornerPanel(int k); // player k's, at the bottom left of the current frame
     void drawLogo();
 };

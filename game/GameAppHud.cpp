@@ -36,6 +36,14 @@ void drawImage(Texture& picture, float x0, float y0, float x1, float y1, float s
 } // namespace
 
 void GameApp::drawHud() {
+    if (!panelsWithField) drawCornerPanels();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    drawLogo();
+    glDisable(GL_BLEND);
+}
+
+void GameApp::drawCornerPanels() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glPushMatrix();
@@ -43,7 +51,6 @@ void GameApp::drawHud() {
     glTranslatef(redPanelShift, 0, 0);
     drawCornerPanel(1);
     glPopMatrix();
-    drawLogo();
     glDisable(GL_BLEND);
 }
 

@@ -248,6 +248,12 @@ void EffectsManager::updateExplosions(float dt) {
     explosionList.resize(kept);
 }
 
+bool EffectsManager::showsNothing() const {
+    for (const EmitterSlot& slot : slots)
+        if (slot.used && slot.active) return false;
+    return scorchList.empty() && bloodList.empty() && explosionList.empty();
+}
+
 void EffectsManager::draw() {
     glDisable(GL_STENCIL_TEST);
     drawSlots();

@@ -63,6 +63,8 @@ public:
     void addBlood(float x, float y, float size);  // a 1 x 1 mark lasting 1 / (0.3 size) seconds
     void addExplosion(float x, float y);          // a 2 x 2 fireball lasting 1 second
 
+    // True when draw() would draw nothing: no shown particle system, mark or explosion.
+    bool showsNothing() const;
     const EmitterSlot& slot(int index) const { return slots[index]; }    // 0 <= index < slotCount
     int playerSmokeSlot(int player) const { return smokeSlots[player]; } // player 0 or 1; -1: none
     int playerBurstSlot(int player) const { return burstSlots[player]; } // player 0 or 1; -1: none

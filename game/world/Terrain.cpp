@@ -206,12 +206,20 @@ void Terrain::draw() {
     markGround();
 }
 
-// A kept picture of another viewport (the window went full screen or back) is drawn afresh.
 void Terrain::drawPicture() {
-    if (!pictureKept || !picture.draw()) {
+    drawPicture({}, 0);
+}
+
+// A kept picture of another viewport (the window went full screen or back) is drawn afresh.
+void Terrain::drawPicture(const std::function<void()>& overlay, uint64_t overlayKey) {
+    const bool sameOverlay = overlayKept == bool(overlay) && (!overlay || keptOverlayKey == overlayKey);
+    if (!pictureKept || !sameOverlay || !picture.draw()) {
         drawSky();
         drawGround();
         drawDecorations();
+        if (overlay) overlay();
+        overlayKept = bool(overlay);
+        keptOverlayKey = overlayKey;
         pictureKept = isStill() && picture.capture();
     }
     glColor3f(1, 1, 1);

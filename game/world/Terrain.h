@@ -8,6 +8,8 @@
 #include "game/world/Decoration.h"
 #include "game/world/Ground.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +62,10 @@ public:
     // changes, so the transform and viewport must stay those of that draw (the game's never
     // change). A map with an animated (shader) texture is drawn anew every time.
     void drawPicture();
+    // As drawPicture, with `overlay` drawn over the picture and kept with it: a later call with
+    // an overlay and the same overlayKey puts both back at once; another key, or drawPicture(),
+    // draws afresh. The overlay must leave blending off.
+    void drawPicture(const std::function<void()>& overlay, uint64_t overlayKey);
     // Writes 1 into the stencil buffer on the ground polygon, colours untouched; leaves the
     // stencil test off.
     void markGround() const;
@@ -93,6 +99,8 @@ private:
     std::unique_ptr<Texture> groundTexture;      // none before the first map
     Ground groundLine;
     std::vector<Decoration> decorations;
-    ScreenCopy picture;       // sky, ground and decorations as last drawn
-    bool pictureKept = false; // `picture` shows the current map and heights
+    ScreenCopy picture;          // sky, ground and decorations as last drawn
+    bool pictureKept = false;    // `picture` shows the current map and heights
+    bool overlayKept = false;    // `picture` holds an overlay over them,
+    uint64_t keptOverlayKey = 0; // this one
 };
