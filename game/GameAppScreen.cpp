@@ -22,7 +22,7 @@ bool GameApp::takeScreenKey(const SDL_keysym& key, bool down) {
 void GameApp::switchScreenMode() {
     if (!switchFullscreen(!isFullscreen())) {
         std::fprintf(stderr, "The screen mode was not switched: %s\n", videoError());
-        announce(text(TextId::FullScreenRefused));
+        announce("%s", text(TextId::FullScreenRefused));
     }
     frameClock.lap();
 }
