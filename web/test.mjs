@@ -211,12 +211,15 @@ try {
   check('the address sets the window size', size === '640x480', `?scrw=640&scrh=480 gives ${size}`);
   await sized.close();
 
-  // A browser without WebGL gets a message instead of a broken game.
-  const bare = await browser.newPage();
-  await bare.evaluateOnNewDocument(() => { HTMLCanvasElement.prototype.getContext = () => null; });
-  await bare.goto(`${server.url}/`);
-  const message = await bare.$eval('#status', (e) => e.textContent);
-  check('without WebGL the page says so', /WebGL yok/.test(message), message);
+  // A browser without WebGL gets a message instead of a broken game, in the game's language.
+  for (const [query, expected] of [['', /WebGL yok/], ['?language=en', /has no WebGL/]]) {
+    const bare = await browser.newPage();
+    await bare.evaluateOnNewDocument(() => { HTMLCanvasElement.prototype.getContext = () => null; });
+    await bare.goto(`${server.url}/${query}`);
+    const message = await bare.$eval('#status', (e) => e.textContent);
+    check(`without WebGL the page says so${query ? ` (${query})` : ''}`, expected.test(message), message);
+    await bare.close();
+  }
 } catch (error) {
   check('the page plays through', false, String(error && error.message || error).split('\n')[0]);
 } finally {
