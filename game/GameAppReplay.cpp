@@ -2,7 +2,6 @@
 #include "game/GameApp.h"
 
 #include "game/Settings.h"
-
 #include "game/gui/Gui.h"
 #include "game/replay/ReplayCheck.h"
 #include "game/world/Terrain.h"
