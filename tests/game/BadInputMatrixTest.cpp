@@ -195,6 +195,14 @@ void unwritableScreenshots(const fs::path& folder) {
     fs::create_directory_symlink("/proc", folder / "screenshots");
 }
 
+// The game in English (language = en in its config.ini), its folder then spoiled by `spoil`.
+std::function<void(const fs::path&)> inEnglishWith(const std::function<void(const fs::path&)>& spoil) {
+    return [spoil](const fs::path& folder) {
+        writing("config.ini", "scrw = 800\nscrh = 600\nfullscreen = 0\nlanguage = en\n")(folder);
+        spoil(folder);
+    };
+}
+
 // Every data file falls in one of three groups, spoiled together: the maps (without which the
 // decorations are never read) and the sounds (whose failure ends the game) apart from the rest.
 const std::set<std::string> looseFiles{".png", ".bmp", ".tga",    ".glf",  ".md2",
@@ -242,6 +250,10 @@ std::vector<BadInput> matrix() {
         {"quotes of 100000 lines", writing("data/quotes.txt", lines(100000, 20)), Ending::Plays, "",
          Action::PlayRound},
         {"quotes of 10000 characters a line", writing("data/quotes.txt", lines(50, 10000)), Ending::Plays, "",
+         Action::PlayRound},
+        {"English quotes of random bytes", inEnglishWith(writing("data/quotes_en.txt", randomBytes(4096, "quotes"))),
+         Ending::Plays, "", Action::PlayRound},
+        {"English quotes missing", inEnglishWith(noFile("data/quotes_en.txt")), Ending::Plays, "",
          Action::PlayRound},
         {"screenshot folder that cannot be written", unwritableScreenshots, Ending::Plays,
          "Screenshot not saved", Action::Screenshot},
