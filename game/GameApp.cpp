@@ -95,7 +95,7 @@ void GameApp::buildGui() {
     gui->build(this, language);
     gui->setAmmo(world.players[0].ammo, world.players[1].ammo);
     gui->getMapLabel()->setText(terrain->currentMapPath());
-    announce(text(TextId::Title));
+    announce("%s", text(TextId::Title));
 }
 
 void GameApp::onShutdown() {

@@ -94,7 +94,7 @@ void GameApp::showRoundStart() {
     gui->setAmmo(world.players[0].ammo, world.players[1].ammo);
     effects->reset();
     sound.playBuzzer();
-    announce(text(TextId::RoundStarted));
+    announce("%s", text(TextId::RoundStarted));
     pickQuotes();
     showScore();
 }
@@ -109,7 +109,7 @@ void GameApp::showRoundWon(int winnerIndex) {
         announce(text(message), score.wins(winnerIndex), score.wins(1 - winnerIndex));
         say(winnerIndex, text(TextId::MatchWinnerLine));
     } else {
-        announce(text(TextId::RoundWon));
+        announce("%s", text(TextId::RoundWon));
         say(winnerIndex, text(TextId::WinnerLine));
     }
     say(1 - winnerIndex, text(TextId::LoserLine));

@@ -61,7 +61,7 @@ void GameApp::onKeyDown(const SDL_keysym& key) {
 // Everything falls silent, or sounds again at the configured volumes; the bar says which.
 void GameApp::toggleMute() {
     sound.setMuted(!sound.isMuted());
-    announce(text(sound.isMuted() ? TextId::SoundMuted : TextId::SoundOn));
+    announce("%s", text(sound.isMuted() ? TextId::SoundMuted : TextId::SoundOn));
 }
 
 void GameApp::onKeyUp(const SDL_keysym& key) {

@@ -36,7 +36,7 @@ void GameApp::startWatching() {
     }
     showScore();
     gui->showMainMenu(false);
-    announce(text(TextId::WatchingReplay));
+    announce("%s", text(TextId::WatchingReplay));
 }
 
 // The recording's inputs and maps that belong before the next tick; a map is shown as well.
