@@ -265,13 +265,23 @@ void ParticleSystem::draw() {
     glDisable(GL_LIGHTING);
     glBlendFunc(srcBlend, dstBlend);
     if (texture) texture->begin();
+    const bool clearOnesChangeNothing = addsBySourceAlpha();
     glBegin(GL_TRIANGLES);
     for (const Particle& p : particles)
-        if (p.life > 0 && p.life < 1) drawParticle(p, right, up);
+        if (p.life > 0 && p.life < 1 && !(clearOnesChangeNothing && p.colour[3] <= 0))
+            drawParticle(p, right, up);
     glEnd();
     if (texture) texture->end();
     glPopAttrib();
     glDepthMask(GL_TRUE);
+}
+
+// A particle whose alpha is 0 or below (clamped to 0) then blends to the pixel beneath exactly:
+// its colour is weighed by 0 and the pixel's by 1, so it need not be drawn. An image texture
+// modulates that alpha (0 stays 0); a material's stages may replace it, so they are drawn.
+bool ParticleSystem::addsBySourceAlpha() const {
+    return srcBlend == GL_SRC_ALPHA && (dstBlend == GL_ONE || dstBlend == GL_ONE_MINUS_SRC_ALPHA) &&
+           !(texture && texture->isShader());
 }
 
 // The texture stands upright to the viewer: (1, 1) at the top right corner. Every corner names

@@ -50,7 +50,8 @@ public:
 
     // Moves the living particles by dt seconds and gives the dead ones a new life.
     virtual void update(float dt);
-    // Particles with 0 < life < 1 as quads facing the viewer of the current modelview matrix.
+    // Particles with 0 < life < 1 as quads facing the viewer of the current modelview matrix;
+    // under a blend that weighs them by their alpha alone, not those whose alpha is 0 or below.
     virtual void draw();
 
     int particleCount() const { return int(particles.size()); }
@@ -73,6 +74,7 @@ public:
 private:
     bool readPartFile(const char* path, char* texturePath); // no GL work
     Particle* spawnTarget(int index);
+    bool addsBySourceAlpha() const; // blending leaves the pixel as it was under an alpha of 0
     void advance(Particle& p, float dt) const;
     void drawParticle(const Particle& p, const Float3& right, const Float3& up);
 

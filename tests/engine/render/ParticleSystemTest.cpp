@@ -443,3 +443,42 @@ TEST_F(PartFiles, ShippedParticleFilesLoad) {
 }
 
 } // namespace
+
+struct ClearParticleCase {
+    const char* name;
+    GLenum source, destination;
+    float alpha;
+    bool changesThePixel;
+};
+
+// A clear particle is left out only where its blend weighs it by its alpha alone; where it
+// would still add its colour it is drawn.
+const ClearParticleCase clearParticleCases[] = {
+    {"faded over", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, 0, false},
+    {"faded below zero over", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, -0.5f, false},
+    {"faded added", GL_SRC_ALPHA, GL_ONE, 0, false},
+    {"added whole", GL_ONE, GL_ONE, 0, true},
+    {"colour over", GL_ONE, GL_ONE_MINUS_SRC_ALPHA, 0, true},
+};
+
+class ClearParticles : public ::testing::TestWithParam<ClearParticleCase> {};
+
+TEST_P(ClearParticles, ChangeThePixelOnlyWhereTheBlendAddsTheirColour) {
+    GlWindow::ensureOpen();
+    GlWindow::resetState();
+    glClearColor(0.2f, 0.2f, 0.2f, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const ClearParticleCase& c = GetParam();
+    ParticleSystem s(1);
+    s.setBlend(c.source, c.destination);
+    s.setParameters(fixedRange({0.5f, 0.5f, 0}, {}, {}), 0.1f, 0, 0.1f, 0, 0, 0, 0);
+    s.setParticleColour(0, 1, 0, 0, c.alpha);
+    s.spawn(s.range, 0);
+    s.update(0.1f); // life 0.99: shown
+    s.draw();
+    const Pixel middle = GlWindow::readPixel(400, 300);
+    EXPECT_EQ(middle.r != GlWindow::readPixel(10, 10).r, c.changesThePixel) << "red " << int(middle.r);
+    glClearColor(0, 0, 0, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blends, ClearParticles, ::testing::ValuesIn(clearParticleCases), CaseName());
