@@ -1,9 +1,17 @@
-// config.ini as the program reads it, ranges and fall-backs included.
+// config.ini as the program reads it, ranges and fall-backs included, and the players' own keys
+// as the game takes them from it (SDL knows its key names once its video runs: the hidden window).
+#include "game/KeyBindings.h"
 #include "game/Settings.h"
+#include "support/HiddenWindow.h"
 #include "support/InputFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    HiddenWindow::ensureOpen();
     Settings settings;
-    settings.read(InputFile::write(data, size, "config.ini").c_str());
+    const std::string path = InputFile::write(data, size, "config.ini");
+    settings.read(path.c_str());
+    const SDLKey reserved[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_m};
+    KeyBindings keys;
+    keys.read(settings.keys_blue, settings.keys_red, path.c_str(), reserved, 3);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "game/ComputerPlayer.h"
 
+#include "game/KeyBindings.h"
 #include "game/world/Bonus.h"
 #include "game/world/Ground.h"
 #include "game/world/Player.h"
@@ -61,23 +62,12 @@ ComputerPlayer::ComputerPlayer(int playerIndex, int skill, uint32_t seed)
 }
 
 void ComputerPlayer::keysOf(int i, SDLKey out[roleCount]) {
-    const SDLKey blue[roleCount] = {SDLK_a, SDLK_d, SDLK_w, SDLK_s, SDLK_SPACE};
-    const SDLKey red[roleCount] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_p};
-    std::copy_n(i == 0 ? blue : red, roleCount, out);
+    for (int k = 0; k < roleCount; ++k)
+        out[k] = KeyBindings::instance().keyOf(i, PlayerKey(k));
 }
 
 bool ComputerPlayer::playerKeyOf(SDLKey sym, int& player, PlayerKey& key) {
-    for (int i = 0; i < 2; ++i) {
-        SDLKey keys[roleCount];
-        keysOf(i, keys);
-        for (int k = 0; k < roleCount; ++k)
-            if (keys[k] == sym) {
-                player = i;
-                key = PlayerKey(k);
-                return true;
-            }
-    }
-    return false;
+    return KeyBindings::instance().playerKeyOf(sym, player, key);
 }
 
 KeyChange ComputerPlayer::think(const DuelView& view, double seconds) {

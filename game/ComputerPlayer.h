@@ -36,10 +36,10 @@ public:
     KeyChange think(const DuelView& view, double seconds);
 
     int playerIndex() const { return index; }
-    // The five keys of player i (0 or 1), in PlayerKey order: walk left, walk right, aim up, aim
-    // down, fire.
+    // The five keys of player i (0 or 1) in force (KeyBindings), in PlayerKey order: walk left,
+    // walk right, aim up, aim down, fire.
     static void keysOf(int i, SDLKey keys[5]);
-    // Which player's which key an SDL key is; false for keys that are no player's.
+    // Which player's which key an SDL key is (KeyBindings); false for keys that are no player's.
     static bool playerKeyOf(SDLKey sym, int& player, PlayerKey& key);
     // The fixed seed of the computer playing player i: the same duel gives the same play.
     static uint32_t seedFor(int i) { return i == 0 ? 1001 : 2002; }

@@ -1,5 +1,6 @@
 #include "game/GameApp.h"
 
+#include "game/KeyBindings.h"
 #include "game/Settings.h"
 #include "game/gui/Gui.h"
 #include "game/world/EffectsManager.h"
@@ -50,6 +51,7 @@ void GameApp::onInit() {
     for (Player& p : world.players)
         p.loadAssets();
     loadHudTextures();
+    readKeyBindings();
     buildGui();
     say(0, "");
     say(1, "");
@@ -65,6 +67,7 @@ void GameApp::onInit() {
     frameClock.start();
     seatComputers(Settings::instance().cpu_players, Settings::instance().cpu_skill);
     if (!replay) openDuel();
+    openPads();
 }
 
 // A new world for the session: seeded from the clock, with config.ini's rules and the terrain's map.
@@ -93,6 +96,10 @@ void GameApp::loadHudTextures() {
 void GameApp::buildGui() {
     gui = &Gui::instance();
     gui->build(this, language);
+    // The panel names a player's own keys; today's keep its own words.
+    const KeyBindings& keys = KeyBindings::instance();
+    for (int p = 0; p < 2; ++p)
+        if (!keys.areTodays(p)) gui->setHowToKeys(p, keys.describe(p, text(TextId::ArrowKeys)).c_str());
     gui->setAmmo(world.players[0].ammo, world.players[1].ammo);
     gui->getMapLabel()->setText(terrain->currentMapPath());
     announce("%s", text(TextId::Title));
@@ -100,6 +107,7 @@ void GameApp::buildGui() {
 
 void GameApp::onShutdown() {
     sound.close();
+    pads.close();
     if (duel) duel->close();
 }
 
@@ -109,6 +117,7 @@ void GameApp::onFrame() {
 }
 
 void GameApp::runFrame(double seconds) {
+    if (padsDue) lookForPads();
     frameTime = seconds;
     const int ticks = pacer.ticksFor(seconds);
     if (duel)

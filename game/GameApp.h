@@ -8,6 +8,8 @@
 #include "game/ComputerPlayer.h"
 #include "game/FrameClock.h"
 #include "game/MatchScore.h"
+#include "game/PadDevices.h"
+#include "game/PadTranslator.h"
 #include "game/Screenshot.h"
 #include "game/Texts.h"
 #include "game/TickPacer.h"
@@ -57,6 +59,8 @@ protected:
     void onShutdown() override; // closes the sound; harmless when called twice
     void onKeyDown(const SDL_keysym& key) override;
     void onKeyUp(const SDL_keysym& key) override;
+    // Gamepads: their events become their players' keys and the menu's steps.
+    void onEvent(const SDL_Event& event) override;
     void onFrame() override; // measures the frame time, then runFrame()
 
     // One frame lasting `seconds`: the world's ticks that time calls for (at most
@@ -128,6 +132,10 @@ protected:
     bool panelsWithField = false; // this frame's corner panels were drawn with the terrain
     bool screenKeyHeld = false;   // Return went down with Alt: its release belongs to the switch
 
+    PadTranslator padTranslator; // the pads config.ini seats, from onInit on
+    PadDevices pads;
+    bool padsDue = false; // a round has started: look for pads plugged in since, before the next frame
+
     // Network play (GameAppNetwork.cpp): the duel's view of this game.
     void openDuel(); // when config.ini asks for network play; a failure is shown and play stays local
     void startDuel(uint64_t seed, const WorldRules& rules) override;
@@ -152,6 +160,25 @@ private:
     void switchScreenMode();
     bool feedPlayerKey(SDLKey sym, bool down);
     bool playerInput(SDLKey sym, bool down, WorldInput& input) const; // false for no player's key
+    void feedPlayerInput(const WorldInput& input); // a person's key, from the keyboard or a pad
+    // The game's own keys besides the players': each does one thing when pressed.
+    struct FunctionKey {
+        SDLKey key;
+        void (GameApp::*press)();
+    };
+    static const FunctionKey functionKeys[];
+    void readKeyBindings(); // config.ini's own keys, once SDL knows its key names
+    void pressEscape();
+    void spawnBonusNow();
+    void previousEditSample();
+    void nextEditSample();
+    void lowerGround();
+    void raiseGround();
+    void takeScreenshot();
+    void openPads();
+    void lookForPads(); // restarts SDL's joystick subsystem: pads plugged in since play too
+    void doPadAction(const PadAction& action);
+    bool menuOnScreen() const; // the main menu or a panel
     void stepDebugAnimation();
     void drawScene(float between, float playedSeconds);
     void drawBackground();

@@ -97,6 +97,7 @@ void GameApp::showRoundStart() {
     announce("%s", text(TextId::RoundStarted));
     pickQuotes();
     showScore();
+    padsDue = true;
 }
 
 // The cheer, the last words (the match's when this round won it) and the score; the live tick

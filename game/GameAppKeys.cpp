@@ -1,7 +1,12 @@
 // The game application's keyboard and menu handling: both players share one keyboard.
 #include "game/GameApp.h"
 
+#include "game/Folders.h"
+#include "game/KeyBindings.h"
+#include "game/Settings.h"
 #include "game/gui/Gui.h"
+
+#include <vector>
 
 namespace {
 
@@ -10,6 +15,15 @@ const int lastEditIndex = Ground::sampleCount - 1;
 enum MenuItem { BombsItem, RocketsItem, ChangeMapItem, HowToPlayItem, CreditsItem, ExitItem };
 
 } // namespace
+
+// Neither these nor Return, the menu's choice, may be a player's key (see readKeyBindings).
+const GameApp::FunctionKey GameApp::functionKeys[] = {
+    {SDLK_ESCAPE, &GameApp::toggleMainMenu}, {SDLK_q, &GameApp::spawnBonusNow},
+    {SDLK_1, &GameApp::previousEditSample},  {SDLK_2, &GameApp::nextEditSample},
+    {SDLK_KP_MINUS, &GameApp::lowerGround},  {SDLK_KP_PLUS, &GameApp::raiseGround},
+    {SDLK_3, &GameApp::stepDebugAnimation},  {SDLK_F12, &GameApp::takeScreenshot},
+    {SDLK_m, &GameApp::toggleMute},
+};
 
 void GameApp::onKeyDown(const SDL_keysym& key) {
     if (takeScreenKey(key, true)) return;
@@ -25,37 +39,51 @@ void GameApp::onKeyDown(const SDL_keysym& key) {
         return;
     }
     if (feedPlayerKey(key.sym, true)) return;
-    switch (key.sym) {
-    case SDLK_ESCAPE:
-        toggleMainMenu();
-        break;
-    case SDLK_q:
-        feed(WorldInput::spawnBonus()); // it still waits for its interval
-        break;
-    case SDLK_1:
-        editIndex = editIndex > 0 ? editIndex - 1 : 0;
-        break;
-    case SDLK_2:
-        editIndex = editIndex < lastEditIndex ? editIndex + 1 : lastEditIndex;
-        break;
-    case SDLK_KP_MINUS:
-        feed(WorldInput::editHeight(editIndex, -1));
-        break;
-    case SDLK_KP_PLUS:
-        feed(WorldInput::editHeight(editIndex, +1));
-        break;
-    case SDLK_3:
-        stepDebugAnimation();
-        break;
-    case SDLK_F12:
-        screenshot.request();
-        break;
-    case SDLK_m:
-        toggleMute();
-        break;
-    default:
-        break;
-    }
+    for (const FunctionKey& function : functionKeys)
+        if (function.key == key.sym) (this->*function.press)();
+}
+
+// The players' own keys from config.ini; none may be one of the game's own.
+void GameApp::readKeyBindings() {
+    std::vector<SDLKey> reserved{SDLK_RETURN};
+    for (const FunctionKey& function : functionKeys)
+        reserved.push_back(function.key);
+    const Settings& settings = Settings::instance();
+    KeyBindings::instance().read(settings.keys_blue, settings.keys_red,
+                                 Folders::program().configFile().c_str(), reserved.data(),
+                                 int(reserved.size()));
+}
+
+// The key the start button of a pad stands for.
+void GameApp::pressEscape() {
+    SDL_keysym escape{};
+    escape.sym = SDLK_ESCAPE;
+    onKeyDown(escape);
+    onKeyUp(escape);
+}
+
+void GameApp::spawnBonusNow() {
+    feed(WorldInput::spawnBonus()); // it still waits for its interval
+}
+
+void GameApp::previousEditSample() {
+    editIndex = editIndex > 0 ? editIndex - 1 : 0;
+}
+
+void GameApp::nextEditSample() {
+    editIndex = editIndex < lastEditIndex ? editIndex + 1 : lastEditIndex;
+}
+
+void GameApp::lowerGround() {
+    feed(WorldInput::editHeight(editIndex, -1));
+}
+
+void GameApp::raiseGround() {
+    feed(WorldInput::editHeight(editIndex, +1));
+}
+
+void GameApp::takeScreenshot() {
+    screenshot.request(); // saved once the frame is drawn
 }
 
 // Everything falls silent, or sounds again at the configured volumes; the bar says which.
@@ -72,19 +100,23 @@ void GameApp::onKeyUp(const SDL_keysym& key) {
 bool GameApp::playerInput(SDLKey sym, bool down, WorldInput& input) const {
     int player = 0;
     PlayerKey key = WalkLeft;
-    if (!ComputerPlayer::playerKeyOf(sym, player, key)) return false;
+    if (!KeyBindings::instance().playerKeyOf(sym, player, key)) return false;
     input = down ? WorldInput::keyDown(player, key) : WorldInput::keyUp(player, key);
     return true;
 }
 
-// A player's key goes to the world (which ignores presses while the menu is open).
 bool GameApp::feedPlayerKey(SDLKey sym, bool down) {
     WorldInput input;
     if (!playerInput(sym, down, input)) return false;
-    // In network play the duel goes on behind the menu: keys pressed in the menu stay with it.
-    if (duel && down && gui->getMainMenu()->visible) return true;
-    feed(input);
+    feedPlayerInput(input);
     return true;
+}
+
+// A player's key goes to the world (which ignores presses while the menu is open).
+void GameApp::feedPlayerInput(const WorldInput& input) {
+    // In network play the duel goes on behind the menu: keys pressed in the menu stay with it.
+    if (duel && input.kind == WorldInput::KeyDown && gui->getMainMenu()->visible) return;
+    feed(input);
 }
 
 void GameApp::onGuiEvent(const GuiEvent& event) {

@@ -50,6 +50,23 @@ int wordWithin(SettingsSource& file, const char* path, const char* key, const ch
     return fallback;
 }
 
+// Each player's pad. One pad cannot play both: red's gives way, to its default or, when blue
+// took that, to blue's; quietly when config.ini did not name red's.
+void readPads(SettingsSource& file, const char* path, Settings& settings) {
+    const Settings defaults;
+    int& blue = settings.pad_blue;
+    int& red = settings.pad_red;
+    blue = intWithin(file, path, "pad_blue", -1, Settings::maxPadIndex, defaults.pad_blue);
+    red = intWithin(file, path, "pad_red", -1, Settings::maxPadIndex, defaults.pad_red);
+    if (red < 0 || red != blue) return;
+    char written[PropertyFile::valueSize];
+    file.getString("pad_red", written);
+    const int free = defaults.pad_red != blue ? defaults.pad_red : defaults.pad_blue;
+    if (written[0])
+        std::fprintf(stderr, "%s: pad_red = %d is pad_blue's pad too; using %d\n", path, red, free);
+    red = free;
+}
+
 const char* const musicModeWords[] = {"once", "loop", "off"}; // in MusicMode's order
 
 const char* const languageWords[] = {"tr", "en"}; // in Language's order
@@ -120,4 +137,7 @@ void Settings::readFrom(SettingsSource& file, const char* path) {
                                    int(defaults.language)));
     rounds_to_win =
         intWithin(file, path, "rounds_to_win", 0, MatchScore::maxRoundsToWin, defaults.rounds_to_win);
+    file.getWords("keys_blue", keys_blue);
+    file.getWords("keys_red", keys_red);
+    readPads(file, path, *this);
 }

@@ -36,6 +36,16 @@ struct Settings {
     Language language = Language::Turkish; // every text the players see: "tr" or "en"
     // Rounds that win a match, 0..MatchScore::maxRoundsToWin; 0 (else, with a warning): endless.
     int rounds_to_win = 0;
+    // Own keys: five key names as SDL spells them (walk left, walk right, aim up, aim down, fire),
+    // kept as written; KeyBindings checks them once SDL knows its key names. Empty: today's keys.
+    char keys_blue[256] = {};
+    char keys_red[256] = {};
+    // The joystick index (SDL's order) of the gamepad each player plays with, 0..maxPadIndex, or
+    // -1 for none; out of range: the default, with a warning. Both on one pad: red's gives way to
+    // pad 1, or to pad 0 when blue has pad 1.
+    static const int maxPadIndex = 15;
+    int pad_blue = 0;
+    int pad_red = 1;
 
     // Reads Folders::program().configFile() on the first call (in the browser, then the page's
     // address).

@@ -23,3 +23,8 @@ int SettingsSource::getInt(const char* key) {
     getString(key, text);
     return std::atoi(text);
 }
+
+void SettingsSource::getWords(const char* key, char* out) {
+    getString(key, out); // notes the probe; "" without a file
+    if (file) file->getWords(key, out);
+}

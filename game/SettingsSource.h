@@ -13,6 +13,7 @@ public:
     // As PropertyFile's: the value into out (PropertyFile::valueSize bytes), "" when missing.
     void getString(const char* key, char* out);
     int getInt(const char* key); // as atoi; 0 when missing
+    void getWords(const char* key, char* out); // as PropertyFile's: the value and the rest of its line
     bool probedKeyAsked() const { return probedAsked; }
 
 private:

@@ -15,6 +15,22 @@ const char* const delimiters = " =\t";
 // Keys and values longer than 255 characters are cut to 255.
 std::string token(const char* text) { return std::string(text, strnlen(text, PropertyFile::valueSize - 1)); }
 
+// The line from `from` on, without the blanks and tabs that end it.
+std::string restOfLine(const std::string& line, size_t from) {
+    const size_t last = line.find_last_not_of(" \t");
+    return line.substr(from, last == std::string::npos || last < from ? 0 : last + 1 - from);
+}
+
+// The key's text from `table` into out (valueSize bytes, zero-filled after it), or "".
+void copyValue(const std::map<std::string, std::string>& table, const char* key, char* out) {
+    auto found = table.find(key);
+    if (found == table.end()) {
+        out[0] = '\0';
+        return;
+    }
+    std::strncpy(out, found->second.c_str(), PropertyFile::valueSize);
+}
+
 } // namespace
 
 // A folder, a device or a file beyond the size limit cannot be read, like a missing one.
@@ -40,6 +56,7 @@ void PropertyFile::readLines(const std::string& text) {
         if (std::strcmp(line, "\n") == 0 || std::strcmp(line, "\r\n") == 0) continue;
         if (line[0] == '/' || line[0] == '#') continue;
         line[std::strcspn(line, "\r\n")] = '\0';
+        const std::string whole = line; // strtok_r cuts the line at its tokens
         char* saved = nullptr;
         char* key = strtok_r(line, delimiters, &saved);
         char* value = key ? strtok_r(nullptr, delimiters, &saved) : nullptr;
@@ -48,6 +65,7 @@ void PropertyFile::readLines(const std::string& text) {
             return;
         }
         entries.emplace(token(key), token(value));
+        wordsOf.emplace(token(key), token(restOfLine(whole, size_t(value - line)).c_str()));
     }
 }
 
@@ -58,12 +76,11 @@ int PropertyFile::takeStatus() {
 }
 
 void PropertyFile::getString(const char* key, char* out) const {
-    auto found = entries.find(key);
-    if (found == entries.end()) {
-        out[0] = '\0';
-        return;
-    }
-    std::strncpy(out, found->second.c_str(), valueSize);
+    copyValue(entries, key, out);
+}
+
+void PropertyFile::getWords(const char* key, char* out) const {
+    copyValue(wordsOf, key, out);
 }
 
 int PropertyFile::getInt(const char* key) const {

@@ -23,6 +23,9 @@ public:
     int takeStatus();
     // Copies the value into out (valueSize bytes, zero-filled after it); "" when the key is missing.
     void getString(const char* key, char* out) const;
+    // Likewise, the value with every word after it on its line, as written between them (blanks
+    // and tabs kept, trailing ones removed): "a d w s space" for "keys = a d w s space".
+    void getWords(const char* key, char* out) const;
     int getInt(const char* key) const;      // as atoi; 0 when missing
     double getFloat(const char* key) const; // as atof; 0.0 when missing
 
@@ -32,4 +35,5 @@ private:
 
     int status = PropertyOk;
     std::map<std::string, std::string> entries;
+    std::map<std::string, std::string> wordsOf; // the key's value and the rest of its line
 };

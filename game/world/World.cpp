@@ -153,6 +153,9 @@ void World::pressKey(int i, PlayerKey key) {
     case Fire:
         fireHeld[i] = true;
         break;
+    case Jump:
+        pressJump(i);
+        break;
     default:
         break;
     }
@@ -184,15 +187,25 @@ void World::releaseKey(int i, PlayerKey key) {
 // instead. Ignored once a round is over.
 void World::pressAimUp(int i) {
     if (state == RoundOver) return;
-    Player& p = players[i];
     aimUp[i] = true;
     if (playTime - lastAimUpPress[i] < Player::doubleTapSeconds) {
         aimUp[i] = false;
-        p.jump(p.facingRight ? doubleTapJumpX : -doubleTapJumpX, doubleTapJumpY);
-        p.setAnimation(Player::walkAnimation);
-        report({WorldEvent::Jumped, int8_t(i)}); // also when the player refuses a fourth jump
+        keyJump(i);
     }
     lastAimUpPress[i] = playTime;
+}
+
+// The jump key (a pad's jump button) jumps at once, as a double tap does; the aim is left as it is.
+void World::pressJump(int i) {
+    if (state != RoundOver) keyJump(i);
+}
+
+// The jump a player asks for with its keys, towards where it faces.
+void World::keyJump(int i) {
+    Player& p = players[i];
+    p.jump(p.facingRight ? doubleTapJumpX : -doubleTapJumpX, doubleTapJumpY);
+    p.setAnimation(Player::walkAnimation);
+    report({WorldEvent::Jumped, int8_t(i)}); // also when the player refuses a fourth jump
 }
 
 bool World::mayFire(int i) const {

@@ -101,6 +101,8 @@ private:
     void pressKey(int i, PlayerKey key);
     void releaseKey(int i, PlayerKey key);
     void pressAimUp(int i);
+    void pressJump(int i);
+    void keyJump(int i);
     void releaseFire(int i);
     void startRound(RoundMode mode);
     void editHeight(int sample, int direction);

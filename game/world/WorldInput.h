@@ -4,8 +4,11 @@
 // drive the world with these (and with World::loadMap for a map's text). Fixed size, plain bytes.
 #include <cstdint>
 
-// A player's five keys, the same for blue and red (the keyboard mapping is the game's).
-enum PlayerKey : uint8_t { WalkLeft, WalkRight, AimUp, AimDown, Fire, playerKeyCount };
+// A player's keys, the same for blue and red (the keyboard and pad mappings are the game's). A
+// keyboard has the first five (keyboardKeyCount) and jumps by pressing aim-up twice quickly; a
+// pad's jump button presses Jump, the same jump at once.
+enum PlayerKey : uint8_t { WalkLeft, WalkRight, AimUp, AimDown, Fire, Jump, playerKeyCount };
+const int keyboardKeyCount = Jump;
 
 // Round modes: the gravity a round gives every new shot.
 enum RoundMode : uint8_t { BombRound, RocketRound, roundModeCount };

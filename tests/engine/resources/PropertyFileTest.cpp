@@ -58,6 +58,22 @@ TEST_P(PropertyFileLines, ReadsAsTheLineRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PropertyFileLines, ::testing::ValuesIn(lineCases), CaseName());
 
+// Values of several words (a list of keys) are read whole by getWords; getString keeps the first.
+TEST(PropertyFile, WordsAreTheValueAndTheRestOfItsLine) {
+    TempDir dir;
+    PropertyFile file(dir.write("test.txt", "keys = a  d\tw s space  \r\nsingle=one\nkeys = x\n").c_str());
+    ASSERT_EQ(file.takeStatus(), PropertyOk);
+    char words[PropertyFile::valueSize], first[PropertyFile::valueSize];
+    file.getWords("keys", words);
+    file.getString("keys", first);
+    EXPECT_STREQ(words, "a  d\tw s space") << "inner blanks kept, trailing ones and the line end dropped";
+    EXPECT_STREQ(first, "a");
+    file.getWords("single", words);
+    EXPECT_STREQ(words, "one");
+    file.getWords("missing", words);
+    EXPECT_STREQ(words, "");
+}
+
 TEST(PropertyFile, MissingFileGivesCannotOpenOnceAndEmptyLookups) {
     PropertyFile file("/nonexistent/zapra/file.ini");
     EXPECT_EQ(file.takeStatus(), PropertyCannotOpen) << "the first takeStatus reports the failed open";
