@@ -13,7 +13,6 @@ const SDLKey todaysKeys[2][keyboardKeyCount] = {
 };
 const char* const settingNames[2] = {"keys_blue", "keys_red"};
 const char* const playerNames[2] = {"blue", "red"};
-const char* const unknownName = "unknown key"; // SDL_GetKeyName's word for a key it cannot name
 
 // The blank-separated words of a text.
 std::vector<std::string> wordsOf(const char* text) {
@@ -150,9 +149,15 @@ bool KeyBindings::areTodays(int player) const {
 }
 
 SDLKey KeyBindings::keyNamed(const std::string& name) {
+#ifdef __EMSCRIPTEN__
+    (void)name;
+    return SDLK_UNKNOWN; // the browser's SDL names no key
+#else
+    const char* const unknownName = "unknown key"; // SDL_GetKeyName's word for a key it cannot name
     for (int k = SDLK_FIRST + 1; k < SDLK_LAST; ++k) {
         const char* spelt = SDL_GetKeyName(SDLKey(k));
         if (strcasecmp(spelt, unknownName) != 0 && strcasecmp(spelt, name.c_str()) == 0) return SDLKey(k);
     }
     return SDLK_UNKNOWN;
+#endif
 }

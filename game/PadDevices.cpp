@@ -54,19 +54,26 @@ int PadDevices::stateEvents(int player, SDL_Event out[maxStateEvents]) const {
     const uint8_t which = uint8_t(index);
     int count = 0;
     for (int axis = 0; axis < 2; ++axis) {
-        SDL_Event& e = out[count++];
-        e.jaxis = {SDL_JOYAXISMOTION, which, uint8_t(axis), 0};
+        SDL_Event& e = out[count++] = SDL_Event{};
+        e.type = SDL_JOYAXISMOTION;
+        e.jaxis.which = which;
+        e.jaxis.axis = uint8_t(axis);
         if (joystick && axis < SDL_JoystickNumAxes(joystick))
             e.jaxis.value = SDL_JoystickGetAxis(joystick, axis);
     }
-    SDL_Event& hat = out[count++];
-    hat.jhat = {SDL_JOYHATMOTION, which, 0, SDL_HAT_CENTERED};
+    SDL_Event& hat = out[count++] = SDL_Event{};
+    hat.type = SDL_JOYHATMOTION;
+    hat.jhat.which = which;
+    hat.jhat.value = SDL_HAT_CENTERED;
     if (joystick && SDL_JoystickNumHats(joystick) > 0) hat.jhat.value = SDL_JoystickGetHat(joystick, 0);
     for (int button : {PadTranslator::fireButton, PadTranslator::jumpButton}) {
         const bool down =
             joystick && button < SDL_JoystickNumButtons(joystick) && SDL_JoystickGetButton(joystick, button);
-        out[count++].jbutton = {uint8_t(down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP), which, uint8_t(button),
-                                uint8_t(down ? SDL_PRESSED : SDL_RELEASED)};
+        SDL_Event& e = out[count++] = SDL_Event{};
+        e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        e.jbutton.which = which;
+        e.jbutton.button = uint8_t(button);
+        e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
     }
     return count;
 }
