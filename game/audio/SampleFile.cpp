@@ -24,8 +24,11 @@ bool startsWith(const uint8_t* bytes, size_t size, const char* magic) {
     return size >= length && std::memcmp(bytes, magic, length) == 0;
 }
 
+// The mixer also takes "RIFFWAVE" with the chunks right after it, a form no program writes:
+// that one is refused, so the chunks the checks walk are the chunks the mixer reads.
 bool isWav(const uint8_t* bytes, size_t size) {
-    return startsWith(bytes, size, "RIFF") && size >= 12 && std::memcmp(bytes + 8, "WAVE", 4) == 0;
+    return startsWith(bytes, size, "RIFF") && size >= 12 && std::memcmp(bytes + 4, "WAVE", 4) != 0 &&
+           std::memcmp(bytes + 8, "WAVE", 4) == 0;
 }
 
 uint16_t littleEndian16(const uint8_t* p) {
@@ -87,22 +90,31 @@ uint32_t formatChunkNeeded(uint16_t tag) {
     return tag == msAdpcm ? 50 : tag == imaAdpcm ? 20 : 16;
 }
 
+bool isChunk(const uint8_t* chunk, const char* id) {
+    return std::memcmp(chunk, id, 4) == 0;
+}
+
 // The RIFF chunks are read one after another up to the sound data, each as long as it claims
-// (the mixer allocates that much for each): every one must lie whole inside the file, and the
-// file must reach its sound data, which must not decode to more than the mixer may hold.
+// (the mixer allocates that much for each): every one must lie whole inside the file, the format
+// must come first (after "fact" and "LIST" chunks: the music streamer frees twice what stands
+// there otherwise), and the file must reach its sound data, which must not decode to more than
+// the mixer may hold.
 const char* wavProblem(const uint8_t* bytes, size_t size, int mixRate) {
     const size_t chunkHeader = 8;
     WavFormat format;
+    bool formatRead = false;
     for (size_t at = 12; at < size;) {
+        const uint8_t* chunk = bytes + at;
         if (size - at < chunkHeader) return "it ends inside a chunk header";
-        const uint32_t length = littleEndian32(bytes + at + 4);
+        const uint32_t length = littleEndian32(chunk + 4);
         if (length > size - at - chunkHeader) return "a chunk claims more bytes than the file holds";
-        if (std::memcmp(bytes + at, "fmt ", 4) == 0) {
-            format = wavFormatOf(bytes + at + chunkHeader, length);
+        if (isChunk(chunk, "fmt ") && !formatRead) {
+            format = wavFormatOf(chunk + chunkHeader, length);
             if (length < formatChunkNeeded(format.tag)) return "its format chunk is too short";
-        }
-        if (std::memcmp(bytes + at, "data", 4) == 0) {
-            if (format.tag == 0) return nullptr; // no format before the data: the mixer refuses it
+            formatRead = true;
+        } else if (!formatRead && !isChunk(chunk, "fact") && !isChunk(chunk, "LIST")) {
+            return "its format does not come first";
+        } else if (isChunk(chunk, "data")) {
             return decodedSizeProblem(wavFramesOf(format, length), format.channels, format.rate, mixRate);
         }
         at += chunkHeader + length;
@@ -170,4 +182,9 @@ const char* SampleFile::claimProblemOf(const uint8_t* data, size_t size, int mix
 
 SDL_RWops* SampleFile::stream() const {
     return SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+}
+
+SDL_RWops* SampleFile::keptStream() {
+    kept.reset(stream());
+    return kept.get();
 }

@@ -5,6 +5,7 @@
 // not checked, so they are not taken.
 #include <SDL.h>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class SampleFile {
@@ -24,6 +25,11 @@ public:
     const char* claimProblem(int mixRate) const { return claimProblemOf(data(), bytes.size(), mixRate); }
     // The bytes as a stream for the mixer (to be freed by whoever takes it), null on failure.
     SDL_RWops* stream() const;
+    // A new stream over the bytes that this file keeps (the last one asked for) and frees when it
+    // goes: for music, which reads from it while it plays (so the file must outlive the music).
+    // The mixer is not handed it to free, because it forgets to when an Ogg file does not open.
+    // Null on failure.
+    SDL_RWops* keptStream();
 
     // The checks above on bytes already in memory.
     static bool isWavOrOgg(const uint8_t* bytes, size_t size);
@@ -32,5 +38,10 @@ public:
 private:
     const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(bytes.data()); }
 
+    struct StreamCloser {
+        void operator()(SDL_RWops* stream) const { SDL_FreeRW(stream); } // all a memory stream holds
+    };
+
     std::string bytes;
+    std::unique_ptr<SDL_RWops, StreamCloser> kept;
 };

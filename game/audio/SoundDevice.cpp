@@ -74,10 +74,10 @@ Mix_Chunk* SoundDevice::loadSample(const char* path) {
     return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
 }
 
-Mix_Music* SoundDevice::loadMusic(const SampleFile& file, const char* path) {
+Mix_Music* SoundDevice::loadMusic(SampleFile& file, const char* path) {
     if (!isSafeToLoad(file, path)) return nullptr;
-    SDL_RWops* stream = file.stream();
-    return stream ? Mix_LoadMUSType_RW(stream, MUS_NONE, 1) : nullptr;
+    SDL_RWops* stream = file.keptStream();
+    return stream ? Mix_LoadMUSType_RW(stream, MUS_NONE, 0) : nullptr;
 }
 
 void SoundDevice::freeMusic(Mix_Music* music) {

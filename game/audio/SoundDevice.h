@@ -34,7 +34,7 @@ public:
     // Music streams from `file` (read with SampleFile::read, kept until the music is freed)
     // as it plays, rather than being decoded whole. Null when the file is no WAV or Ogg Vorbis
     // file or its header claims more than it holds (errorText() says why).
-    static Mix_Music* loadMusic(const SampleFile& file, const char* path);
+    static Mix_Music* loadMusic(SampleFile& file, const char* path);
     static void freeMusic(Mix_Music* music); // stops it first; null is ignored
     // Starts the music from its beginning, `loops` times (-1: forever); false when it cannot.
     static bool playMusic(Mix_Music* music, int loops);

@@ -103,6 +103,7 @@ const ClaimCase claimCases[] = {
     {"two streams each claiming 2^62 samples", oggPage(1ull << 62, 1) + oggPage(1ull << 62, 2), true},
     {"a wav that ends inside a chunk header", wavHeader(0).substr(0, 19), true},
     {"a wav with no sound data", wavHeader(0).substr(0, 36), true},
+    {"sound data before its format", wavFile(0, 4).substr(0, 12) + wavFile(0, 4).substr(36) + wavFile(0, 4).substr(12, 24), true},
     {"a format chunk of 8 bytes",
      wavFile(0, 4).substr(0, 12) + std::string("fmt \x08\0\0\0", 8) + std::string(8, '\x01') + wavFile(0, 4).substr(36),
      true},
@@ -150,6 +151,10 @@ TEST_F(SampleLoading, A52ByteFileClaimingGigabytesIsRefusedWithoutAllocatingThem
 TEST_F(SampleLoading, FilesTheMixerNeedNotCheckAreRefused) {
     const std::string other = dir.write("voice.voc", "Creative Voice File\x1a and more");
     EXPECT_EQ(SoundDevice::loadSample(other.c_str()), nullptr) << "only WAV and Ogg Vorbis are sound files";
+    EXPECT_STREQ(SoundDevice::errorText(), "Unrecognized sound file type");
+    // The mixer reads this form's chunks from byte 8, where "WAVEimt " claims 544 MB.
+    const std::string riffWave = dir.write("riffwave.wav", "RIFFWAVEWAVEimt " + wavFile(0, 4).substr(16));
+    EXPECT_EQ(SoundDevice::loadSample(riffWave.c_str()), nullptr) << "RIFF followed at once by WAVE is refused";
     EXPECT_STREQ(SoundDevice::errorText(), "Unrecognized sound file type");
     const std::string big = dir.write("big.wav", std::string(SampleFile::maxFileBytes + 1, '\0'));
     EXPECT_EQ(SoundDevice::loadSample(big.c_str()), nullptr) << "a file above the size limit is refused";
