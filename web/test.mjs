@@ -186,8 +186,8 @@ try {
   const bombThere = (p) => changedPixels(before, p) > 3 * quiet + 40;
   let seen = null;
   for (let shot = 1; shot <= 3 && !seen; ++shot) { // a very slow machine may miss a flight
-    await page.keyboard.down('KeyW');
-    await pause(150, 2);
+    await page.keyboard.down('KeyW'); // higher arcs fly longer, so slow machines see them
+    await pause(300, 3);
     await page.keyboard.up('KeyW');
     await page.keyboard.down('Space');
     await pause(1500, 10);
