@@ -56,16 +56,25 @@ protected:
         }
         return count ? sum / count : -1;
     }
-    // Waits until blue stands still (two looks 400 ms apart agree); its column then.
+    // Waits until blue stands still (three looks 400 ms apart agree); its column then.
     double blueAtRest(const std::string& name) {
         double last = blueColumn(name);
-        for (int tries = 0; tries < 50; ++tries) {
+        int agreeing = 0;
+        for (int tries = 0; tries < 60 && agreeing < 2; ++tries) {
             pause(400);
             const double now = blueColumn(name);
-            if (now >= 0 && std::abs(now - last) < 0.5) return now;
+            agreeing = now >= 0 && std::abs(now - last) < 0.5 ? agreeing + 1 : 0;
             last = now;
         }
         return last;
+    }
+    // Holds a key down until blue has gone past `column` in the direction `sign` (+1 right), for at
+    // most 20 s: play time may run well behind the wall clock on a loaded machine.
+    void walkPast(const std::string& key, double column, int sign, const std::string& name) {
+        display.run("xdotool keydown " + key);
+        for (int waited = 0; waited < 20000 && sign * (blueColumn(name) - column) <= 0; waited += 200)
+            pause(200);
+        display.run("xdotool keyup " + key);
     }
     void quitThroughTheMenu() {
         keys("Escape Up Up Up Up Up Down Down Down Down Down Return");
@@ -89,10 +98,10 @@ TEST_F(OwnKeysProgram, BlueWalksWithItsOwnKeysAndThePanelNamesThem) {
 
     hold("d", 800); // today's walk right
     EXPECT_NEAR(blueAtRest("after-d"), landed, 1.0) << "today's key walks blue no more";
-    hold("l", 800); // its own
+    walkPast("l", landed + 8, +1, "walking-right"); // its own
     const double walked = blueAtRest("after-l");
     EXPECT_GT(walked, landed + 8) << "its own walk-right key walks blue right";
-    hold("j", 800);
+    walkPast("j", walked - 8, -1, "walking-left");
     EXPECT_LT(blueAtRest("after-j"), walked - 8) << "and its walk-left key back";
 
     quitThroughTheMenu();
@@ -105,7 +114,7 @@ TEST_F(OwnKeysProgram, AKeyTheGameUsesItselfIsRefusedAndTodaysKeysPlay) {
     if (HasFatalFailure()) return;
     keys("Down Return");
     const double landed = blueAtRest("refused-landed");
-    hold("d", 800);
+    walkPast("d", landed + 8, +1, "refused-walking");
     EXPECT_GT(blueAtRest("refused-after-d"), landed + 8) << "today's keys play";
     quitThroughTheMenu();
     EXPECT_NE(
