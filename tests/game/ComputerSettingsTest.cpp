@@ -3,7 +3,7 @@
 #include "game/Settings.h"
 
 #include "support/CaseName.h"
-#include "support/TempDir.h"
+#include "support/WarningLines.h"
 
 #include <gtest/gtest.h>
 
@@ -37,16 +37,11 @@ class ComputerSettings : public ::testing::TestWithParam<ComputerSettingsCase> {
 
 TEST_P(ComputerSettings, OutOfRangeFallsBackWithAWarning) {
     const ComputerSettingsCase& c = GetParam();
-    TempDir dir;
-    const std::string path = dir.write("config.ini", c.text);
     Settings settings;
-    ::testing::internal::CaptureStderr();
-    settings.read(path.c_str());
-    const std::string warning = ::testing::internal::GetCapturedStderr();
+    const std::string warning = configWarnings(c.text, settings);
     EXPECT_EQ(settings.cpu_players, c.players) << "the players the computer plays";
     EXPECT_EQ(settings.cpu_skill, c.skill) << "the computer's skill";
-    EXPECT_EQ(warning, c.warning[0] ? path + ": " + c.warning : "")
-        << "one warning line for a value out of range";
+    EXPECT_EQ(warning, c.warning) << "one warning line for a value out of range";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ComputerSettings, ::testing::ValuesIn(computerSettingsCases), CaseName());

@@ -40,15 +40,11 @@ class PadSettings : public ::testing::TestWithParam<PadCase> {};
 
 TEST_P(PadSettings, BadValuesFallBackWithAWarning) {
     const PadCase& c = GetParam();
-    TempDir dir;
-    const std::string path = dir.write("config.ini", c.text);
     Settings settings;
-    ::testing::internal::CaptureStderr();
-    settings.read(path.c_str());
-    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    const std::string warnings = configWarnings(c.text, settings);
     EXPECT_EQ(settings.pad_blue, c.blue) << "blue's pad";
     EXPECT_EQ(settings.pad_red, c.red) << "red's pad";
-    EXPECT_EQ(warnings, warningLines(path, c.warnings)) << "one warning line per bad value";
+    EXPECT_EQ(warnings, c.warnings) << "one warning line per bad value";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PadSettings, ::testing::ValuesIn(padCases), CaseName());

@@ -2,22 +2,11 @@
 
 #include "support/CaseName.h"
 #include "support/TempDir.h"
+#include "support/WarningLines.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Reads a config file into `settings` and returns what it warned on standard error.
-std::string readWarnings(Settings& settings, const std::string& path) {
-    ::testing::internal::CaptureStderr();
-    settings.read(path.c_str());
-    return ::testing::internal::GetCapturedStderr();
-}
-
-// The warning one bad value gives: its line after the file's path ("" for none).
-std::string warningOf(const std::string& path, const char* line) {
-    return line[0] ? path + ": " + line : "";
-}
 
 struct SettingsCase {
     const char* name;
@@ -100,13 +89,11 @@ class HealthSettings : public ::testing::TestWithParam<HealthCase> {};
 
 TEST_P(HealthSettings, OutOfRangeFallsBackWithAWarning) {
     const HealthCase& c = GetParam();
-    TempDir dir;
-    const std::string path = dir.write("config.ini", c.text);
     Settings settings;
-    const std::string warnings = readWarnings(settings, path);
+    const std::string warnings = configWarnings(c.text, settings);
     EXPECT_EQ(settings.start_health, c.start) << "the health at round start";
     EXPECT_EQ(settings.max_health, c.ceiling) << "the health ceiling";
-    EXPECT_EQ(warnings, warningOf(path, c.warnings)) << "one warning line per bad value";
+    EXPECT_EQ(warnings, c.warnings) << "one warning line per bad value";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HealthSettings, ::testing::ValuesIn(healthCases), CaseName());
@@ -147,14 +134,12 @@ class SoundSettings : public ::testing::TestWithParam<SoundCase> {};
 
 TEST_P(SoundSettings, BadValuesFallBackWithAWarning) {
     const SoundCase& c = GetParam();
-    TempDir dir;
-    const std::string path = dir.write("config.ini", c.text);
     Settings settings;
-    const std::string warnings = readWarnings(settings, path);
+    const std::string warnings = configWarnings(c.text, settings);
     EXPECT_EQ(settings.sound_volume, c.soundVolume) << "the sound effects' volume";
     EXPECT_EQ(settings.music_volume, c.musicVolume) << "the music's volume";
     EXPECT_EQ(settings.music, c.music) << "how the music plays";
-    EXPECT_EQ(warnings, warningOf(path, c.warnings)) << "one warning line per bad value";
+    EXPECT_EQ(warnings, c.warnings) << "one warning line per bad value";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SoundSettings, ::testing::ValuesIn(soundCases), CaseName());
@@ -201,13 +186,11 @@ class MatchSettings : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(MatchSettings, BadValuesFallBackWithAWarning) {
     const MatchCase& c = GetParam();
-    TempDir dir;
-    const std::string path = dir.write("config.ini", c.text);
     Settings settings;
-    const std::string warnings = readWarnings(settings, path);
+    const std::string warnings = configWarnings(c.text, settings);
     EXPECT_EQ(settings.language, c.language) << "the language the game speaks";
     EXPECT_EQ(settings.rounds_to_win, c.roundsToWin) << "the rounds that win a match";
-    EXPECT_EQ(warnings, warningOf(path, c.warnings)) << "one warning line per bad value";
+    EXPECT_EQ(warnings, c.warnings) << "one warning line per bad value";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MatchSettings, ::testing::ValuesIn(matchCases), CaseName());

@@ -1,7 +1,7 @@
 #include "game/Settings.h"
 
 #include "support/CaseName.h"
-#include "support/TempDir.h"
+#include "support/WarningLines.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +39,11 @@ class NetworkSettings : public ::testing::TestWithParam<NetworkCase> {};
 
 TEST_P(NetworkSettings, BadValuesFallBackWithAWarning) {
     const NetworkCase& c = GetParam();
-    TempDir dir;
-    const std::string path = dir.write("config.ini", c.text);
     Settings settings;
-    ::testing::internal::CaptureStderr();
-    settings.read(path.c_str());
-    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    const std::string warnings = configWarnings(c.text, settings);
     EXPECT_EQ(settings.network, c.side) << "the player this machine plays";
     EXPECT_EQ(settings.network_delay_ms, c.delayMs) << "the input delay";
-    EXPECT_EQ(warnings, c.warnings[0] ? path + ": " + c.warnings : "") << "one warning line per bad value";
+    EXPECT_EQ(warnings, c.warnings) << "one warning line per bad value";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NetworkSettings, ::testing::ValuesIn(networkCases), CaseName());
