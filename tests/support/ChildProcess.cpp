@@ -36,16 +36,22 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     pid = fork();
     if (pid != 0) return;
     if (chdir(cwd.c_str()) != 0) _exit(126);
-    for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
+    for (const std::string& entry : env)
+        putenv(const_cast<char*>(entry.c_str()));
     const int out = open(outPath.c_str(), O_WRONLY | O_TRUNC);
     const int err = open(errPath.c_str(), O_WRONLY | O_TRUNC);
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);
+}
+
+void ChildProcess::terminate() {
+    if (pid > 0) kill(pid, SIGTERM);
 }
 
 ChildProcess::~ChildProcess() {
@@ -70,14 +76,19 @@ int ChildProcess::waitForExit(int timeoutMs) {
     return -1000;
 }
 
-std::string ChildProcess::standardOutput() const { return readFile(outPath); }
-std::string ChildProcess::standardError() const { return readFile(errPath); }
+std::string ChildProcess::standardOutput() const {
+    return readFile(outPath);
+}
+std::string ChildProcess::standardError() const {
+    return readFile(errPath);
+}
 
 std::string commandOutput(const std::string& command) {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
         pclose(pipe);
     }
     return out;

@@ -15,6 +15,8 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    // Asks the child to end (SIGTERM), so it can clean up after itself.
+    void terminate();
     // The exit code (-1 as 255), or -1000 when it did not end within the time.
     int waitForExit(int timeoutMs);
     std::string standardOutput() const;

@@ -1,7 +1,6 @@
 #include "support/PrivateDisplay.h"
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 namespace {
@@ -24,13 +23,12 @@ PrivateDisplay::PrivateDisplay(const std::string& screen)
     }
 }
 
-// The server is killed, so its lock and socket files are removed here.
+// The server is asked to end, so it removes its own lock and socket files. Removing them here
+// after a kill could remove those of another test's server that has taken the free number since.
 PrivateDisplay::~PrivateDisplay() {
-    server.reset();
-    if (number.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove("/tmp/.X" + number + "-lock", ignored);
-    std::filesystem::remove("/tmp/.X11-unix/X" + number, ignored);
+    if (number.empty()) return; // it never answered: the child process kills it
+    server->terminate();
+    server->waitForExit(5000);
 }
 
 std::string PrivateDisplay::run(const std::string& command) const {
