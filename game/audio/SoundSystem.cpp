@@ -59,6 +59,10 @@ void SoundSystem::exitOnMissingSample() const {
     }
 }
 
+SoundSystem::~SoundSystem() {
+    SoundDevice::freeMusic(music);
+}
+
 void SoundSystem::close() {
     for (Mix_Chunk*& effect : effects) {
         SoundDevice::freeSample(effect);

@@ -14,6 +14,11 @@ public:
     enum Sample { Fire, Explosion, Jump, Hit, Cheer, Buzzer, Pickup, Music, sampleCount };
     static const char* const samplePaths[sampleCount]; // relative to the working directory
 
+    SoundSystem() = default;
+    SoundSystem(const SoundSystem&) = delete;
+    SoundSystem& operator=(const SoundSystem&) = delete;
+    ~SoundSystem(); // stops the music, which the mixer's thread reads from musicFile's bytes
+
     // Starts the sound and loads all eight samples; on failure prints why and exits with 1,
     // after every load has been tried. Call once, before any play.
     void init();
