@@ -70,7 +70,9 @@ press F12 # the winner's celebration
 sleep 1
 press Escape
 sleep 0.5
-press Down Down Down Down Down Return # "Cikis"
+press Down Down Down Down Down
+# "Cikis" ends the game at once: its window may be gone before the key's release is sent.
+press Return || true
 for i in $(seq 1 50); do
   kill -0 "$game" 2>/dev/null || break
   sleep 0.2

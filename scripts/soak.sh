@@ -127,7 +127,9 @@ done
 
 won=$(count "won the round")
 press Escape
-press Down Down Down Down Down Return # "Cikis"
+press Down Down Down Down Down
+# "Cikis" ends the game at once: its window may be gone before the key's release is sent.
+press Return || true
 for i in $(seq 1 150); do
   alive || break
   sleep 0.2
