@@ -2,17 +2,11 @@
 // dummy audio driver), then stopped.
 #include "game/audio/SampleFile.h"
 #include "game/audio/SoundDevice.h"
+#include "support/DummyAudio.h"
 #include "support/InputFile.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!SoundDevice::open(44100, 32)) {
-        std::fprintf(stderr, "fuzz: no audio: %s\n", SoundDevice::errorText());
-        std::abort();
-    }
+    DummyAudio::open();
     return 0;
 }
 

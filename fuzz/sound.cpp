@@ -1,17 +1,11 @@
 // Sound samples (WAV and Ogg Vorbis; the shipped samples are WAV files) loaded
 // as the game loads them, with the dummy audio driver.
 #include "game/audio/SoundDevice.h"
+#include "support/DummyAudio.h"
 #include "support/InputFile.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!SoundDevice::open(44100, 32)) {
-        std::fprintf(stderr, "fuzz: no audio: %s\n", SoundDevice::errorText());
-        std::abort();
-    }
+    DummyAudio::open();
     return 0;
 }
 
