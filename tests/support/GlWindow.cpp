@@ -8,11 +8,12 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-// A busy X server now and then refuses a connection (EAGAIN); a player would just start the
-// game again, and the tests do the same a few times before they give up.
+// A busy X server now and then refuses connections (EAGAIN), on a loaded machine for seconds
+// at a time; a player would just start the game again, and the tests keep asking for up to 30 s
+// before they give up.
 bool GlWindow::startVideo() {
     setenv("SDL_VIDEODRIVER", "x11", 0); // a refused display must fail, not fall back to text mode
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    for (int attempt = 0; attempt < 150; ++attempt) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
         SDL_Delay(200);
     }
