@@ -34,5 +34,5 @@ if [ "$sanitize" = OFF ] && web_toolchain; then
 fi
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-xvfb-run -a -s "-screen 0 1024x768x24" \
+xvfb-run -a -s "-noreset -screen 0 1024x768x24" \
   ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600

@@ -24,7 +24,7 @@ cmake --build build --target zapra_bench zapra_minimal >/dev/null
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 export SDL_AUDIODRIVER=dummy
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash -c '
   runs=$1 frames=$2
   for run in $(seq "$runs"); do
     echo "run=$run $(build/bench/zapra_minimal "$frames")"

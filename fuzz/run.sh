@@ -37,7 +37,7 @@ for target in "${targets[@]}"; do
   case $target in sound | music) limits=(-max_len=16384) ;; esac
   echo "== fuzz $target for ${seconds}s"
   # Output of the loaders themselves (cache lines, image errors) is closed off; reports still show.
-  if nice xvfb-run -a -s "-screen 0 640x480x24" \
+  if nice xvfb-run -a -s "-noreset -screen 0 640x480x24" \
       "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
       -dict="$root/fuzz/$target.dict" -artifact_prefix="$build/findings/$target-" -close_fd_mask=3 \
       "${limits[@]}" -print_final_stats=1 "$corpus" "$build/seeds/$target" >"$log" 2>&1; then

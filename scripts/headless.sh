@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" != "--inside-x" ]; then
   echo "No display found (DISPLAY is not set): the computer plays a round on a virtual X server instead."
   export ZAPRA_PROGRAM=$(realpath "${1:-$root/build/zapra}")
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-x
+  exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" "$0" --inside-x
 fi
 
 # From here on we are on the virtual display.

@@ -18,7 +18,7 @@ if [ "${2:-}" != "--inside-x" ]; then
   command -v ninja >/dev/null && generator=Ninja
   cmake -S . -B build-asan -G "$generator" -DCMAKE_BUILD_TYPE=Release -DZAPRA_SANITIZE=ON -DZAPRA_TESTS=ON >/dev/null
   nice cmake --build build-asan -j "$(nproc)" --target zapra
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$minutes" --inside-x
+  exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" "$0" "$minutes" --inside-x
 fi
 
 # From here on we are on the virtual display.

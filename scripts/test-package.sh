@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" != "--inside-x" ]; then
   deb=$("$root/scripts/package.sh" | tail -n 1)
   # -ac: the player is another user, who cannot read this user's X authority file.
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -ac" "$0" --inside-x "$deb"
+  exec xvfb-run -a -s "-noreset -screen 0 1024x768x24 -ac" "$0" --inside-x "$deb"
 fi
 
 # From here on we are on the virtual display.

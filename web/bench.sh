@@ -14,4 +14,4 @@ if [ ! -f build/CMakeCache.txt ]; then
 fi
 cmake --build build --target zapra >/dev/null
 web/build.sh build-web >/dev/null
-xvfb-run -a -s "-screen 0 1024x768x24" node web/bench.mjs build-web/web build/zapra "${1:-3}"
+xvfb-run -a -s "-noreset -screen 0 1024x768x24" node web/bench.mjs build-web/web build/zapra "${1:-3}"

@@ -18,7 +18,8 @@ namespace {
 
 const double degToRad = 3.14159265358979323846 / 180.0;
 
-// A busy X server now and then refuses a connection; SDL is started again a few times.
+// An X server drops connections while it resets after its last client has left, and a display
+// that is still starting does not answer yet: SDL is started again a few times.
 const int displayAttempts = 8;
 const uint32_t displayRetryMs = 250;
 // Larger windows than this no display offers; asking X for one can exhaust its memory.

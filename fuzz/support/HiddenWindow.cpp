@@ -8,7 +8,8 @@
 
 namespace {
 
-// A busy X server now and then refuses a connection; asking again a little later works.
+// An X server without -noreset drops connections while it resets after its last client has
+// left; asking again a little later works.
 bool startVideo() {
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-// A busy X server now and then refuses connections (EAGAIN), on a loaded machine for seconds
-// at a time; a player would just start the game again, and the tests keep asking for up to 30 s
-// before they give up.
+// An X server started without -noreset resets itself when its last client leaves, and drops
+// connections made meanwhile (for longer on a loaded machine). Our scripts start Xvfb with
+// -noreset; under any other server the tests keep asking for up to 30 s before they give up.
 bool GlWindow::startVideo() {
     setenv("SDL_VIDEODRIVER", "x11", 0); // a refused display must fail, not fall back to text mode
     for (int attempt = 0; attempt < 150; ++attempt) {

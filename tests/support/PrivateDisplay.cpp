@@ -15,7 +15,7 @@ const std::string builtProgram = std::string(ZAPRA_BINARY_DIR) + "/zapra";
 
 PrivateDisplay::PrivateDisplay(const std::string& screen)
     : server(std::make_unique<ChildProcess>(
-          "/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0", screen}, "/tmp")) {
+          "/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", "1", "-noreset", "-screen", "0", screen}, "/tmp")) {
     for (int waited = 0; waited < 10000 && number.empty(); waited += 50) {
         const std::string out = server->standardOutput();
         if (out.find('\n') != std::string::npos) number = out.substr(0, out.find('\n'));

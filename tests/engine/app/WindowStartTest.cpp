@@ -77,7 +77,7 @@ TEST(WindowStart, ADisplayThatAnswersLateIsWaitedFor) {
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
     const auto start = std::chrono::steady_clock::now();
     auto child = startChild(dir.path(), "320x200", "DISPLAY=:" + std::to_string(number));
-    ChildProcess server("/usr/bin/Xvfb", {":" + std::to_string(number), "-screen", "0", "640x480x24"},
+    ChildProcess server("/usr/bin/Xvfb", {":" + std::to_string(number), "-noreset", "-screen", "0", "640x480x24"},
                         "/tmp");
     while (!std::filesystem::exists(socket) &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
