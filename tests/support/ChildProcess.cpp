@@ -7,6 +7,7 @@
 #include <fstream>
 #include <signal.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -33,8 +34,13 @@ std::string tempFile(const char* tag) {
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
                            const std::string& cwd, const std::vector<std::string>& env)
     : outPath(tempFile("out")), errPath(tempFile("err")) {
+    const pid_t parent = getpid();
     pid = fork();
     if (pid != 0) return;
+    // A test process that ends without its destructors (exit() on a fatal error, a crash) takes
+    // its servers and games with it instead of leaving them running.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(126);
     if (chdir(cwd.c_str()) != 0) _exit(126);
     for (const std::string& entry : env)
         putenv(const_cast<char*>(entry.c_str()));
