@@ -131,8 +131,9 @@ void ComputerPlayer::watchForShots(const DuelView& view) {
         const FlightSimulator::Launch launch{shot.x, shot.y, shot.vx, shot.vy, shot.ay};
         const FlightSimulator::Outcome coming = flight.fly(launch, me.x, me.y, dt);
         if (!coming.hit) continue;
-        // Whether it sees this danger in time is decided once, when the danger first appears.
-        if (!threatened && !inDanger) seesDanger = uniform() < level.dodgeChance;
+        // Whether it sees this danger in time is decided once, when the danger first appears; with
+        // its own shot in the air it is watching that one and misses the opponent's.
+        if (!threatened && !inDanger) seesDanger = !hasShotInFlight(view) && uniform() < level.dodgeChance;
         threatened = true;
         if (!seesDanger || coming.seconds < level.dodgeTime) continue;
         if (shot.ay > flatShotGravity) {
@@ -157,18 +158,19 @@ void ComputerPlayer::watchForShots(const DuelView& view) {
     inDanger = threatened;
 }
 
-// A bonus it can use, lying nearer to it than to the opponent and within reach (anywhere when
-// it is out of ammunition).
+// A bonus it can use, lying nearer to it than to the opponent and within reach; out of shots, it
+// goes for ammunition anywhere, even nearer the opponent.
 bool ComputerPlayer::goForBonus(const DuelView& view) {
     const Player &me = self(view), &foe = opponent(view);
     float nearest = me.ammo > 0 ? bonusReach : 2 * Ground::sampleCount;
     const DuelView::Pickup* chosen = nullptr;
     for (int b = 0; b < view.bonusCount; ++b) {
         const DuelView::Pickup& bonus = view.bonuses[b];
-        const bool useful =
-            bonus.kind == Health ? me.health < me.maxHealth : me.ammo < Player::maxAmmo;
+        const bool useful = bonus.kind == Health ? me.health < me.maxHealth : me.ammo < Player::maxAmmo;
         const float distance = std::fabs(bonus.x - me.x);
-        if (!useful || distance < fieldLow || distance > nearest || std::fabs(bonus.x - foe.x) < distance)
+        const bool race = me.ammo <= 0 && bonus.kind == Ammo;
+        if (!useful || distance < fieldLow || distance > nearest ||
+            (!race && std::fabs(bonus.x - foe.x) < distance))
             continue;
         nearest = distance;
         chosen = &bonus;

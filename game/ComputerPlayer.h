@@ -6,10 +6,13 @@
 // It walks to a good distance from its opponent, or to a place from which a shot can hit, or to
 // a useful bonus nearby; it aims by trying shots in a FlightSimulator for the current mode and
 // the world's ticks, charges for the right time, fires, and watches the shot land before the next; it
-// walks or jumps out of the way of a shot it sees coming. Its skill (1..3) sets how far from the
-// opponent's feet it aims (less with each shot from the same place at a standing opponent), how
-// quickly it reacts and how often it sees a shot coming. Every random choice comes from its own
-// generator started from a fixed seed, so the same duel gives the same play.
+// walks or jumps out of the way of a shot it sees coming, though not while it watches its own shot
+// fly (else two computers trading bombs dodge each other until both are out of shots, and a round
+// crawls on one bonus shot at a time). Out of shots, it goes for ammunition anywhere. Its skill
+// (1..3) sets how far from the opponent's feet it aims (less with each shot from the same place at
+// a standing opponent), how quickly it reacts and how often it sees a shot coming. Every random
+// choice comes from its own generator started from a fixed seed, so the same duel gives the same
+// play.
 #include "game/DuelView.h"
 #include "game/FlightSimulator.h"
 #include "game/KeyChange.h"

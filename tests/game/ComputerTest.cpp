@@ -345,6 +345,7 @@ struct DodgeCase {
     int skill;
     float gravity;
     float aimAngle, power; // blue's shot, which would hit red where it stands
+    bool redShotFlying;    // red has just fired a shot of its own, high into the air
     int fewest, most;      // shots dodged out of four
 };
 
@@ -353,9 +354,11 @@ void PrintTo(const DodgeCase& c, std::ostream* os) {
 }
 
 const DodgeCase dodgeCases[] = {
-    {"a sharp computer jumps over most rockets", 3, rockets, 0, 0.9f, 2, 4},
-    {"a sharp computer walks away from most bombs", 3, bombs, 45, 0.78f, 2, 4},
-    {"the weakest sees nothing coming", 1, bombs, 45, 0.78f, 0, 0},
+    {"a sharp computer jumps over most rockets", 3, rockets, 0, 0.9f, false, 2, 4},
+    {"a sharp computer walks away from most bombs", 3, bombs, 45, 0.78f, false, 2, 4},
+    {"the weakest sees nothing coming", 1, bombs, 45, 0.78f, false, 0, 0},
+    // Two sharp computers that saw every bomb while trading them would both run out of shots.
+    {"watching its own shot fly it misses the bomb coming", 3, bombs, 45, 0.78f, true, 0, 0},
 };
 
 class ComputerDodgeTest : public ComputerTest, public ::testing::WithParamInterface<DodgeCase> {};
@@ -372,6 +375,10 @@ TEST_P(ComputerDodgeTest, GetsOutOfTheWayOfShotsItSeesComing) {
         blue().aimAngle = c.aimAngle;
         blue().power = c.power;
         game->world.fire(blue(), std::cos(angle), std::sin(angle));
+        if (c.redShotFlying) {
+            red().power = 0.8f;
+            game->world.fire(red(), -0.1f, 1.0f); // up, a little towards blue: it lands near red
+        }
         const int health = red().health;
         bool jumped = false;
         game->runUntil(
@@ -398,6 +405,16 @@ TEST_F(ComputerTest, WalksToAUsefulBonusNearby) {
     EXPECT_TRUE(game->runUntil([] { return game->bonuses.empty(); }, 6))
         << "the bonus two units behind the computer is taken within seconds";
     EXPECT_EQ(red().ammo, int(Player::maxAmmo)) << "red took it";
+}
+
+TEST_F(ComputerTest, OutOfShotsGoesForAmmunitionNearerTheOpponent) {
+    place(5, 15);
+    red().ammo = 0;
+    game->addBonus(Ammo, 9.0f, groundHeight).falling = false; // 4 units from blue, 6 from red
+    game->computers.emplace_back(1, 3, 3);
+    EXPECT_TRUE(game->runUntil([] { return game->bonuses.empty(); }, 10))
+        << "the computer without shots fetches the ammunition by the idle opponent";
+    EXPECT_EQ(red().ammo, 1) << "red took it";
 }
 
 TEST_F(ComputerTest, TheSameSeedPlaysTheSameRound) {
