@@ -47,6 +47,7 @@ const double jumpWindow = 1.0;                  // a flat shot due within this m
 const double settleSeconds = 0.3;               // an opponent standing this long has stopped walking
 const double patienceSeconds = 2.0;             // the longest it waits for that before it shoots anyway
 const double retrySeconds = 1.0;                // between searches for a shot when none was found
+const int maxFruitlessSearches = 3;             // searches without a shot before it tries elsewhere
 const float samePlace = 0.05f;   // world units: shots from and at places this close are aimed alike
 const float homingFactor = 0.6f; // each such shot's aim error is this much of the one before
 const float finestTurn = 1;      // degrees: elevations tried at most this close together
@@ -89,6 +90,7 @@ void ComputerPlayer::followRound(const DuelView& view) {
         roundStart = view.playTime;
         preferredDistance = 9 + 4 * uniform();
         plan.active = walking = jumping = false;
+        fruitlessSearches = 0;
         readyAt = clock + level.reaction;
     }
     if (view.roundOver && wasPlaying) {
@@ -204,7 +206,17 @@ int ComputerPlayer::attack(const DuelView& view) {
         return walkKeys(view);
     }
     if (!plan.active || planIsStale(view)) makePlan(view);
+    if (plan.active) fruitlessSearches = 0;
     if (!plan.active) {
+        // Its rough search for a place to shoot from can mislead it (an opponent deep in a narrow
+        // valley): after a few searches that found no shot it tries somewhere else, on either
+        // side, rather than stand idle or pace between two places for good.
+        if (++fruitlessSearches > maxFruitlessSearches) {
+            fruitlessSearches = 0;
+            readyAt = clock + retrySeconds;
+            walkTo(wanderSpot(view));
+            return walkKeys(view);
+        }
         // No shot hits from here: the nearest place that does, or closer to the opponent.
         const float spot = firingSpot(view);
         const bool closer = distance - approachStep >= closestDistance;
@@ -302,24 +314,40 @@ bool ComputerPlayer::planIsStale(const DuelView& view) const {
            std::fabs(opponent(view).x - plan.opponentX) > 0.3f || plan.gravity != view.projectileGravity;
 }
 
-// Tries every elevation the barrel can stop at (it turns at least keyGap seconds once it turns)
-// and keeps the one whose best power scores highest; the nearest wins a tie.
+// The best shot at a point near the opponent's feet, off by its aim error, from where it stands.
 void ComputerPlayer::makePlan(const DuelView& view) {
     const Player &me = self(view), &foe = opponent(view);
     plan = Plan();
     plan.fromX = me.x;
     plan.opponentX = foe.x;
     plan.gravity = view.projectileGravity;
-    // The point aimed at may lie beyond the field's edge; it stays at the height of the edge.
-    const float fieldEnd = float(Ground::sampleCount - 1);
     // Shots from the same place at the same standing opponent home in, as a person's would.
     const bool sameAgain =
         std::fabs(me.x - lastShotFromX) < samePlace && std::fabs(foe.x - lastShotAtX) < samePlace;
     const float errorScale = sameAgain ? std::pow(homingFactor, float(shotsFromHere)) : 1.0f;
-    plan.aimX = foe.x + skillLevels[skill - 1].aimError * errorScale * noise();
-    plan.aimY = view.ground->heightAt(std::clamp(plan.aimX, 0.0f, fieldEnd));
+    aimAt(view, foe.x + skillLevels[skill - 1].aimError * errorScale * noise());
+    Choice best = bestElevation(view);
+    if (!best.found) {
+        // The point beside the opponent may lie where no shot reaches (up a valley's wall): its feet.
+        aimAt(view, foe.x);
+        best = bestElevation(view);
+    }
+    plan.active = best.found;
+    plan.power = best.power;
+}
 
-    const float start = elevationOf(me), step = float(aimStep());
+// The point aimed at may lie beyond the field's edge; it stays at the height of the edge.
+void ComputerPlayer::aimAt(const DuelView& view, float x) {
+    const float fieldEnd = float(Ground::sampleCount - 1);
+    plan.aimX = x;
+    plan.aimY = view.ground->heightAt(std::clamp(x, 0.0f, fieldEnd));
+}
+
+// Tries every elevation the barrel can stop at (it turns at least keyGap seconds once it turns)
+// and keeps the one whose best power scores highest, as the plan's elevation; the nearest wins a
+// tie.
+ComputerPlayer::Choice ComputerPlayer::bestElevation(const DuelView& view) {
+    const float start = elevationOf(self(view)), step = float(aimStep());
     const int shortestTurn = framesOf(keyGap);
     const int stride = std::max(1, int(std::ceil(finestTurn / step)));
     Choice best;
@@ -335,8 +363,7 @@ void ComputerPlayer::makePlan(const DuelView& view) {
             }
         }
     }
-    plan.active = best.found;
-    plan.power = best.power;
+    return best;
 }
 
 // Powers the charge can stop at: the settled power plus whole frames of charging, at least
@@ -399,6 +426,17 @@ float ComputerPlayer::firingSpot(const DuelView& view) const {
             if (canHitFrom(view, x)) return x;
         }
     return me.x;
+}
+
+// A random place on either side of the opponent, between the closest distance it keeps and the
+// distance it prefers; a side without room for that is not chosen.
+float ComputerPlayer::wanderSpot(const DuelView& view) {
+    const Player& foe = opponent(view);
+    float side = uniform() < 0.5f ? -1.0f : 1.0f;
+    const float nearest = foe.x + side * closestDistance;
+    if (nearest < fieldLow || nearest > fieldHigh) side = -side;
+    const float distance = closestDistance + uniform() * std::max(0.0f, preferredDistance - closestDistance);
+    return std::clamp(foe.x + side * distance, fieldLow, fieldHigh);
 }
 
 float ComputerPlayer::elevationOf(const Player& p) const {

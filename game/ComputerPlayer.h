@@ -82,6 +82,8 @@ private:
     void followRound(const DuelView& view); // notices round starts; reports round ends
 
     void makePlan(const DuelView& view);
+    void aimAt(const DuelView& view, float x);  // the plan's point: x on the ground
+    Choice bestElevation(const DuelView& view); // sets the plan's elevation when it finds one
     bool planIsStale(const DuelView& view) const;
     // The best power on the lattice the fire key can reach for the barrel at `elevation`, aiming
     // at the plan's point; none when no power hits.
@@ -92,6 +94,7 @@ private:
                                      float targetX, float targetY) const;
     bool canHitFrom(const DuelView& view, float x) const;
     float firingSpot(const DuelView& view) const;
+    float wanderSpot(const DuelView& view); // somewhere else to look for a shot from
     float elevationOf(const Player& p) const;
     float basePower(const DuelView& view) const;    // the power a charge starts from once it has settled
     double aimStep() const;                         // degrees the barrel turns between two looks
@@ -118,6 +121,7 @@ private:
     bool wasPlaying = false;
     double roundStart = 0;        // playTime when the round began
     float preferredDistance = 10; // from the opponent, chosen each round
+    int fruitlessSearches = 0;    // searches for a shot in a row that found none
     bool walking = false;
     float walkTarget = 0;
     bool inDanger = false;   // one of the opponent's shots would hit it where it stands

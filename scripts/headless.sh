@@ -38,25 +38,11 @@ EOF
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 log="$work/game.log"
 
-# A busy X server now and then refuses the game's connection; it then ends at once with 255.
-window=""
-for attempt in 1 2 3; do
-  (cd "$work" && exec "$program") > "$log" 2>&1 &
-  game=$!
-  for i in $(seq 1 100); do
-    window=$(xdotool search --name '^FPS: [0-9]+$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.2
-  done
-  [ -n "$window" ] && break
-  wait "$game" 2>/dev/null || true
-  echo "The game did not open its window (attempt $attempt):"; cat "$log"
-done
-if [ -z "$window" ]; then
+. "$root/scripts/game-window.sh"
+if ! start_game_window "$program" "$work" "$log"; then
   echo "Giving up: no game window."
   exit 1
 fi
-xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 press() { xdotool key --window "$window" "$@"; }
 press Return # "Bombayla Zapra!": a round with bombs

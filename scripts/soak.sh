@@ -5,8 +5,9 @@
 # keys, and its memory (VmRSS) and frame rate are sampled. At the end the game leaves through
 # the menu's "Cikis".
 #   scripts/soak.sh [MINUTES]
-# Fails on a sanitizer report, a crash, a hang (no screenshot within 20 s of F12, no round won
-# within 5 minutes, no exit through the menu), or memory that keeps growing after the first round.
+# Fails on a sanitizer report, a crash, a hang (no screenshot within 20 s of F12, no exit through
+# the menu, a round not won within 5 minutes of play), or memory that keeps growing after the
+# first round.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 minutes=${1:-30}
@@ -23,7 +24,10 @@ fi
 
 # From here on we are on the virtual display.
 sample_every=30
-round_limit=300
+round_limit=300 # seconds of play, as the computer reports them when a round ends
+# A round still unwon after this long on the clock is hung. The game's play time lags the clock
+# under load (a frame longer than 0.25 s counts as 0.25 s of play), so a slow round is not a hang.
+round_clock_limit=$((3 * round_limit))
 growth_allowed_kb=$((24 * 1024)) # beyond the noise of the allocator and the sanitizer's quarantine
 work=$(mktemp -d /tmp/zapra-soak-XXXXXX)
 ln -s "$root/data" "$work/data"
@@ -49,21 +53,8 @@ fail() {
   exit 1
 }
 
-# A busy X server now and then refuses the game's connection; it then ends at once with 255.
-window=""
-for attempt in 1 2 3; do
-  (cd "$work" && exec "$root/build-asan/zapra") >"$log" 2>&1 &
-  game=$!
-  for i in $(seq 1 150); do
-    window=$(xdotool search --name '^FPS: [0-9]+$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.2
-  done
-  [ -n "$window" ] && break
-  wait "$game" 2>/dev/null || true
-done
-[ -n "$window" ] || fail "the game opened no window"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+. "$root/scripts/game-window.sh"
+start_game_window "$root/build-asan/zapra" "$work" "$log" || fail "the game opened no window"
 
 press() { xdotool key --delay 60 --window "$window" "$@"; }
 count() { grep -c "$1" "$log" || true; }
@@ -76,6 +67,16 @@ start_round() { # from the open main menu: the first item is bombs, the second r
   press Return
   rounds_started=$((rounds_started + 1))
   round_began=$SECONDS
+}
+
+# The last round's length in seconds of play, from the winner's "won the round after S s of play".
+last_round_play() { grep "won the round after" "$log" | tail -n 1 | sed 's/.* after \([0-9.]*\) s of play.*/\1/'; }
+check_round_won() {
+  local play
+  play=$(last_round_play)
+  echo "soak: round $rounds_started won after $play s of play ($((SECONDS - round_began)) s on the clock)"
+  awk -v p="$play" -v limit="$round_limit" 'BEGIN { exit !(p + 0 <= limit) }' ||
+    fail "round $rounds_started took $play s of play, more than $round_limit"
 }
 
 # F12 saves a screenshot once the frame is drawn, and says so on standard output.
@@ -106,11 +107,12 @@ while [ $((SECONDS - began)) -lt $((minutes * 60)) ]; do
   fi
   won=$(count "won the round")
   if [ "$won" -ge "$rounds_started" ]; then
+    check_round_won
     sleep 1
     press Escape # the menu opens over the finished round
     start_round
-  elif [ $((SECONDS - round_began)) -gt $round_limit ]; then
-    fail "round $rounds_started was not won within $round_limit s"
+  elif [ $((SECONDS - round_began)) -gt $round_clock_limit ]; then
+    fail "round $rounds_started was not won within $round_clock_limit s on the clock"
   fi
   if [ $SECONDS -ge $next_sample ]; then
     answers_f12 || fail "no screenshot within 20 s of F12 (hung?)"
@@ -119,7 +121,8 @@ while [ $((SECONDS - began)) -lt $((minutes * 60)) ]; do
     [ -z "$first_rss" ] && first_rss=$rss first_fps=$rate
     last_rss=$rss last_fps=$rate
     [ "$won" -ge 1 ] && samples+=("$rss")
-    echo "soak: $((SECONDS - began)) s, $won rounds won, VmRSS $((rss / 1024)) MB, ${rate:-?} FPS"
+    echo "soak: $((SECONDS - began)) s, $won rounds won, VmRSS $((rss / 1024)) MB, ${rate:-?} FPS," \
+         "load $(cut -d ' ' -f 1-3 /proc/loadavg)"
     next_sample=$((next_sample + sample_every))
   fi
   sleep 1
@@ -153,5 +156,5 @@ if [ "$n" -ge 4 ]; then
   fi
 fi
 echo "soak: passed: $minutes min, $won rounds won, VmRSS $((first_rss / 1024)) -> $((last_rss / 1024)) MB," \
-     "${first_fps:-?} -> ${last_fps:-?} FPS"
+     "${first_fps:-?} -> ${last_fps:-?} FPS, load $(cut -d ' ' -f 1-3 /proc/loadavg)"
 rm -rf "$work"

@@ -249,10 +249,10 @@ TEST_P(ComputerAimTest, HitsAStandingTargetWithinAFewShots) {
 
 INSTANTIATE_TEST_SUITE_P(Skills, ComputerAimTest, ::testing::ValuesIn(aimCases), CaseName());
 
-// On the hills and valleys of the real maps it finds a place from which it can hit. Not yet on
-// the canyon: an opponent knocked into its deepest valley can leave it standing idle.
+// On the hills and valleys of the real maps it finds a place from which it can hit, also when
+// the opponent is knocked into the canyon's deepest valley, which only a few places reach.
 TEST_F(ComputerTest, BeatsAStandingOpponentOnTheShippedMaps) {
-    for (const char* map : {"data/tepeler.map", "data/vadi.map", "data/yayla.map"}) {
+    for (const char* map : {"data/kanyon.map", "data/tepeler.map", "data/vadi.map", "data/yayla.map"}) {
         std::string mapText;
         ASSERT_TRUE(DataFile::read(map, DataFile::textLimit, mapText)) << map;
         game->feedMap(mapText);
