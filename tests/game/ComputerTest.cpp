@@ -8,6 +8,7 @@
 #include "game/FlightSimulator.h"
 #include "game/Settings.h"
 #include "game/gui/Gui.h"
+#include "game/replay/ComputerRound.h"
 #include "game/world/EffectsManager.h"
 #include "game/world/Terrain.h"
 #include "support/CaseName.h"
@@ -261,6 +262,19 @@ TEST_F(ComputerTest, BeatsAStandingOpponentOnTheShippedMaps) {
         EXPECT_TRUE(game->runUntil([] { return game->state == RoundOver; }, 90))
             << "the computer wins on " << map << " within 90 seconds of play";
         EXPECT_EQ(game->world.winner, 1) << map;
+    }
+}
+
+// Two sharp computers that dodged every bomb they saw spent all their shots on the canyon and
+// then went on for many minutes on one bonus shot at a time. Played in a world without a window.
+TEST(ComputerDuelTest, TwoSharpComputersEndABombRoundOnTheCanyonWithinFiveMinutes) {
+    std::string map;
+    ASSERT_TRUE(DataFile::read("data/kanyon.map", DataFile::textLimit, map));
+    const uint64_t fiveMinutes = uint64_t(300 / World::tickSeconds);
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        const Replay round = recordComputerRound(seed, map, BombRound, ComputerPlayer::maxSkill, fiveMinutes);
+        EXPECT_NE(round.winner, -1) << "the round from seed " << seed
+                                    << " was won within five minutes of play";
     }
 }
 
