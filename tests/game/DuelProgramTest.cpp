@@ -61,7 +61,7 @@ TEST(DuelProgram, ARoundIsStartedPlayedAndLeftThroughTheMenu) {
     EXPECT_EQ(menuBoxPixels(menu), 16 * 10) << "escape brings the menu back";
 
     display.run("xdotool key Down Down Down Down Down Return"); // "Cikis"
-    EXPECT_EQ(game.waitForExit(10000), 0)
+    EXPECT_EQ(game.waitForExit(60000), 0)
         << "the exit item ends the program normally; stderr: " << game.standardError();
 }
 

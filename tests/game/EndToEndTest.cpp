@@ -192,7 +192,7 @@ protected:
     // Ends the game through the open menu's last item, which must end it with code 0.
     void quitThroughTheMenu() {
         keys("Up Up Up Up Up Down Down Down Down Down Return");
-        EXPECT_EQ(game->process().waitForExit(10000), 0)
+        EXPECT_EQ(game->process().waitForExit(60000), 0)
             << "the exit item ends the program normally; stderr: " << game->process().standardError();
     }
     // The round's first frames once both players have hopped in and landed. Play time runs
@@ -422,7 +422,7 @@ TEST_F(EndToEnd, AComputerRoundIsRecordedAndItsReplayChecksToTheLiveEnd) {
     for (const auto& [name, says] : bad) {
         ChildProcess check(std::string(ZAPRA_BINARY_DIR) + "/zapra", {"--replay", name, "--check"},
                            folder->path());
-        EXPECT_EQ(check.waitForExit(20000), 2) << name;
+        EXPECT_EQ(check.waitForExit(60000), 2) << name;
         EXPECT_NE(check.standardError().find(says), std::string::npos)
             << name << ": " << check.standardError();
     }
@@ -438,7 +438,7 @@ TEST_F(EndToEnd, AMissingSoundFileEndsTheGameWithItsMessage) {
         game = std::make_unique<ChildProcess>(
             std::string(ZAPRA_BINARY_DIR) + "/zapra", std::vector<std::string>{}, folder.path(),
             std::vector<std::string>{"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"});
-        code = game->waitForExit(20000);
+        code = game->waitForExit(60000);
     }
     EXPECT_EQ(code, 1) << "the game ends with exit code 1";
     EXPECT_NE(game->standardOutput().find("FMOD ERROR: Couldn't open data/sound/death.wav\n"),

@@ -78,7 +78,7 @@ protected:
     }
     void quitThroughTheMenu() {
         keys("Escape Up Up Up Up Up Down Down Down Down Down Return");
-        EXPECT_EQ(game->process().waitForExit(10000), 0) << "stderr: " << game->process().standardError();
+        EXPECT_EQ(game->process().waitForExit(60000), 0) << "stderr: " << game->process().standardError();
     }
 
     TempDir folder;

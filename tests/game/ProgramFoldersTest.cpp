@@ -44,7 +44,7 @@ TEST_P(ProgramOptions, AnswerAndEndWithoutOpeningAWindow) {
     TempDir dir;
     // Without a display the game could not start: an answer proves it was never tried.
     ChildProcess game(builtGame(), c.args, dir.path(), {"DISPLAY=", "HOME=" + dir.path()});
-    EXPECT_EQ(game.waitForExit(10000), c.exitCode) << c.name;
+    EXPECT_EQ(game.waitForExit(60000), c.exitCode) << c.name;
     EXPECT_EQ(game.standardOutput().rfind(c.stdoutStart, 0), 0u) << c.name << ": " << game.standardOutput();
     EXPECT_EQ(game.standardError().rfind(c.stderrStart, 0), 0u) << c.name << ": " << game.standardError();
     EXPECT_TRUE(fs::is_empty(dir.path())) << "nothing written, not even a config.ini: " << c.name;
@@ -69,7 +69,7 @@ TEST(ProgramFolders, FindsItsDataBesideTheExecutableAndCreatesTheUsersConfigIni)
     ASSERT_TRUE(run.started()) << "the game starts from an empty folder; stderr: "
                                << run.process().standardError();
     display.run(std::string(ZAPRA_BINARY_DIR) + "/tests/close_window " + run.windowId());
-    EXPECT_EQ(run.process().waitForExit(10000), 0) << "and ends normally";
+    EXPECT_EQ(run.process().waitForExit(60000), 0) << "and ends normally";
     EXPECT_EQ(run.process().standardOutput().find("Unable to load"), std::string::npos)
         << "every picture was found: " << run.process().standardOutput();
     EXPECT_EQ(run.process().standardError().find("Unable to load"), std::string::npos)

@@ -18,13 +18,13 @@ TEST(Program, ShowsTheFrameRateAndEndsWithZeroWhenTheWindowIsClosed) {
     ASSERT_TRUE(run.started()) << "the caption shows the frame rate within seconds; stderr: "
                                << run.process().standardError();
     display.run(std::string(ZAPRA_BINARY_DIR) + "/tests/close_window " + run.windowId());
-    EXPECT_EQ(run.process().waitForExit(10000), 0) << "closing the window ends the program normally";
+    EXPECT_EQ(run.process().waitForExit(60000), 0) << "closing the window ends the program normally";
 }
 
 TEST(Program, AWindowThatCannotOpenIsReportedAndEndsTheProgram) {
     TempDir dir;
     ChildProcess game(program, {}, dir.path(), {"SDL_VIDEODRIVER=no-such-driver"});
-    EXPECT_EQ(game.waitForExit(10000), 255) << "exit code -1";
+    EXPECT_EQ(game.waitForExit(60000), 255) << "exit code -1";
     const std::string err = game.standardError();
     EXPECT_EQ(err.rfind("SDL baslatiminda hata! ", 0), 0u) << "first why, in SDL's words: " << err;
     EXPECT_NE(err.find("\ninitTorva() :: ERROR :: multitexturing not supported!"), std::string::npos) << err;

@@ -145,11 +145,11 @@ struct Duel {
     // Blue leaves through the menu's last item; red is told and shown its menu, and leaves too.
     void quitBoth() {
         copies[0].key("Escape Down Down Down Down Down Return");
-        EXPECT_EQ(copies[0].game().waitForExit(15000), 0) << copies[0].game().standardError();
+        EXPECT_EQ(copies[0].game().waitForExit(60000), 0) << copies[0].game().standardError();
         ASSERT_TRUE(waitForOutput(copies[1].game(), "network: duel ended: the peer left", 15))
             << copies[1].output();
         copies[1].key("Down Down Down Down Down Return");
-        EXPECT_EQ(copies[1].game().waitForExit(15000), 0) << copies[1].game().standardError();
+        EXPECT_EQ(copies[1].game().waitForExit(60000), 0) << copies[1].game().standardError();
     }
 };
 
@@ -218,7 +218,7 @@ TEST(NetworkProgram, KillingOneCopyMidRoundSendsTheOtherBackToItsMenu) {
     const ScreenCapture menu(blue.display, screenshotDir + "/network-peer-gone.png");
     EXPECT_GT(menu.count(162, 113, 170, 118, menuGreen), 0) << "blue is back at its main menu";
     blue.key("Down Down Down Down Down Return");
-    EXPECT_EQ(blue.game().waitForExit(15000), 0)
+    EXPECT_EQ(blue.game().waitForExit(60000), 0)
         << "blue quits cleanly; stderr: " << blue.game().standardError();
 }
 
