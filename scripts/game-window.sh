@@ -1,8 +1,8 @@
 # Sourced by the scripts that drive the game on a virtual display (soak.sh, headless.sh).
 
 # start_game_window PROGRAM FOLDER LOG: starts PROGRAM in FOLDER, its output into LOG, and waits
-# up to 30 s for its window (captioned "FPS: n" once it draws). A busy X server now and then
-# refuses the game's connection, and the game then ends at once, so it is tried three times.
+# up to 30 s for its window (captioned "FPS: n" once it draws). A game that does not get its
+# window (an X server without -noreset drops connections while it resets) is tried three times.
 # Sets game (the process id) and window (the X window id, focused); returns 1 when no window came.
 start_game_window() {
   local program=$1 folder=$2 log=$3 attempt i
