@@ -53,6 +53,18 @@ const char* decodedSizeProblem(int64_t frames, int channels, uint32_t rate, int 
     return nullptr;
 }
 
+// SDL converts a sound to the mixer's format in at most ten steps and writes past them when it
+// needs more (a crash): it converts 1, 2, 4 or 6 channels, and a rate far from the mixer's takes
+// a step for each halving or doubling, so rates stay within a few of those from 44.1 kHz.
+const char* conversionProblem(int channels, uint32_t rate) {
+    const uint32_t lowestRate = 1000, highestRate = 384000;
+    if (channels != 1 && channels != 2 && channels != 4 && channels != 6)
+        return "it claims a number of channels the mixer cannot convert (1, 2, 4 or 6)";
+    if (rate < lowestRate || rate > highestRate)
+        return "it claims a rate the mixer cannot convert (1000 to 384000 frames a second)";
+    return nullptr;
+}
+
 // What the format chunk of a WAV file says about the sound that follows it.
 struct WavFormat {
     uint16_t tag = 0, channels = 0, blockBytes = 0, bitsPerSample = 0, framesPerBlock = 0;
@@ -115,7 +127,9 @@ const char* wavProblem(const uint8_t* bytes, size_t size, int mixRate) {
         } else if (!formatRead && !isChunk(chunk, "fact") && !isChunk(chunk, "LIST")) {
             return "its format does not come first";
         } else if (isChunk(chunk, "data")) {
-            return decodedSizeProblem(wavFramesOf(format, length), format.channels, format.rate, mixRate);
+            if (const char* problem = decodedSizeProblem(wavFramesOf(format, length), format.channels, format.rate, mixRate))
+                return problem;
+            return conversionProblem(format.channels, format.rate);
         }
         at += chunkHeader + length;
     }
@@ -150,6 +164,8 @@ const char* oggProblem(const uint8_t* bytes, size_t size, int mixRate) {
     uint32_t rate = UINT32_MAX;
     for (size_t at = 0; at + 16 <= size; ++at)
         if (std::memcmp(bytes + at, identification, 7) == 0) {
+            if (const char* problem = conversionProblem(bytes[at + 11], littleEndian32(bytes + at + 12)))
+                return problem;
             channels = std::max(channels, int(bytes[at + 11]));
             rate = std::min(rate, littleEndian32(bytes + at + 12));
         }

@@ -80,6 +80,18 @@ std::string silentWav(uint32_t rate, uint32_t frames) {
     return wavHeader(frames * 2, rate) + std::string(frames * 2, '\0');
 }
 
+// `sound` with the channel count of its first WAV format or Vorbis identification header changed.
+std::string withChannels(std::string sound, uint16_t channels) {
+    if (sound.compare(0, 4, "RIFF") == 0) {
+        const size_t at = 22;
+        sound[at] = char(channels & 0xFF);
+        sound[at + 1] = char(channels >> 8);
+    } else {
+        sound[sound.find("\x01vorbis") + 11] = char(channels);
+    }
+    return sound;
+}
+
 struct ClaimCase {
     const char* name;
     std::string bytes;
@@ -110,6 +122,13 @@ const ClaimCase claimCases[] = {
     {"a wav at 8000 frames a second", silentWav(8000, 8000), false},
     {"4 KB at one frame a second, 700 MB once mixed", silentWav(1, 2048), true},
     {"a wav at no rate", silentWav(0, 16), true},
+    {"a wav of 12544 channels, which SDL's conversion overruns", withChannels(silentWav(22050, 16), 12544), true},
+    {"a wav of 3 channels", withChannels(silentWav(22050, 16), 3), true},
+    {"a wav of 6 channels", withChannels(silentWav(22050, 16), 6), false},
+    {"a wav at 10 frames a second, short enough to hold (SDL's conversion overruns)", silentWav(10, 16), true},
+    {"a wav at 40 million frames a second (SDL's conversion overruns)", silentWav(40000000, 16), true},
+    {"a wav at 384000 frames a second", silentWav(384000, 16), false},
+    {"the shipped music in 3 channels", withChannels(shippedMusic(), 3), true},
     {"adpcm blocks that expand as such blocks do", adpcmWav(256, 505, 4096), false},
     {"adpcm blocks of 4 bytes claiming 65535 frames each", adpcmWav(4, 65535, 16384), true},
 };
