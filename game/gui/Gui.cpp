@@ -22,6 +22,9 @@ const float worldToScreen = 0.05f;
 // The score's box: its top-left corner just under the message bar's, as high as the bar.
 const float scoreLeft = 0.001f, scoreTop = 0.969f, scoreHeight = 0.029f;
 
+// Where the how-to panel's titles start inside it; its key lines are indented further.
+const float howToTitleLeft = 0.01f;
+
 } // namespace
 
 Gui& Gui::instance() {
@@ -37,9 +40,9 @@ void Gui::build(GuiListener* newListener, Language newLanguage) {
         {TextId::CreditsMaterial, 0.01f, -0.2f, white}, {TextId::CreditsMaterialAnswer, 0.03f, -0.23f, olive},
     };
     static const PanelLine howToLines[panelLabelCount] = {
-        {TextId::HowToRedMan, 0.01f, -0.02f, white},  {TextId::HowToRedKeys, 0.03f, -0.05f, red},
-        {TextId::HowToBlueMan, 0.01f, -0.08f, white}, {TextId::HowToBlueKeys, 0.03f, -0.11f, red},
-        {TextId::HowToAlso, 0.01f, -0.14f, white},    {TextId::HowToJump, 0.03f, -0.17f, red},
+        {TextId::HowToRedMan, howToTitleLeft, -0.02f, white},  {TextId::HowToRedKeys, 0.03f, -0.05f, red},
+        {TextId::HowToBlueMan, howToTitleLeft, -0.08f, white}, {TextId::HowToBlueKeys, 0.03f, -0.11f, red},
+        {TextId::HowToAlso, howToTitleLeft, -0.14f, white},    {TextId::HowToJump, 0.03f, -0.17f, red},
         {TextId::HowToCombo, 0.03f, -0.2f, red},      {TextId::HowToBonus, 0.03f, -0.23f, red},
     };
 
@@ -157,9 +160,15 @@ void Gui::setScore(const char* text) {
     scoreLabel->visible = text[0] != '\0';
 }
 
+// Own keys can have long names ("right shift, page down, ..."): a line wider than the panel
+// is drawn smaller, so it stays inside the box as far from its right edge as the titles start.
 void Gui::setHowToKeys(int player, const char* text) {
     if (player != 0 && player != 1) return;
-    howToLabels[player == 0 ? 3 : 1]->setText(text); // red's keys come first on the panel
+    Label& line = *howToLabels[player == 0 ? 3 : 1]; // red's keys come first on the panel
+    line.setText(text);
+    const float room = howToPanel->box.width - line.x - howToTitleLeft;
+    const float width = root.getFont().textWidth(text) * Label::fontScale;
+    line.scale = width > room ? room / width : 1;
 }
 
 void Gui::setSpeech(float x0, float y0, const char* text0, float x1, float y1, const char* text1) {

@@ -18,7 +18,7 @@ void Label::beginText() const {
     glBlendFunc(GL_ONE, GL_ONE);
     glColor3f(colour.r, colour.g, colour.b);
     glPushMatrix();
-    glScalef(fontScale, fontScale, fontScale);
+    glScalef(fontScale * scale, fontScale * scale, fontScale * scale);
 }
 
 void Label::draw() {

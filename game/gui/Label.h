@@ -19,6 +19,7 @@ public:
     const char* getText() const { return text; }
 
     Colour colour{1, 1, 1};
+    float scale = 1; // the text's size over the font's: below 1 for a line squeezed into its box
 
 protected:
     // Sets colour and additive blending and scales to font units; the caller draws, then pops.

@@ -91,6 +91,21 @@ TEST_F(BuiltGui, EachPlayersKeyLineOnTheHowToPanelCanBeReplaced) {
         EXPECT_STRNE(static_cast<const Label&>(*howTo[i]).getText(), "nobody's") << "line " << i << " stays";
 }
 
+// The panel spans 0.62..0.94; red's key line starts at 0.65 and hangs from 0.55. Each solid
+// glyph is 0.01 wide at full size, so 60 of them would run off the screen.
+TEST_F(BuiltGui, AKeyLineTooLongForTheHowToPanelIsDrawnSmallerInsideIt) {
+    gui.setHowToKeys(1, std::string(60, 'x').c_str());
+    gui.setHowToKeys(0, "j, k, i, l + b");
+    gui.showHowToPlay(true);
+    gui.draw();
+    EXPECT_EQ(at(0.92f, 0.547f).r, 255) << "the squeezed line reaches near the panel's right edge";
+    EXPECT_EQ(at(0.935f, 0.547f).r, 51) << "and leaves the box's margin green";
+    for (float x : {0.95f, 0.99f})
+        EXPECT_EQ(at(x, 0.547f).r, 0) << "nothing of it right of the panel, at " << x;
+    const auto& howTo = gui.getHowToPanel()->getChildren();
+    EXPECT_FLOAT_EQ(static_cast<const Label&>(*howTo[3]).scale, 1) << "a line that fits keeps its size";
+}
+
 TEST_F(BuiltGui, ArrowsAndReturnReachTheListenerFromTheMenu) {
     gui.keyDown(SDLK_DOWN);
     gui.keyDown(SDLK_DOWN);
