@@ -22,10 +22,29 @@ int sideOf(int64_t value) {
     return value > INT32_MAX ? INT32_MAX : int(value);
 }
 
+const char pngSignature[] = "\x89PNG\r\n\x1a\n";
+const size_t pngSignatureSize = 8;
+const size_t pngChunkFrame = 12; // length, type, and the checksum after the data
+
+bool isPng(const std::string& b) {
+    return b.size() >= pngSignatureSize && b.compare(0, pngSignatureSize, pngSignature, pngSignatureSize) == 0;
+}
+
 } // namespace
 
+const char* ImageCheck::pngProblem(const std::string& b) {
+    if (!isPng(b)) return nullptr;
+    for (uint64_t at = pngSignatureSize; at + pngChunkFrame <= b.size();) {
+        const uint64_t end = at + pngChunkFrame + be32(b, size_t(at)); // 64 bits: no wrap in the browser's 32
+        if (end > b.size()) break;
+        if (b.compare(size_t(at) + 4, 4, "IEND") == 0) return nullptr;
+        at = end;
+    }
+    return "the PNG file is cut short";
+}
+
 bool ImageCheck::claimedSize(const std::string& b, bool isTga, int& width, int& height) {
-    if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0) {
+    if (b.size() >= 24 && isPng(b)) {
         width = sideOf(be32(b, 16));
         height = sideOf(be32(b, 20));
     } else if (b.size() >= 10 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0)) {

@@ -16,6 +16,12 @@ const int maxSide = 4096;
 // too short to tell; the decoder then judges the file.
 bool claimedSize(const std::string& bytes, bool isTga, int& width, int& height);
 
+// Why a PNG file cannot be read whole: a chunk runs past the file's end, or the end chunk is
+// missing. SDL_image's reader ignores a short read, so libpng would walk on through stale bytes
+// (a 694-byte file whose chunk claimed 811 bytes never finished loading). Null when the chunks
+// are whole, and for every other format.
+const char* pngProblem(const std::string& bytes);
+
 // Why an image of this size cannot be a texture, or null when it can. maxTextureSize is the GL's
 // own limit (0 when unknown); the smaller of it and maxSide applies.
 const char* sizeProblem(int width, int height, int maxTextureSize);

@@ -44,6 +44,31 @@ bool isByteOrderRgb(const SDL_PixelFormat* f) {
     return false;
 }
 
+bool isPowerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+// GLU scales an image whose sides are not powers of two before it halves it, and that scaling
+// reads a texel past the last row (valgrind shows it for 128 x 80; a 64 x 252 image crashed
+// under the sanitizers). That texel weighs nothing in the result, so a row of zeros after the
+// image keeps the read inside and the pixels as they were.
+std::vector<uint8_t> withSpareRow(const SDL_Surface* image) {
+    const size_t bytes = size_t(image->pitch) * size_t(image->h);
+    std::vector<uint8_t> copy(bytes + size_t(image->pitch));
+    std::memcpy(copy.data(), image->pixels, bytes);
+    return copy;
+}
+
+void buildMipmaps(const SDL_Surface* image, GLenum format) {
+    const void* pixels = image->pixels;
+    std::vector<uint8_t> padded;
+    if (!isPowerOfTwo(image->w) || !isPowerOfTwo(image->h)) {
+        padded = withSpareRow(image);
+        pixels = padded.data();
+    }
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GLint(format), image->w, image->h, format, GL_UNSIGNED_BYTE, pixels);
+}
+
 // The text after the last dot, as SDL_image reads a file's kind from its name.
 const char* extensionOf(const char* path) {
     const char* dot = std::strrchr(path, '.');
@@ -144,6 +169,8 @@ SDL_Surface* Texture::loadImage() const {
     SDL_Surface* image = nullptr;
     if (!DataFile::read(FileLookup::pathToOpen(sourcePath).c_str(), DataFile::imageLimit, bytes))
         SDL_SetError("Couldn't read %s", sourcePath);
+    else if ((problem = ImageCheck::pngProblem(bytes)))
+        SDL_SetError("%s", problem);
     else if (ImageCheck::claimedSize(bytes, tga, claimedWidth, claimedHeight) &&
              (problem = ImageCheck::sizeProblem(claimedWidth, claimedHeight, maxTextureSize)))
         SDL_SetError("%s (%d x %d)", problem, claimedWidth, claimedHeight);
@@ -174,7 +201,7 @@ void Texture::uploadSurface(SDL_Surface* image) {
     const GLenum format = image->format->BytesPerPixel == 3 ? GL_RGB : GL_RGBA;
     if (mipmaps) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, format, image->w, image->h, format, GL_UNSIGNED_BYTE, image->pixels);
+        buildMipmaps(image, format);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), image->w, image->h, 0, format,
