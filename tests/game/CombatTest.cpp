@@ -259,8 +259,11 @@ TEST_F(CombatTest, AShotReleasedAfterTheRoundEndsStillLeavesButCannotHit) {
     EXPECT_EQ(game->projectiles.size(), 1u) << "the release still fires";
 }
 
-// Blue walks up to red and fires level rockets until red's health is below zero.
+// Blue walks up to red and fires level rockets until red's health is below zero. The round
+// passes 25 s of play, so a bonus would drop at a random point: none does, or blue could pick up
+// ammunition or red health on the way and spoil the count.
 TEST_F(CombatTest, BlueShootsRedUntilTheRoundIsWon) {
+    game->lastSpawnTime = game->playTime + 1000;
     const int startHealth = red().health;
     int shots = 0;
     while (game->state == Playing && shots < 20) {
