@@ -230,9 +230,8 @@ void Texture::findNonZeroTexels(const SDL_Surface* image) {
 // at or above texelsPerPixel (at least 1).
 Texture::Area Texture::reachOfNonZero(float texelsPerPixel) const {
     Area whole;
-    // The GL's own rescaling of other sizes to powers of two would spread them further.
-    const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
-    if (nonZeroRight < 0 || !powerOfTwo(imageWidth) || !powerOfTwo(imageHeight)) return whole;
+    // GLU's rescaling of other sizes to powers of two would spread them further.
+    if (nonZeroRight < 0 || !isPowerOfTwo(imageWidth) || !isPowerOfTwo(imageHeight)) return whole;
     int power = 1;
     while (float(power) < texelsPerPixel && power < 1 << 20)
         power *= 2;
