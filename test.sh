@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test under a virtual X display.
-# ZAPRA_SANITIZE=1 ./test.sh builds and tests with AddressSanitizer and UBSan in build-asan/.
+# ZAPRA_SANITIZE=1 ./test.sh builds and tests with AddressSanitizer and UBSan in build-asan/,
+# ZAPRA_SANITIZE=thread with ThreadSanitizer in build-tsan/ (extra ctest arguments, such as
+# -R PATTERN, go to ctest).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
@@ -11,6 +13,10 @@ if [ "${ZAPRA_SANITIZE:-0}" = "1" ]; then
   sanitize=ON
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+elif [ "${ZAPRA_SANITIZE:-0}" = "thread" ]; then
+  build=build-tsan
+  sanitize=thread
+  . scripts/tsan-options.sh
 else
   build=build
   sanitize=OFF
@@ -35,4 +41,4 @@ fi
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 xvfb-run -a -s "-noreset -screen 0 1024x768x24" \
-  ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600
+  ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600 "$@"
