@@ -100,13 +100,17 @@ wait_for_line() {
   return 1
 }
 
-# leave DISPLAY WINDOW PID: the menu's last item ("Cikis"), from wherever the menu stands; true
-# when the copy ends within 60 s.
+# dueling LOG: the copy's last word on its duel is that it started.
+dueling() { grep -E "network: duel (started|ended)" "$1" | tail -n 1 | grep -q started; }
+
+# ends LOG: how many duels the copy has seen end (each end opens its menu).
+ends() { grep -c "duel ended" "$1"; }
+
+# leave DISPLAY WINDOW PID LOG ENDS: the menu's last item ("Cikis"); true when the copy ends within
+# 60 s. ENDS is ends LOG when the round was started: a duel ended since then has opened the menu,
+# otherwise Escape opens it over the round.
 leave() {
-  # The menu opens on Escape during a round and is open already once the duel has ended.
-  press "$1" "$2" Escape
-  sleep 0.5
-  grep -q "duel ended" "$4" && press "$1" "$2" Escape # it was open: Escape closed it
+  [ "$(ends "$4")" -gt "$5" ] || press "$1" "$2" Escape
   press "$1" "$2" Up Up Up Up Up Down Down Down Down Down
   press "$1" "$2" Return 2>/dev/null || true # the window may be gone before the key's release
   for _ in $(seq 1 300); do
@@ -155,8 +159,15 @@ one_run() {
     ! wait_for_line "$work/red.log" "network: duel started" 300 "$red"; then
     why="the copies did not start a duel"
   else
-    while [ $((SECONDS - started)) -lt "$wait_before" ]; do sleep 0.2; done
+    # Under load a copy may go silent while it starts, and the duel begins again 3 s later.
+    local deadline=$((SECONDS + 300))
+    while [ $((SECONDS - started)) -lt "$wait_before" ] || ! dueling "$work/blue.log" || ! dueling "$work/red.log"; do
+      [ $SECONDS -lt $deadline ] || break
+      sleep 0.2
+    done
     press "$d0" "$w0" Up Up Up Up Up Return # "Bombayla Zapra!" from blue's menu
+    local ends0 ends1
+    ends0=$(ends "$work/blue.log") ends1=$(ends "$work/red.log")
     local end=$((SECONDS + play))
     while [ $SECONDS -lt $end ]; do
       kill -0 "$blue" 2>/dev/null || { why="blue died during the round"; break; }
@@ -164,11 +175,15 @@ one_run() {
       sleep 0.5
     done
     if [ -z "$why" ]; then
-      leave "$d0" "$w0" "$blue" "$work/blue.log" || why="blue did not leave through its menu"
+      leave "$d0" "$w0" "$blue" "$work/blue.log" "$ends0" || why="blue did not leave through its menu"
     fi
     if [ -z "$why" ]; then
-      wait_for_line "$work/red.log" "duel ended" 30 "$red" || why="red did not see blue leave"
-      [ -z "$why" ] && { leave "$d1" "$w1" "$red" "$work/red.log" || why="red did not leave through its menu"; }
+      for _ in $(seq 1 300); do # blue's goodbye (or its silence) ends red's duel
+        [ "$(ends "$work/red.log")" -gt "$ends1" ] && break
+        sleep 0.2
+      done
+      [ "$(ends "$work/red.log")" -gt "$ends1" ] || why="red did not see blue leave"
+      [ -z "$why" ] && { leave "$d1" "$w1" "$red" "$work/red.log" "$ends1" || why="red did not leave through its menu"; }
     fi
   fi
   kill "$blue" "$red" 2>/dev/null
