@@ -208,15 +208,20 @@ TEST(NetworkProgram, KillingOneCopyMidRoundSendsTheOtherBackToItsMenu) {
     Duel duel;
     ASSERT_NO_FATAL_FAILURE(duel.start(ports, sendPorts));
     Copy& blue = duel.copies[0];
-    ASSERT_TRUE(waitForOutput(blue.game(), "network: duel started", 10));
+    ASSERT_TRUE(waitForOutput(blue.game(), "network: duel started", 60));
     pause(1000);
     ASSERT_EQ(blue.output().find("round won"), std::string::npos) << "the round still runs";
     duel.copies[1].run.reset(); // red is killed: no goodbye, only silence
 
-    ASSERT_TRUE(waitForOutput(blue.game(), "network: duel ended: the peer went silent", 20)) << blue.output();
-    pause(500);
-    const ScreenCapture menu(blue.display, screenshotDir + "/network-peer-gone.png");
-    EXPECT_GT(menu.count(162, 113, 170, 118, menuGreen), 0) << "blue is back at its main menu";
+    ASSERT_TRUE(waitForOutput(blue.game(), "network: duel ended: the peer went silent", 60)) << blue.output();
+    // The menu shows from the next frame drawn, which a loaded machine (or a sanitizer) delays.
+    bool menuShown = false;
+    for (int tries = 0; tries < 120 && !menuShown; ++tries) {
+        pause(500);
+        const ScreenCapture menu(blue.display, screenshotDir + "/network-peer-gone.png");
+        menuShown = menu.count(162, 113, 170, 118, menuGreen) > 0;
+    }
+    EXPECT_TRUE(menuShown) << "blue is back at its main menu";
     blue.key("Down Down Down Down Down Return");
     EXPECT_EQ(blue.game().waitForExit(60000), 0)
         << "blue quits cleanly; stderr: " << blue.game().standardError();
