@@ -57,7 +57,7 @@ std::string AddressSettings::toPropertyText(const char* query) {
 bool AddressSettings::apply(const char* query, const std::string& configText, Settings& settings) {
     const std::string text = toPropertyText(query);
     if (text.empty()) return false;
-    PropertyFile file = PropertyFile::fromText(text + configText);
+    PropertyFile file = PropertyFile::fromText(text + configText, PropertyFile::OnMalformedLine::Skip);
     Settings read;
     read.read(file, "page address + config.ini");
     settings = read;

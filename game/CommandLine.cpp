@@ -16,6 +16,8 @@ CommandLine::CommandLine(int argc, const char* const* argv) {
             mistake = "--replay needs a file";
         else if (option == "--check")
             check = true;
+        else if (option == "--verbose")
+            verbose = true;
         else
             mistake = (option[0] == '-' ? "unknown option: " : "unexpected argument: ") + option;
     }
@@ -31,7 +33,9 @@ std::string CommandLine::usage() {
                        "      --replay FILE       watch a recorded round (Escape leaves)\n"
                        "      --replay FILE --check\n"
                        "                          play it without a window; print winner, ticks\n"
-                       "                          and state hash (exit 2 for a bad file)\n"
+                       "                          and state hash (exit 1 when they are not the\n"
+                       "                          recorded ones, 2 for a bad file)\n"
+                       "      --verbose           also print every texture cache lookup\n"
                        "\n"
                        "Settings: config.ini in the working directory, otherwise\n"
                        "  $XDG_CONFIG_HOME/zapra/config.ini (created on first run).\n"

@@ -70,10 +70,33 @@ const Folders& Folders::program() {
 Folders::Folders(const std::string& executableFolder, const std::string& installedDataFolder)
     : executable(executableFolder), installed(installedDataFolder) {}
 
+std::vector<Folders::Place> Folders::dataPlaces() const {
+    std::vector<Place> places{{".", "the working directory"}};
+    if (!executable.empty()) places.push_back({executable, "beside the program"});
+    if (!installed.empty()) places.push_back({installed, "the installed data"});
+    return places;
+}
+
+// A data/ without the font still beats none: the game then names each file it misses.
 std::string Folders::dataRoot() const {
-    for (const std::string& folder : {std::string("."), executable, installed})
-        if (!folder.empty() && !FileLookup::findUnder(folder, dataMarker).empty()) return folder;
-    return ".";
+    const std::vector<Place> places = dataPlaces();
+    for (const Place& place : places)
+        if (!FileLookup::findUnder(place.folder, dataMarker).empty()) return place.folder;
+    std::error_code failure;
+    for (const Place& place : places)
+        if (fs::is_directory(place.folder + "/data", failure)) return place.folder;
+    return "";
+}
+
+std::string Folders::noDataMessage() const {
+    std::string message = "zapra: no data folder found; looked for data/ in:\n";
+    for (const Place& place : dataPlaces()) {
+        std::error_code failure;
+        const fs::path folder = fs::weakly_canonical(place.folder, failure);
+        message += "  " + (failure ? place.folder : folder.string()) + " (" + place.what + ")\n";
+    }
+    return message +
+           "Start it from a folder that holds the game's data/ (a copy or a link), or install it.\n";
 }
 
 std::string Folders::configFile() const {
@@ -81,7 +104,8 @@ std::string Folders::configFile() const {
     if (fs::is_regular_file("config.ini", failure)) return "config.ini";
     const std::string path = xdgFolder("XDG_CONFIG_HOME", ".config") + "/zapra/config.ini";
     if (fs::exists(path, failure)) return path;
-    const std::string defaults = FileLookup::findUnder(dataRoot(), "config.ini");
+    const std::string root = dataRoot();
+    const std::string defaults = root.empty() ? "" : FileLookup::findUnder(root, "config.ini");
     if (!defaults.empty()) createConfigFile(defaults, path); // none: a missing file's defaults apply
     return path;
 }

@@ -4,6 +4,7 @@
 // directory as it always has; installed, it reads the installed data and keeps the player's
 // settings and pictures in the XDG folders of the home directory.
 #include <string>
+#include <vector>
 
 class Folders {
 public:
@@ -12,10 +13,19 @@ public:
     static const Folders& program();
     Folders(const std::string& executableFolder, const std::string& installedDataFolder);
 
-    // The folder whose data/ the game reads: the first of the working directory ("."), the
-    // executable's folder and the installed data folder whose data/ holds the game's font.
-    // "." when none does (the game then reports each missing file as usual).
+    // The folder whose data/ the game reads: the first of dataPlaces() whose data/ holds the
+    // game's font, else the first that has a data/ folder at all; "" when none has.
     std::string dataRoot() const;
+    // The folders looked in for data/, in order: the working directory ("."), the executable's
+    // folder and the installed data folder, each with the words that say what it is.
+    struct Place {
+        std::string folder;
+        const char* what;
+    };
+    std::vector<Place> dataPlaces() const;
+    // What the program says when dataRoot() is "": that no data folder was found, and where it
+    // was looked for (absolute paths, one a line).
+    std::string noDataMessage() const;
 
     // config.ini in the working directory when there is one; otherwise
     // $XDG_CONFIG_HOME/zapra/config.ini (default ~/.config/zapra/config.ini), which is created

@@ -4,6 +4,7 @@
 #include "game/Settings.h"
 #include "game/gui/Gui.h"
 #include "game/replay/ReplayCheck.h"
+#include "game/replay/ReplayMapLabel.h"
 #include "game/world/Terrain.h"
 
 namespace {
@@ -39,10 +40,13 @@ void GameApp::startWatching() {
     announce("%s", text(TextId::WatchingReplay));
 }
 
-// The recording's inputs and maps that belong before the next tick; a map is shown as well.
+// The recording's inputs and maps that belong before the next tick; a map is shown and named.
 void GameApp::feedReplayEntries() {
     const std::vector<ReplayEntry>& entries = replay->entries;
-    for (size_t k = replayNext; k < entries.size() && entries[k].tick == world.ticks(); ++k)
-        if (entries[k].isMap) terrain->loadMapText(entries[k].mapText);
+    for (size_t k = replayNext; k < entries.size() && entries[k].tick == world.ticks(); ++k) {
+        if (!entries[k].isMap) continue;
+        terrain->loadMapText(entries[k].mapText);
+        gui->getMapLabel()->setText(replayMapLabel(entries[k].mapText, terrain->mapList()).c_str());
+    }
     replayNext = applyDueEntries(*replay, replayNext, world);
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <strings.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -28,21 +29,26 @@ int intWithin(SettingsSource& file, const char* path, const char* key, int low, 
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text, &end, 10);
-    if (*end == '\0' && errno == 0 && value >= low && value <= high) return int(value);
+    if (end == text || *end != '\0') {
+        std::fprintf(stderr, "%s: %s = %s is not a whole number; using %d\n", path, key, text, fallback);
+        return fallback;
+    }
+    if (errno == 0 && value >= low && value <= high) return int(value);
     std::fprintf(stderr, "%s: %s = %s is not within %d..%d; using %d\n", path, key, text, low, high,
                  fallback);
     return fallback;
 }
 
-// The index of the key's value among `words` (count of them). A missing key gives the fallback
-// quietly; any other word gives it with a warning that names the file, the key and the words.
+// The index of the key's value among `words` (count of them), in any letter case. A missing key
+// gives the fallback quietly; any other word gives it with a warning that names the file, the key
+// and the words.
 int wordWithin(SettingsSource& file, const char* path, const char* key, const char* const* words, int count,
                int fallback) {
     char text[PropertyFile::valueSize];
     file.getString(key, text);
     if (!text[0]) return fallback;
     for (int i = 0; i < count; ++i)
-        if (std::strcmp(text, words[i]) == 0) return i;
+        if (strcasecmp(text, words[i]) == 0) return i;
     std::fprintf(stderr, "%s: %s = %s is not one of", path, key, text);
     for (int i = 0; i < count; ++i)
         std::fprintf(stderr, "%s %s", i ? "," : "", words[i]);
@@ -98,12 +104,15 @@ bool Settings::isKey(const char* key) {
 }
 
 void Settings::read(const char* path) {
-    PropertyFile file(path);
+    PropertyFile file(path, PropertyFile::OnMalformedLine::Skip);
     read(file, path);
 }
 
 void Settings::read(PropertyFile& file, const char* name) {
     if (file.takeStatus() != PropertyOk) return;
+    for (const PropertyFile::SkippedLine& line : file.skippedLines())
+        std::fprintf(stderr, "%s: line %d (\"%s\") has no value; it is ignored\n", name, line.number,
+                     line.text.c_str());
     SettingsSource source(file);
     readFrom(source, name);
 }

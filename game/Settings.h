@@ -1,9 +1,11 @@
 #pragma once
 // The process-wide record of config.ini (the one Folders::configFile names), read on the first
-// call of instance(), which the program entry makes before it builds the game. An unreadable or
-// malformed file leaves every field zero, false or empty (the health, computer and sound values at
-// their defaults). An out-of-range or malformed value of those keys falls back to its default with
-// a one-line warning on standard error.
+// call of instance(), which the program entry makes before it builds the game. An unreadable file
+// leaves every field zero, false or empty (the health, computer and sound values at their
+// defaults). A line without a value is skipped with a warning on standard error that names the
+// file and the line; the other lines count. An out-of-range or malformed value of the keys beyond
+// the window and network ones falls back to its default with a one-line warning on standard error;
+// their words are taken in any letter case.
 #include "game/Language.h"
 #include "game/audio/MusicMode.h"
 
@@ -52,9 +54,11 @@ struct Settings {
     static Settings& instance();
     // Whether read() takes the key ("scrw", "cpu_skill", ...); read() is the one list of them.
     static bool isKey(const char* key);
-    // Reads a config file into this record; all or nothing (a bad file changes no field).
+    // Reads a config file into this record, skipping (with a warning) lines without a value; a
+    // file that cannot be read changes no field.
     void read(const char* path);
-    // Reads an already read property file likewise; `name` stands for it in warnings.
+    // Reads an already read property file likewise (a file that stopped at a malformed line
+    // changes no field); `name` stands for it in warnings.
     void read(PropertyFile& file, const char* name);
 
 private:

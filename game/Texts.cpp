@@ -23,7 +23,7 @@ constexpr Row rows[] = {
     {TextId::CreditsWhatFor, "Niyeki?", "What for?"},
     {TextId::CreditsWhatForAnswer, "emberfall'06", "emberfall'06"},
     {TextId::CreditsHow, "Nasil?", "How?"},
-    {TextId::CreditsHowAnswer, "opengl+sdl+fmod", "opengl+sdl+fmod"},
+    {TextId::CreditsHowAnswer, "opengl+sdl+sdl_mixer", "opengl+sdl+sdl_mixer"},
     {TextId::CreditsMaterial, "Materyal peki?", "And the material?"},
     {TextId::CreditsMaterialAnswer, "credits.txt", "credits.txt"},
     {TextId::HowToRedMan, "Kirmizi adam:", "Red man:"},

@@ -1,6 +1,7 @@
 // Program entry: reads the options, finds the data and config.ini, builds the game, configures
 // the shell from the settings and runs it; or checks a replay without a window.
 #include "engine/resources/FileLookup.h"
+#include "engine/resources/TextureManager.h"
 #include "game/CommandLine.h"
 #include "game/Folders.h"
 #include "game/GameApp.h"
@@ -27,14 +28,21 @@ int answerOptions(const CommandLine& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line shows at once, in a pipe or a file too
     const CommandLine options(argc, argv);
     if (!options.isValid() || options.wantsHelp() || options.wantsVersion()) return answerOptions(options);
     const char* replayPath = options.replayPath().c_str();
     if (options.wantsCheck()) return checkReplayFile(replayPath);
     Replay replay;
     if (*replayPath && !loadReplayFile(replayPath, replay)) return 2;
-    FileLookup::setRoot(Folders::program().dataRoot());
+    const std::string dataRoot = Folders::program().dataRoot();
+    if (dataRoot.empty()) {
+        std::fputs(Folders::program().noDataMessage().c_str(), stderr);
+        return 1;
+    }
+    FileLookup::setRoot(dataRoot);
     const Settings& settings = Settings::instance(); // before the game, which reads it too
+    TextureManager::instance().setLogging(options.wantsVerbose());
     GameApp app;
     if (*replayPath) app.watchReplay(replay);
     // A missing or zero size (no config.ini, say) opens the usual 800 x 600 window.

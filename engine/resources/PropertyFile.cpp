@@ -34,25 +34,28 @@ void copyValue(const std::map<std::string, std::string>& table, const char* key,
 } // namespace
 
 // A folder, a device or a file beyond the size limit cannot be read, like a missing one.
-PropertyFile::PropertyFile(const char* path) {
+PropertyFile::PropertyFile(const char* path, OnMalformedLine malformed) {
     std::string text;
     if (!DataFile::read(path, DataFile::textLimit, text)) {
         status = PropertyCannotOpen;
         return;
     }
-    readLines(text);
+    readLines(text, malformed);
 }
 
-PropertyFile PropertyFile::fromText(const std::string& text) {
+PropertyFile PropertyFile::fromText(const std::string& text, OnMalformedLine malformed) {
     PropertyFile properties;
-    properties.readLines(text);
+    properties.readLines(text, malformed);
     return properties;
 }
 
-void PropertyFile::readLines(const std::string& text) {
+void PropertyFile::readLines(const std::string& text, OnMalformedLine malformed) {
     TextLines lines(text, lineBufferSize, true);
     char line[lineBufferSize];
+    int nextNumber = 1; // of the line the next piece belongs to (a long line comes in pieces)
     while (lines.next(line)) {
+        const int number = nextNumber;
+        if (std::strchr(line, '\n')) ++nextNumber;
         if (std::strcmp(line, "\n") == 0 || std::strcmp(line, "\r\n") == 0) continue;
         if (line[0] == '/' || line[0] == '#') continue;
         line[std::strcspn(line, "\r\n")] = '\0';
@@ -60,6 +63,10 @@ void PropertyFile::readLines(const std::string& text) {
         char* saved = nullptr;
         char* key = strtok_r(line, delimiters, &saved);
         char* value = key ? strtok_r(nullptr, delimiters, &saved) : nullptr;
+        if (!value && malformed == OnMalformedLine::Skip) {
+            skipped.push_back({number, whole});
+            continue;
+        }
         if (!value) {
             status = PropertyMalformedLine;
             return;

@@ -53,7 +53,7 @@ bool SoundSystem::isLoaded(int index) const {
 void SoundSystem::exitOnMissingSample() const {
     for (int i = 0; i < sampleCount; ++i) {
         if (!isLoaded(i)) {
-            std::printf("FMOD ERROR: %s\n", SoundDevice::errorText());
+            std::printf("SDL_mixer ERROR: %s\n", SoundDevice::errorText());
             exitWithFailure();
         }
     }

@@ -64,19 +64,28 @@ bool loadReplayFile(const char* path, Replay& replay) {
     return false;
 }
 
+namespace {
+
+// The three lines of a check: the winner, the ticks and the state hash.
+std::string endLines(int winner, uint64_t ticks, uint64_t hash) {
+    char lines[128];
+    std::snprintf(lines, sizeof lines, "winner: %s\nticks: %" PRIu64 "\nstate hash: %016" PRIx64 "\n",
+                  winner >= 0 ? playerNames[winner] : "none", ticks, hash);
+    return lines;
+}
+
+} // namespace
+
 int checkReplayFile(const char* path) {
     Replay replay;
     if (!loadReplayFile(path, replay)) return 2;
     World world(replay.seed, replay.rules);
     playReplay(replay, world);
-    const int winner = world.winnerIndex();
-    const uint64_t hash = world.stateHash();
-    std::printf("winner: %s\nticks: %" PRIu64 "\nstate hash: %016" PRIx64 "\n",
-                winner >= 0 ? playerNames[winner] : "none", world.ticks(), hash);
-    if (hash != replay.finalHash) {
-        std::printf("the recorded game ended with state hash %016" PRIx64 ": this replay plays differently\n",
-                    replay.finalHash);
-        return 1;
-    }
-    return 0;
+    const std::string played = endLines(world.winnerIndex(), world.ticks(), world.stateHash());
+    const std::string recorded = endLines(replay.winner, replay.endTick, replay.finalHash);
+    std::fputs(played.c_str(), stdout);
+    if (played == recorded) return 0;
+    std::printf("this replay plays differently from the recorded game, which ended with\n%s",
+                recorded.c_str());
+    return 1;
 }

@@ -10,9 +10,10 @@ void playReplay(const Replay& replay, World& world);
 size_t applyDueEntries(const Replay& replay, size_t next, World& world);
 
 // `zapra --replay FILE --check`: reads, plays and reports the replay on standard output (winner,
-// ticks, state hash). Returns the exit code: 0 when played (and the hash is the recorded one),
-// 1 when the hash differs from the recorded one, 2 with a message on standard error when the
-// file is missing, unreadable, truncated, of another version or corrupt.
+// ticks, state hash). Returns the exit code: 0 when played to the end the live game recorded
+// (winner, ticks and hash alike), 1 when any of the three differs (the recorded three follow),
+// 2 with a message on standard error when the file is missing, unreadable, truncated, of another
+// version or corrupt.
 int checkReplayFile(const char* path);
 
 // Reads and decodes a replay file; false with a one-line message on standard error.

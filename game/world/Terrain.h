@@ -44,6 +44,7 @@ public:
     void nextMap();
     // The current map's path ("data/" + file name), or "none" without maps.
     const char* currentMapPath() const;
+    const std::vector<std::string>& mapList() const { return mapPaths; } // as scanMaps listed them
 
     // Reads one map file. An unreadable or malformed file, or one whose heights are not all
     // finite numbers (then with a message), changes nothing.

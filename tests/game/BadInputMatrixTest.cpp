@@ -223,7 +223,7 @@ std::vector<BadInput> matrix() {
                          Action::PlayRound});
         const bool mayStillDecode = way == "cut in half"; // the mixer may play what is left
         cases.push_back({"sounds " + way, everyFile(soundFiles, spoil),
-                         mayStillDecode ? Ending::PlaysOrQuits : Ending::Quits, "FMOD ERROR"});
+                         mayStillDecode ? Ending::PlaysOrQuits : Ending::Quits, "SDL_mixer ERROR"});
     }
     cases.push_back({"no map at all", everyFile({".map"}, removeFile), Ending::Plays,
                      "No *.map files in data/ directory!", Action::PlayRound});

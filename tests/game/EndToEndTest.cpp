@@ -441,7 +441,7 @@ TEST_F(EndToEnd, AMissingSoundFileEndsTheGameWithItsMessage) {
         code = game->waitForExit(60000);
     }
     EXPECT_EQ(code, 1) << "the game ends with exit code 1";
-    EXPECT_NE(game->standardOutput().find("FMOD ERROR: Couldn't open data/sound/death.wav\n"),
+    EXPECT_NE(game->standardOutput().find("SDL_mixer ERROR: Couldn't open data/sound/death.wav\n"),
               std::string::npos)
         << "and says which file is missing: " << game->standardOutput();
 }

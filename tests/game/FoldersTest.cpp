@@ -54,7 +54,8 @@ protected:
 struct RootCase {
     const char* name;
     std::vector<std::string> withData; // places whose data/ holds the font
-    const char* expected;              // the place chosen; "." for the working directory
+    const char* expected;              // the place chosen; "." for the working directory, "" for none
+    std::vector<std::string> withBareData = {}; // places with a data/ folder and no font in it
 };
 
 void PrintTo(const RootCase& c, std::ostream* os) {
@@ -65,7 +66,8 @@ const RootCase rootCases[] = {
     {"the working directory first", {"work", "program", "share/zapra"}, "."},
     {"then beside the executable", {"program", "share/zapra"}, "program"},
     {"then the installed data", {"share/zapra"}, "share/zapra"},
-    {"the working directory when there is none", {}, "."},
+    {"none when there is none", {}, ""},
+    {"else the first data folder at all", {}, "program", {"program", "share/zapra"}},
 };
 
 class DataRoots : public FoldersTest, public ::testing::WithParamInterface<RootCase> {};
@@ -74,8 +76,11 @@ TEST_P(DataRoots, TheFirstPlaceWhoseDataHoldsTheFontIsChosen) {
     const RootCase& c = GetParam();
     for (const std::string& place : c.withData)
         giveData(place);
+    for (const std::string& place : c.withBareData)
+        fs::create_directories(dir.file(place + "/data"));
     ScopedChdir inside(dir.file("work"));
-    const std::string expected = std::string(c.expected) == "." ? "." : dir.file(c.expected);
+    const std::string chosen = c.expected;
+    const std::string expected = chosen == "." || chosen.empty() ? chosen : dir.file(chosen);
     EXPECT_EQ(folders.dataRoot(), expected) << c.name;
 }
 

@@ -29,7 +29,7 @@ const PadCase padCases[] = {
     {"pads swapped", "pad_blue = 1\npad_red = 0\n", 1, 0, ""},
     {"an index below -1", "pad_blue = -2\n", 0, 1, "pad_blue = -2 is not within -1..15; using 0\n"},
     {"an index past the last", "pad_red = 16\n", 0, 1, "pad_red = 16 is not within -1..15; using 1\n"},
-    {"a word", "pad_red = second\n", 0, 1, "pad_red = second is not within -1..15; using 1\n"},
+    {"a word", "pad_red = second\n", 0, 1, "pad_red = second is not a whole number; using 1\n"},
     {"one pad for both", "pad_blue = 2\npad_red = 2\n", 2, 1, "pad_red = 2 is pad_blue's pad too; using 1\n"},
     {"blue on the second pad: red takes the first", "pad_blue = 1\n", 1, 0, ""},
     {"both on the second pad", "pad_blue = 1\npad_red = 1\n", 1, 0,

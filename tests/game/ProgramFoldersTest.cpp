@@ -1,5 +1,6 @@
 // The real program's options, and the program finding its data and settings away from the
 // folder it was started in.
+#include "game/Folders.h"
 #include "support/CaseName.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateDisplay.h"
@@ -26,6 +27,7 @@ void PrintTo(const OptionCase& c, std::ostream* os) {
 
 const OptionCase optionCases[] = {
     {"help", {"--help"}, 0, "Usage: zapra [OPTION]\n", ""},
+    {"help and verbose", {"--verbose", "--help"}, 0, "Usage: zapra [OPTION]\n", ""},
     {"short help", {"-h"}, 0, "Usage: zapra [OPTION]\n", ""},
     {"version", {"--version"}, 0, "zapra 0.2.0\n", ""},
     {"unknown option", {"--fast"}, 2, "", "zapra: unknown option: --fast\nUsage: zapra [OPTION]\n"},
@@ -74,10 +76,50 @@ TEST(ProgramFolders, FindsItsDataBesideTheExecutableAndCreatesTheUsersConfigIni)
         << "every picture was found: " << run.process().standardOutput();
     EXPECT_EQ(run.process().standardError().find("Unable to load"), std::string::npos)
         << "every picture was found: " << run.process().standardError();
+    EXPECT_EQ(run.process().standardOutput().find("TextureManager::"), std::string::npos)
+        << "the texture cache keeps quiet without --verbose: " << run.process().standardOutput();
     EXPECT_EQ(fileContents(dir.file("config/zapra/config.ini")),
               fileContents(std::string(ZAPRA_SOURCE_DIR) + "/config.ini"))
         << "the player's config.ini starts as a copy of the defaults";
     EXPECT_TRUE(fs::is_empty(dir.file("work"))) << "the working directory is left as it was";
+}
+
+TEST(ProgramFolders, VerboseAddsTheTextureCacheLines) {
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ready()) << "a virtual display starts";
+    TempDir dir;
+    fs::create_directory_symlink(std::string(ZAPRA_SOURCE_DIR) + "/data", dir.file("data"));
+    dir.write("config.ini", "scrw = 800\nscrh = 600\n");
+    GameOnDisplay run(display, dir.path(), {"SDL_AUDIODRIVER=dummy", "HOME=" + dir.path()}, builtGame(),
+                      {"--verbose"});
+    ASSERT_TRUE(run.started()) << "stderr: " << run.process().standardError();
+    display.run(std::string(ZAPRA_BINARY_DIR) + "/tests/close_window " + run.windowId());
+    EXPECT_EQ(run.process().waitForExit(60000), 0) << "and ends normally";
+    const std::string out = run.process().standardOutput();
+    EXPECT_NE(out.find("TextureManager::get() : not in cache! (DATA/LOGO.PNG)\nTextureManager::add() : id = "),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("TextureManager::get() : in cache! id = "), std::string::npos) << out;
+}
+
+// A folder with only config.ini, as when a second copy is started from a folder of its own
+// without the game's data: one message first that says where data/ was looked for, and an end.
+TEST(ProgramFolders, WithoutDataItSaysWhereItLookedAndEnds) {
+    if (fs::exists(Folders::program().installedDataFolder() + "/data/font.glf"))
+        GTEST_SKIP() << "an installed game's data is found";
+    TempDir dir;
+    dir.write("config.ini", "scrw = 800\nscrh = 600\n");
+    ChildProcess game(builtGame(), {}, dir.path(), {"DISPLAY=", "HOME=" + dir.path()});
+    EXPECT_EQ(game.waitForExit(60000), 1);
+    const std::string said = game.standardError();
+    EXPECT_EQ(said.rfind("zapra: no data folder found; looked for data/ in:\n  " +
+                             fs::canonical(dir.path()).string() + " (the working directory)\n",
+                         0),
+              0u)
+        << said;
+    EXPECT_NE(said.find(" (the installed data)\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Unable to load"), std::string::npos) << said;
+    EXPECT_EQ(game.standardOutput(), "") << "no sound error either";
 }
 
 } // namespace

@@ -28,13 +28,13 @@ const SettingsCase settingsCases[] = {
     {"fullscreen 2 is on", "scrw 800\nscrh 600\nfullscreen 2\n", 800, 600, true, "", 0, 0},
     {"fullscreen starting with a letter is off", "fullscreen = yes\n", 0, 0, false, "", 0, 0},
     {"only the size", "scrw = 640\nscrh = 480\n", 640, 480, false, "", 0, 0},
-    {"third line without value drops everything", "scrw = 640\nscrh = 480\nfullscreen\n", 0, 0, false, "", 0,
-     0},
+    {"third line without value is skipped", "scrw = 640\nscrh = 480\nfullscreen\nhost = peer\n", 640, 480,
+     false, "peer", 0, 0},
 };
 
 class SettingsFiles : public ::testing::TestWithParam<SettingsCase> {};
 
-TEST_P(SettingsFiles, ReadAllOrNothing) {
+TEST_P(SettingsFiles, EveryLineWithAValueIsTaken) {
     const SettingsCase& c = GetParam();
     TempDir dir;
     Settings settings;
@@ -48,6 +48,45 @@ TEST_P(SettingsFiles, ReadAllOrNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsFiles, ::testing::ValuesIn(settingsCases), CaseName());
+
+// A line without a value, as a hand-edited config.ini may hold: that line is skipped with a
+// warning naming it and its number, every other line counts.
+struct ValuelessCase {
+    const char* name;
+    const char* text;
+    const char* warnings; // each line follows the file's path and ": "
+};
+
+void PrintTo(const ValuelessCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ValuelessCase valuelessCases[] = {
+    {"own keys left empty", "keys_blue =\n", "line 2 (\"keys_blue =\") has no value; it is ignored\n"},
+    {"a volume left empty", "# sound\nmusic_volume =\n",
+     "line 3 (\"music_volume =\") has no value; it is ignored\n"},
+    {"a bare key", "\n\nfullscreen\n", "line 4 (\"fullscreen\") has no value; it is ignored\n"},
+    {"two of them", "fullscreen\nmusic_volume =\n",
+     "line 2 (\"fullscreen\") has no value; it is ignored\n"
+     "line 3 (\"music_volume =\") has no value; it is ignored\n"},
+};
+
+class ValuelessLines : public ::testing::TestWithParam<ValuelessCase> {};
+
+TEST_P(ValuelessLines, AreSkippedWithAWarningAndTheRestIsTaken) {
+    const ValuelessCase& c = GetParam();
+    Settings settings;
+    const std::string warnings =
+        configWarnings(std::string("scrw = 640\n") + c.text + "scrh = 480\nlanguage = en\n", settings);
+    EXPECT_EQ(warnings, c.warnings) << "the line, by its number after the one above it";
+    EXPECT_EQ(settings.scrw, 640) << "the line before is taken";
+    EXPECT_EQ(settings.scrh, 480) << "the line after is taken";
+    EXPECT_EQ(settings.language, Language::English);
+    EXPECT_EQ(settings.music_volume, 100) << "an empty value keeps the default";
+    EXPECT_STREQ(settings.keys_blue, "") << "and an empty own-keys line today's keys";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ValuelessLines, ::testing::ValuesIn(valuelessCases), CaseName());
 
 TEST(Settings, MissingFileLeavesEverythingZero) {
     Settings settings;
@@ -123,11 +162,12 @@ const SoundCase soundCases[] = {
     {"a negative volume", "music_volume = -5\n", 100, 100, MusicMode::Once,
      "music_volume = -5 is not within 0..100; using 100\n"},
     {"a volume that is no number", "music_volume = loud\n", 100, 100, MusicMode::Once,
-     "music_volume = loud is not within 0..100; using 100\n"},
-    {"a volume with a fraction", "sound_volume = 50.5\n", 100, 100, MusicMode::Once,
-     "sound_volume = 50.5 is not within 0..100; using 100\n"},
-    {"an unknown music word", "music = LOOP\n", 100, 100, MusicMode::Once,
-     "music = LOOP is not one of once, loop, off; using once\n"},
+     "music_volume = loud is not a whole number; using 100\n"},
+    {"a volume with a fraction", "music_volume = 50.5\n", 100, 100, MusicMode::Once,
+     "music_volume = 50.5 is not a whole number; using 100\n"},
+    {"a music word in capitals", "music = LOOP\n", 100, 100, MusicMode::Loop, ""},
+    {"an unknown music word", "music = often\n", 100, 100, MusicMode::Once,
+     "music = often is not one of once, loop, off; using once\n"},
 };
 
 class SoundSettings : public ::testing::TestWithParam<SoundCase> {};
@@ -170,14 +210,14 @@ const MatchCase matchCases[] = {
     {"the longest match", "rounds_to_win = 99\n", Language::Turkish, 99, ""},
     {"an unknown language", "language = fr\n", Language::Turkish, 0,
      "language = fr is not one of tr, en; using tr\n"},
-    {"a language in capitals", "language = EN\n", Language::Turkish, 0,
-     "language = EN is not one of tr, en; using tr\n"},
+    {"a language in capitals", "language = EN\n", Language::English, 0, ""},
+    {"a language in mixed case", "language = Tr\n", Language::Turkish, 0, ""},
     {"a negative match length", "rounds_to_win = -2\n", Language::Turkish, 0,
      "rounds_to_win = -2 is not within 0..99; using 0\n"},
     {"a match length that is no number", "rounds_to_win = three\n", Language::Turkish, 0,
-     "rounds_to_win = three is not within 0..99; using 0\n"},
+     "rounds_to_win = three is not a whole number; using 0\n"},
     {"a match length with a fraction", "rounds_to_win = 2.5\n", Language::Turkish, 0,
-     "rounds_to_win = 2.5 is not within 0..99; using 0\n"},
+     "rounds_to_win = 2.5 is not a whole number; using 0\n"},
     {"a match too long to show", "rounds_to_win = 100\n", Language::Turkish, 0,
      "rounds_to_win = 100 is not within 0..99; using 0\n"},
 };

@@ -49,11 +49,12 @@ std::string builtGame() {
 }
 
 GameOnDisplay::GameOnDisplay(const PrivateDisplay& display, const std::string& cwd,
-                             std::vector<std::string> env, const std::string& program) {
+                             std::vector<std::string> env, const std::string& program,
+                             const std::vector<std::string>& args) {
     env.push_back("DISPLAY=" + display.name());
     env.push_back("SDL_VIDEODRIVER=x11");
     for (int attempt = 0; attempt < 3 && window.empty(); ++attempt) {
-        game = std::make_unique<ChildProcess>(program, std::vector<std::string>{}, cwd, env);
+        game = std::make_unique<ChildProcess>(program, args, cwd, env);
         for (int waited = 0; waited < 15000 && window.empty(); waited += 100) {
             window = display.run("xdotool search --name '^FPS: [0-9]+$' 2>/dev/null | head -n 1");
             if (game->waitForExit(100) != -1000) break; // ended at start-up: try again

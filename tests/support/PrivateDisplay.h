@@ -28,13 +28,13 @@ private:
 
 std::string builtGame(); // the zapra program of this build
 
-// The real game (or another build of it) started on a display, from folder cwd, with env added. A busy X
-// server now and then refuses a connection at start-up (the game then ends at once with code 255); the game
-// is started again then, up to three times in all.
+// The real game (or another build of it) started on a display, from folder cwd, with env added and
+// the arguments args. A busy X server now and then refuses a connection at start-up (the game then
+// ends at once with code 255); the game is started again then, up to three times in all.
 class GameOnDisplay {
 public:
     GameOnDisplay(const PrivateDisplay& display, const std::string& cwd, std::vector<std::string> env = {},
-                  const std::string& program = builtGame());
+                  const std::string& program = builtGame(), const std::vector<std::string>& args = {});
     bool started() const { return !window.empty(); }
     const std::string& windowId() const { return window; }
     ChildProcess& process() { return *game; }

@@ -130,4 +130,32 @@ TEST(PropertyFile, OverlongLineIsReadInPieces) {
     EXPECT_EQ(file.getInt("b"), 2) << "the second piece becomes its own entry";
 }
 
+// A file people edit by hand: a line without a key or a value is skipped and listed by its number
+// (counted over empty lines, comments and the pieces of an overlong line), and the reading goes on.
+TEST(PropertyFile, SkippingMalformedLinesListsThemAndKeepsTheRest) {
+    TempDir dir;
+    const std::string text = "a = 1\n"
+                             "keys_blue =\n"
+                             "\n"
+                             "# a comment\n"
+                             "fullscreen\r\n"
+                             "   \n"
+                             "a " +
+                             std::string(509, 'x') + "b 2\n" + "b = 3\n" + "last";
+    PropertyFile file(dir.write("config.ini", text).c_str(), PropertyFile::OnMalformedLine::Skip);
+    EXPECT_EQ(file.takeStatus(), PropertyOk) << "skipped lines are no failure";
+    EXPECT_EQ(file.getInt("a"), 1);
+    EXPECT_EQ(file.getInt("b"), 2) << "the overlong line's second piece, as when stopping";
+    const std::vector<std::pair<int, std::string>> expected = {
+        {2, "keys_blue ="}, {5, "fullscreen"}, {6, "   "}, {9, "last"}};
+    std::vector<std::pair<int, std::string>> skipped;
+    for (const PropertyFile::SkippedLine& line : file.skippedLines())
+        skipped.emplace_back(line.number, line.text);
+    EXPECT_EQ(skipped, expected) << "each skipped line with its number and text, line ends removed";
+
+    PropertyFile stopping(dir.file("config.ini").c_str());
+    EXPECT_EQ(stopping.takeStatus(), PropertyMalformedLine) << "data files still stop there";
+    EXPECT_TRUE(stopping.skippedLines().empty());
+}
+
 } // namespace

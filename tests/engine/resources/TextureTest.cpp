@@ -108,6 +108,7 @@ TEST_F(TextureCache, SharesOneNameAmongCaseVariantsAndLogsEachStep) {
     const std::string path = dir.write("logo.png", pngFile(picW, picH, picture, true));
     const std::string key = upper(path);
     Texture first(path.c_str());
+    TextureManager::instance().setLogging(true);
     testing::internal::CaptureStdout();
     ASSERT_TRUE(first.upload());
     const std::string firstLog = testing::internal::GetCapturedStdout();
@@ -122,6 +123,15 @@ TEST_F(TextureCache, SharesOneNameAmongCaseVariantsAndLogsEachStep) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "TextureManager::get() : in cache! id = " + std::to_string(first.id()) + " path = " + key + "\n");
     EXPECT_EQ(second.id(), first.id()) << "both share one GL texture";
+
+    TextureManager::instance().setLogging(false);
+    Texture quiet(dir.write("quiet.png", pngFile(picW, picH, picture, true)).c_str());
+    Texture quietAgain(quiet.path());
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(quiet.upload());
+    ASSERT_TRUE(quietAgain.upload());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "without logging the cache says nothing";
+    EXPECT_EQ(quietAgain.id(), quiet.id()) << "and still shares";
     GLint wrap = 0;
     glBindTexture(GL_TEXTURE_2D, second.id());
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);

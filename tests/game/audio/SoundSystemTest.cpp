@@ -267,11 +267,11 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
 }
 
 const FailureCase failureCases[] = {
-    {"last sample missing", {7}, nullptr, "dummy", "FMOD ERROR: Couldn't open data/sound/met3.ogg\n"},
-    {"first sample missing", {0}, nullptr, "dummy", "FMOD ERROR: Couldn't open data/sound/fire.wav\n"},
+    {"last sample missing", {7}, nullptr, "dummy", "SDL_mixer ERROR: Couldn't open data/sound/met3.ogg\n"},
+    {"first sample missing", {0}, nullptr, "dummy", "SDL_mixer ERROR: Couldn't open data/sound/fire.wav\n"},
     // The check comes after all eight loads, so the text is that of the last failed load.
-    {"first and last missing", {0, 7}, nullptr, "dummy", "FMOD ERROR: Couldn't open data/sound/met3.ogg\n"},
-    {"corrupt sample", {}, "data/sound/jump.wav", "dummy", "FMOD ERROR: Unrecognized sound file type\n"},
+    {"first and last missing", {0, 7}, nullptr, "dummy", "SDL_mixer ERROR: Couldn't open data/sound/met3.ogg\n"},
+    {"corrupt sample", {}, "data/sound/jump.wav", "dummy", "SDL_mixer ERROR: Unrecognized sound file type\n"},
     {"no audio device", {}, nullptr, "no-such-driver", "No available audio device\n"},
 };
 

@@ -6,6 +6,7 @@
 #include "engine/resources/DataFile.h"
 #include "support/GlWindow.h"
 
+#include <cctype>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -45,6 +46,18 @@ TEST(Texts, EveryTextIsThereInBothLanguagesWithTheSameConversions) {
             << "text " << k << " fits a 255-character line once formatted";
     }
     EXPECT_STREQ(Texts::of(TextId::Count, Language::English), "") << "an id out of range has no text";
+}
+
+// The credits say what the game is made with: the sound is SDL_mixer's.
+TEST(Texts, NoTextNamesASoundLibraryTheGameDoesNotUse) {
+    for (Language language : languages)
+        for (int k = 0; k < Texts::count; ++k) {
+            std::string text = Texts::of(TextId(k), language);
+            for (char& c : text)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_EQ(text.find("fmod"), std::string::npos) << "text " << k << ": " << text;
+        }
+    EXPECT_STREQ(Texts::of(TextId::CreditsHowAnswer, Language::English), "opengl+sdl+sdl_mixer");
 }
 
 // A GUI built in each language with the shipped font.

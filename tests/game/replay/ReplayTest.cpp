@@ -5,6 +5,8 @@
 #include "game/replay/ComputerRound.h"
 #include "game/replay/ReplayCheck.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <random>
 
@@ -130,6 +132,43 @@ TEST(Replay, OtherVersionsAndAbsurdFieldsAreRefusedWithTheirReason) {
         std::string why;
         EXPECT_EQ(decode(bytes, out, why), c.status) << c.what << ": " << why;
         EXPECT_FALSE(why.empty()) << c.what;
+    }
+}
+
+// A file whose recorded end was altered (its checksum made right again, as by encodeReplay) reads
+// well but plays to another end: --check says so and exits 1, whichever of the three differs.
+struct AlteredEndCase {
+    const char* what;
+    void (*alter)(Replay&);
+    int exitCode;
+};
+
+TEST(Replay, TheCheckComparesTheWinnerTheTicksAndTheHash) {
+    const AlteredEndCase cases[] = {
+        {"as recorded", [](Replay&) {}, 0},
+        {"the other winner", [](Replay& r) { r.winner = 1 - r.winner; }, 1},
+        {"no winner", [](Replay& r) { r.winner = -1; }, 1},
+        {"another hash", [](Replay& r) { r.finalHash ^= 1; }, 1},
+        {"a tick less", [](Replay& r) { r.endTick -= 1; }, 1},
+    };
+    TempDir dir;
+    for (const AlteredEndCase& c : cases) {
+        Replay altered = computerRound();
+        c.alter(altered);
+        const std::vector<uint8_t> bytes = encodeReplay(altered);
+        const std::string path = dir.write("altered.zrp", std::string(bytes.begin(), bytes.end()));
+        testing::internal::CaptureStdout();
+        const int code = checkReplayFile(path.c_str());
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, c.exitCode) << c.what << ": " << said;
+        const size_t recordedAt = said.find("plays differently");
+        EXPECT_EQ(recordedAt != std::string::npos, c.exitCode == 1) << c.what << ": " << said;
+        if (recordedAt != std::string::npos) {
+            const char* names[] = {"none", "blue", "red"};
+            EXPECT_NE(said.find(std::string("winner: ") + names[altered.winner + 1], recordedAt),
+                      std::string::npos)
+                << c.what << ": the recorded end follows: " << said;
+        }
     }
 }
 

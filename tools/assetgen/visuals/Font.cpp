@@ -171,8 +171,8 @@ Image menuPreview(const Atlas& atlas) {
         drawLikeGame(screen, atlas, help[i], 0.62f + (i % 2 == 0 && i < 5 ? 0.01f : 0.03f),
                      0.6f - 0.02f - 0.03f * i, i % 2 == 0 && i < 5 ? white : red);
     box(0.62f, 0.3f, 0.25f, 0.27f);
-    const char* credits[] = {"Kasip kodlayan:", "Zapra ekibi",     "Niyeki?",        "emberfall'06",
-                             "Nasil?",          "opengl+sdl+fmod", "Materyal peki?", "credits.txt"};
+    const char* credits[] = {"Kasip kodlayan:", "Zapra ekibi",          "Niyeki?",        "emberfall'06",
+                             "Nasil?",          "opengl+sdl+sdl_mixer", "Materyal peki?", "credits.txt"};
     Color creditColours[] = {white, red, white, olive, white, magenta, white, olive};
     for (int i = 0; i < 8; ++i)
         drawLikeGame(screen, atlas, credits[i], 0.62f + (i % 2 ? 0.03f : 0.01f), 0.3f - 0.02f - 0.03f * i,
