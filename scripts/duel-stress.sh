@@ -107,13 +107,13 @@ dueling() { grep -E "network: duel (started|ended)" "$1" | tail -n 1 | grep -q s
 ends() { grep -c "duel ended" "$1"; }
 
 # leave DISPLAY WINDOW PID LOG ENDS: the menu's last item ("Cikis"); true when the copy ends within
-# 60 s. ENDS is ends LOG when the round was started: a duel ended since then has opened the menu,
+# 3 minutes (a sanitizer or valgrind at a load of 40 takes over one). ENDS is ends LOG when the round was started: a duel ended since then has opened the menu,
 # otherwise Escape opens it over the round.
 leave() {
   [ "$(ends "$4")" -gt "$5" ] || press "$1" "$2" Escape
   press "$1" "$2" Up Up Up Up Up Down Down Down Down Down
   press "$1" "$2" Return 2>/dev/null || true # the window may be gone before the key's release
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 900); do
     kill -0 "$3" 2>/dev/null || return 0
     sleep 0.2
   done
