@@ -8,7 +8,10 @@ cd "$root"
 generator=Unix\ Makefiles
 command -v ninja >/dev/null && generator=Ninja
 cmake -S . -B build -G "$generator" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target zapra
+# relay.sh builds and starts the relay server through here instead (with its options).
+program=${ZAPRA_PROGRAM:-zapra}
+cmake --build build -j "$(nproc)" --target "$program"
+[ "$program" = zapra-relay ] && exec ./build/zapra-relay "$@"
 
 if [ -z "${DISPLAY:-}" ]; then
   exec ./scripts/headless.sh

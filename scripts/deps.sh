@@ -10,6 +10,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
           libgl-dev libglu1-mesa-dev libgl1-mesa-dri zlib1g-dev
           libgtest-dev xvfb xauth xdotool x11-apps imagemagick
+          libboost-dev  # Boost.Beast and Asio: the relay server (relay/)
           dpkg-dev file)  # dpkg-dev and file: the Debian package (scripts/package.sh)
 for extra in "$@"; do
   case "$extra" in
