@@ -21,7 +21,12 @@ Connection::Connection(boost::asio::ip::tcp::socket socket, RelayHub& hub, const
 void Connection::start(double now) {
     beast::error_code error;
     const auto remote = beast::get_lowest_layer(ws).socket().remote_endpoint(error);
-    if (error || !hub.admit(*this, remote.address().to_string(), now)) return;
+    if (error) return;
+    // Frames are small and each is due now: no waiting to fill a segment.
+    beast::get_lowest_layer(ws).socket().set_option(boost::asio::ip::tcp::no_delay(true), error);
+    tcpAddress = remote.address().to_string();
+    // Behind a proxy every connection comes from the proxy: the address counts once the request names it.
+    if (!hub.admit(*this, options.proxyHeader.empty() ? tcpAddress : std::string(), now)) return;
     request.header_limit(8192);
     beast::get_lowest_layer(ws).expires_after(milliseconds(options.handshakeTimeout));
     http::async_read(ws.next_layer(), buffer, request,
@@ -33,8 +38,9 @@ void Connection::onRequest(beast::error_code error) {
     if (!websocket::is_upgrade(request.get())) return hub.refuse(*this, RelayFrame::Malformed);
     if (!options.proxyHeader.empty()) {
         const auto forwarded = request.get().find(options.proxyHeader);
-        if (forwarded != request.get().end() && !hub.readdress(*this, std::string(forwarded->value()), relayNow()))
-            return;
+        const bool named = forwarded != request.get().end() && !forwarded->value().empty();
+        const std::string client = named ? std::string(forwarded->value()) : tcpAddress;
+        if (!hub.readdress(*this, client, relayNow())) return;
     }
     beast::get_lowest_layer(ws).expires_never();
     websocket::stream_base::timeout timeout;

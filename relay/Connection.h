@@ -11,6 +11,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Connection : public RelayPeer, public std::enable_shared_from_this<Connection> {
@@ -38,6 +39,7 @@ private:
     boost::beast::http::request_parser<boost::beast::http::empty_body> request;
     RelayHub& hub;
     const RelayOptions& options;
+    std::string tcpAddress; // the other end of the socket: the client, or a proxy
     std::vector<uint8_t> outbox; // frames to write, each after its 2-byte big-endian length
     size_t outboxHead = 0;       // where the next frame to write starts
     std::vector<uint8_t> writing; // the frame being written

@@ -26,7 +26,7 @@ void RefusalLog::flush(double now) {
         separator = ", ";
         recent[reason] = 0;
     }
-    std::printf("%s), the last from %s\n", line.c_str(), lastAddress.c_str());
+    std::printf("%s), the last from %s\n", line.c_str(), lastAddress.empty() ? "a proxied connection" : lastAddress.c_str());
     std::fflush(stdout);
     recentCount = 0;
     loggedAt = now;

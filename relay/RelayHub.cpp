@@ -27,13 +27,15 @@ bool RelayHub::admit(RelayPeer& peer, const std::string& address, double now) {
         peer.hangUp(RelayFrame::ServerFull);
         return false;
     }
-    AddressState& state = addressOf(address, now);
-    if (state.connections >= options.maxPerAddress) {
-        log.count(RelayFrame::TooManyConnections, address);
-        peer.hangUp(RelayFrame::TooManyConnections);
-        return false;
+    if (!address.empty()) {
+        AddressState& state = addressOf(address, now);
+        if (state.connections >= options.maxPerAddress) {
+            log.count(RelayFrame::TooManyConnections, address);
+            peer.hangUp(RelayFrame::TooManyConnections);
+            return false;
+        }
+        ++state.connections;
     }
-    ++state.connections;
     peers.insert(&peer);
     peer.registered = true;
     return true;
@@ -41,7 +43,7 @@ bool RelayHub::admit(RelayPeer& peer, const std::string& address, double now) {
 
 bool RelayHub::readdress(RelayPeer& peer, const std::string& address, double now) {
     if (!peer.registered || address == peer.address) return peer.registered;
-    --addressOf(peer.address, now).connections;
+    if (!peer.address.empty()) --addressOf(peer.address, now).connections;
     AddressState& state = addressOf(address, now);
     ++state.connections;
     peer.address = address;

@@ -23,8 +23,9 @@ public:
     RelayHub& operator=(const RelayHub&) = delete;
 
     // A new connection from address (times are in seconds); false when refused (already hung up).
+    // An empty address is not known yet (behind a proxy): readdress() places it later.
     bool admit(RelayPeer& peer, const std::string& address, double now);
-    // The client's own address as a trusted proxy names it; false when refused.
+    // The client's own address, as a trusted proxy names it; false when refused.
     bool readdress(RelayPeer& peer, const std::string& address, double now);
     // One frame from the peer's game.
     void receive(RelayPeer& peer, const uint8_t* frame, size_t size, double now);
