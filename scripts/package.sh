@@ -17,6 +17,6 @@ cmake -S "$root" -B "$build" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TY
   -DZAPRA_TESTS=OFF -DZAPRA_SANITIZE=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zapra zapra_manual
+cmake --build "$build" -j "$(nproc)" --target zapra zapra-relay zapra_manual
 (cd "$build" && cpack -G DEB >/dev/null)
 ls "$build"/zapra_*.deb
