@@ -39,7 +39,9 @@ TEST(RelayFrameCodec, EveryTypeDecodesAsEncoded) {
         EXPECT_EQ(f.seat, d.seat);
         EXPECT_EQ(f.reason, d.reason);
         ASSERT_EQ(f.payloadSize, d.payloadSize);
-        if (f.payloadSize) EXPECT_EQ(0, std::memcmp(f.payload, d.payload, f.payloadSize));
+        if (f.payloadSize) {
+            EXPECT_EQ(0, std::memcmp(f.payload, d.payload, f.payloadSize));
+        }
     }
 }
 
