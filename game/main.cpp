@@ -1,5 +1,6 @@
 // Program entry: reads the options, finds the data and config.ini, builds the game, configures
 // the shell from the settings and runs it; or checks a replay without a window.
+#include "engine/app/QuitSignals.h"
 #include "engine/resources/FileLookup.h"
 #include "engine/resources/TextureManager.h"
 #include "game/CommandLine.h"
@@ -28,6 +29,7 @@ int answerOptions(const CommandLine& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    QuitSignals::install(); // before SDL starts, so no moment of start-up misses them
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line shows at once, in a pipe or a file too
     const CommandLine options(argc, argv);
     if (!options.isValid() || options.wantsHelp() || options.wantsVersion()) return answerOptions(options);

@@ -1,6 +1,7 @@
 #include "engine/app/BaseApp.h"
 
 #include "engine/app/GlExtensions.h"
+#include "engine/app/QuitSignals.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -314,6 +315,7 @@ void BaseApp::runPass() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         dispatchEvent(event);
+    if (QuitSignals::received() && !quitRequested) requestQuit();
 }
 
 #ifdef __EMSCRIPTEN__

@@ -85,7 +85,9 @@ protected:
     void clearBars() const; // paints the bars black: nothing else draws there
     void applyGlDefaults();
     void mainLoop();
-    void runPass(); // one pass of the loop: camera, frame, swap, frame count, event drain
+    // One pass of the loop: camera, frame, swap, frame count, event drain, and a quit request
+    // when SIGINT or SIGTERM has come (QuitSignals).
+    void runPass();
 #ifdef __EMSCRIPTEN__
     static void runBrowserPass(void* app); // runPass, called by the browser once per frame
 #endif

@@ -57,7 +57,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 }
 
 void ChildProcess::terminate() {
-    if (pid > 0) kill(pid, SIGTERM);
+    sendSignal(SIGTERM);
+}
+
+void ChildProcess::sendSignal(int number) {
+    if (pid > 0) kill(pid, number);
 }
 
 ChildProcess::~ChildProcess() {

@@ -17,6 +17,8 @@ public:
 
     // Asks the child to end (SIGTERM), so it can clean up after itself.
     void terminate();
+    void sendSignal(int number);
+    pid_t id() const { return pid; } // -1 once it has been waited for
     // The exit code (-1 as 255), or -1000 when it did not end within the time.
     int waitForExit(int timeoutMs);
     std::string standardOutput() const;
