@@ -81,6 +81,7 @@ void GameApp::startSession() {
 
 void GameApp::beginSession(uint64_t seed, const WorldRules& rules) {
     world.reset(seed, rules);
+    gui->setAmmo(world.players[0].ammo, world.players[1].ammo); // not the last duel's until a round
     recorder.start(Replay::thisGameVersion, seed, world.rules());
     score = MatchScore(Settings::instance().rounds_to_win);
     showScore();

@@ -188,10 +188,13 @@ void Gui::setSpeech(float x0, float y0, const char* text0, float x1, float y1, c
 }
 
 // Red stands near the right edge and a line hangs right and down from its corner, so a line
-// that would leave the screen is moved just enough to show whole; one that fits stays put.
+// that would leave the screen is moved just enough to show whole; one that fits stays put. A
+// line wider than the screen (a long quote of a mod's) is drawn smaller, from the left edge.
 void Gui::placeInsideScreen(Label& label, float x, float y) const {
-    const float width = root.getFont().textWidth(label.getText()) * Label::fontScale;
-    const float height = root.getFont().textHeight(label.getText()) * Label::fontScale;
+    const float fullWidth = root.getFont().textWidth(label.getText()) * Label::fontScale;
+    label.scale = fullWidth > 1 ? 1 / fullWidth : 1;
+    const float width = fullWidth * label.scale;
+    const float height = root.getFont().textHeight(label.getText()) * Label::fontScale * label.scale;
     label.x = std::max(0.0f, std::min(x, 1 - width));
     label.y = std::min(1.0f, std::max(y, height));
 }

@@ -140,6 +140,19 @@ TEST_F(HudTest, TheAmmoCountersAreDrawnOverThePanels) {
         << "red's counter shows over its panel";
 }
 
+// A network duel after another starts from a fresh world: the counters show its ammunition at
+// once, not the last duel's until the first round.
+TEST_F(HudTest, ANewDuelShowsItsAmmunitionAtOnce) {
+    const int full = blue().ammo;
+    game->holdAndRelease(SDLK_SPACE, 5);
+    ASSERT_EQ(game->theGui().getAmmoLabel(0)->getText(), "x " + std::to_string(full - 1)) << "blue fired";
+    game->duel = std::make_unique<NetDuel>(1, 100);
+    game->startDuel(7, {5, 10});
+    game->duel.reset();
+    ASSERT_EQ(blue().ammo, full) << "the new duel's world";
+    EXPECT_EQ(game->theGui().getAmmoLabel(0)->getText(), "x " + std::to_string(full));
+}
+
 TEST_F(HudTest, TheLogoShowsOnlyWithTheMenuAndPulsesOnlyOutsidePlay) {
     const std::vector<unsigned char> playing = frameAtLogoClock(brightClock);
     game->tap(SDLK_ESCAPE);

@@ -14,6 +14,7 @@ public:
     using GameApp::creditsShown;
     using GameApp::debugAnimation;
     using GameApp::drawHud;
+    using GameApp::duel;
     using GameApp::editIndex;
     using GameApp::effects;
     using GameApp::feedMap;
@@ -32,6 +33,7 @@ public:
     using GameApp::seatComputers;
     using GameApp::sound;
     using GameApp::speech;
+    using GameApp::startDuel;
     using GameApp::terrain;
     using GameApp::viewOfDuel;
     using GameApp::world;

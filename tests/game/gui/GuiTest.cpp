@@ -241,6 +241,20 @@ TEST_F(BuiltGui, ASpeechLineStaysWhollyInsideTheWindow) {
     gui.setSpeech(4, 2, line.c_str(), 16, 2, "");
     EXPECT_FLOAT_EQ(gui.getSpeechLabel(0)->x, 0.2f) << "blue's line keeps its place";
     EXPECT_FLOAT_EQ(gui.getSpeechLabel(0)->y, 0.1f);
+    EXPECT_FLOAT_EQ(gui.getSpeechLabel(1)->scale, 1) << "a line that fits keeps its size";
+}
+
+// 150 solid glyphs are 1.5 screens wide at full size.
+TEST_F(BuiltGui, ASpeechLineWiderThanTheWindowIsDrawnSmallerInsideIt) {
+    const std::string line(150, 'e');
+    gui.setSpeech(4, 2, "", 18, 10, line.c_str());
+    const Label& red = *gui.getSpeechLabel(1);
+    EXPECT_NEAR(red.scale, 1 / 1.5f, 1e-4f) << "squeezed to the window's width";
+    EXPECT_FLOAT_EQ(red.x, 0) << "from the left edge";
+    redSpeechPixels(gui);
+    const float middle = red.y - 0.005f; // the squeezed glyphs hang 0.0133 from the label's top
+    for (float x : {0.005f, 0.5f, 0.995f})
+        EXPECT_EQ(at(x, middle).r, 255) << "the line covers the window's width, at " << x;
 }
 
 TEST_F(BuiltGui, DrawsTheMenuBoxAndItsHighlightedItemInPlace) {
