@@ -1,7 +1,9 @@
 // The browser build played for real: the page is served from the build folder, loaded in the
 // system's headless Chromium (software WebGL), compared with the desktop build's menu, and
-// played with real key events: Return starts a bomb round, space held and released fires; a
-// window size given in the address reaches the game.
+// played with real key events: Return starts a bomb round, space held and released fires, F12
+// logs no GL error; a window size given in the address reaches the game; the canvas shows whole
+// in a window of its size and scales down into smaller ones; the served folder holds only the
+// page's files.
 //
 //   node web/test.mjs BUILD_WEB_DIR DESKTOP_ZAPRA [OUT_DIR]
 //
@@ -97,13 +99,30 @@ function check(name, ok, detail) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}: ${detail}`);
 }
 
+// The folder a web host gets: the page and what it loads, nothing of the build.
+const served = fs.readdirSync(webDir).sort();
+const pageFiles = ['index.html', 'zapra.data', 'zapra.js', 'zapra.wasm'];
+check('the served folder holds only the page', served.join() === pageFiles.join(), served.join(' '));
+
+// Where the canvas lies in a window of this size: its box, and how far the page scrolls.
+async function canvasIn(page, viewWidth, viewHeight) {
+  await page.setViewport({ width: viewWidth, height: viewHeight });
+  return page.evaluate(() => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    const root = document.documentElement;
+    return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width,
+             height: box.height, scrollX: root.scrollWidth - innerWidth, scrollY: root.scrollHeight - innerHeight };
+  });
+}
+
 const server = await serveFolder(webDir);
 const browser = await launchBrowser();
 try {
   const page = await browser.newPage();
   await page.setViewport({ width, height: height + 60 });
-  const errors = [];
+  const errors = [], consoleLines = [];
   page.on('pageerror', (e) => errors.push(String(e.message || e)));
+  page.on('console', (message) => consoleLines.push(message.text()));
   // Waits at least `ms` and at least `frames` of the game's frames (the page counts them), so a
   // slow machine still sees the game move.
   const pause = async (ms, frames) => {
@@ -201,7 +220,29 @@ try {
         seen ? `shot ${seen.shot}: ${seen.first} sky pixels changed, then ${seen.moved} more as it flew; ` +
                `${quiet} while standing`
              : 'no shot seen in the sky in three tries');
+  // F12 saves nothing in the browser, and must not ask WebGL for what it cannot give.
+  const linesBefore = consoleLines.length;
+  await page.keyboard.press('F12');
+  await pause(500, 10);
+  const afterF12 = consoleLines.slice(linesBefore);
+  const glErrors = afterF12.filter((line) => /GL[_ ]?ERROR|INVALID_|readPixels/i.test(line));
+  check('F12 logs no GL error', glErrors.length === 0, afterF12.join(' | ') || 'nothing logged');
   check('no script errors', errors.length === 0, errors.join(' | ') || 'none');
+
+  // The canvas in a window of its own size shows whole and unscaled, with nothing to scroll;
+  // smaller windows show it whole, scaled down with its proportions (4:3) kept.
+  const exact = await canvasIn(page, width, height);
+  check('the canvas shows whole in a window of its size',
+        exact.left === 0 && exact.top === 0 && exact.width === width && exact.height === height &&
+          exact.scrollX <= 0 && exact.scrollY <= 0, JSON.stringify(exact));
+  for (const [viewWidth, viewHeight] of [[640, 400], [400, 600], [300, 200]]) {
+    const box = await canvasIn(page, viewWidth, viewHeight);
+    const inside = box.left >= 0 && box.top >= 0 && box.right <= viewWidth + 0.5 && box.bottom <= viewHeight + 0.5;
+    const kept = Math.abs(box.width / box.height - width / height) < 0.01;
+    const fills = Math.abs(box.width - viewWidth) < 1 || Math.abs(box.height - viewHeight) < 1;
+    check(`the canvas scales into a ${viewWidth}x${viewHeight} window`,
+          inside && kept && fills && box.scrollX <= 0 && box.scrollY <= 0, JSON.stringify(box));
+  }
 
   // Settings in the page's address reach the game: the window size, here.
   const sized = await browser.newPage();
