@@ -39,7 +39,8 @@ std::string CommandLine::usage() {
                        "\n"
                        "Settings: config.ini in the working directory, otherwise\n"
                        "  $XDG_CONFIG_HOME/zapra/config.ini (created on first run).\n"
-                       "Data: data/ in the working directory, beside the program, or in\n  ") +
+                       "Data: data/ in the working directory, beside the program, in\n"
+                       "  ../share/zapra or ../share/games/zapra from the program's folder, or in\n  ") +
            Folders::program().installedDataFolder() +
            ".\n"
            "Screenshots (F12) and replays (record_replays = 1): screenshots/ and replays/\n"

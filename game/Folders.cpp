@@ -70,9 +70,15 @@ const Folders& Folders::program() {
 Folders::Folders(const std::string& executableFolder, const std::string& installedDataFolder)
     : executable(executableFolder), installed(installedDataFolder) {}
 
+// An installation moved elsewhere (cmake --install --prefix DIR) keeps its data beside its
+// program's folder, bin/ or, as Debian puts games, games/: looked for before the built-in path.
 std::vector<Folders::Place> Folders::dataPlaces() const {
     std::vector<Place> places{{".", "the working directory"}};
-    if (!executable.empty()) places.push_back({executable, "beside the program"});
+    if (!executable.empty()) {
+        places.push_back({executable, "beside the program"});
+        for (const char* share : {"../share/zapra", "../share/games/zapra"})
+            places.push_back({besideExecutable(share), "the program's installation"});
+    }
     if (!installed.empty()) places.push_back({installed, "the installed data"});
     return places;
 }
@@ -97,6 +103,10 @@ std::string Folders::noDataMessage() const {
     }
     return message +
            "Start it from a folder that holds the game's data/ (a copy or a link), or install it.\n";
+}
+
+std::string Folders::besideExecutable(const char* relative) const {
+    return (fs::path(executable) / relative).lexically_normal().string();
 }
 
 std::string Folders::configFile() const {

@@ -17,7 +17,8 @@ public:
     // game's font, else the first that has a data/ folder at all; "" when none has.
     std::string dataRoot() const;
     // The folders looked in for data/, in order: the working directory ("."), the executable's
-    // folder and the installed data folder, each with the words that say what it is.
+    // folder, ../share/zapra and ../share/games/zapra from it, and the installed data folder,
+    // each with the words that say what it is.
     struct Place {
         std::string folder;
         const char* what;
@@ -45,6 +46,7 @@ public:
 
 private:
     bool writesToWorkingDirectory() const;
+    std::string besideExecutable(const char* relative) const; // a path from the executable's folder
 
     std::string executable;
     std::string installed;

@@ -34,14 +34,15 @@ private:
     std::optional<std::string> previous;
 };
 
-// Three places a game could live in (a working directory, an executable's folder, an installed
-// data folder) and a home for the XDG folders.
+// Places a game could live in (a working directory, an executable's folder in an installation's
+// bin/, that installation's data, the data folder fixed at build time) and a home for the XDG
+// folders.
 class FoldersTest : public ::testing::Test {
 protected:
     FoldersTest()
-        : folders(dir.file("program"), dir.file("share/zapra")), home("HOME", dir.file("home")),
+        : folders(dir.file("prefix/bin"), dir.file("share/zapra")), home("HOME", dir.file("home")),
           dataHome("XDG_DATA_HOME", std::nullopt), configHome("XDG_CONFIG_HOME", std::nullopt) {
-        for (const char* place : {"work", "program", "share/zapra", "home"})
+        for (const char* place : {"work", "prefix/bin", "share/zapra", "home"})
             fs::create_directories(dir.file(place));
     }
     void giveData(const std::string& place) const { dir.write(place + "/data/font.glf", "font"); }
@@ -63,11 +64,15 @@ void PrintTo(const RootCase& c, std::ostream* os) {
 }
 
 const RootCase rootCases[] = {
-    {"the working directory first", {"work", "program", "share/zapra"}, "."},
-    {"then beside the executable", {"program", "share/zapra"}, "program"},
+    {"the working directory first", {"work", "prefix/bin", "prefix/share/zapra", "share/zapra"}, "."},
+    {"then beside the executable", {"prefix/bin", "prefix/share/zapra", "share/zapra"}, "prefix/bin"},
+    {"then the data of the prefix the executable is in",
+     {"prefix/share/zapra", "share/zapra"},
+     "prefix/share/zapra"},
+    {"or of its games folder", {"prefix/share/games/zapra", "share/zapra"}, "prefix/share/games/zapra"},
     {"then the installed data", {"share/zapra"}, "share/zapra"},
     {"none when there is none", {}, ""},
-    {"else the first data folder at all", {}, "program", {"program", "share/zapra"}},
+    {"else the first data folder at all", {}, "prefix/bin", {"prefix/bin", "share/zapra"}},
 };
 
 class DataRoots : public FoldersTest, public ::testing::WithParamInterface<RootCase> {};
