@@ -149,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowFailures, ::testing::ValuesIn(failureCases
 TEST(WindowStart, TheGameSaysWhyItsWindowDidNotOpen) {
     TempDir dir;
     dir.write("config.ini", "scrw = -5\nscrh = 600\n");
+    std::filesystem::create_directory_symlink(std::string(ZAPRA_SOURCE_DIR) + "/data", dir.file("data"));
     ChildProcess game(std::string(ZAPRA_BINARY_DIR) + "/zapra", {}, dir.path());
     EXPECT_EQ(game.waitForExit(60000), 255);
     EXPECT_NE(game.standardError().find("SDL pencereyi acamadi! window size -5 x 600"), std::string::npos)
