@@ -143,6 +143,7 @@ protected:
     std::string currentMapText() override;
     void nextMapRequested() override { changeMap(); }
     void duelNotice(TextId notice, bool backToMenu) override;
+    void portNotice(TextId notice, int port, int otherPort) override;
     static double networkClock(); // seconds, for the duel's timeouts
 
 private:

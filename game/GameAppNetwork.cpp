@@ -47,6 +47,10 @@ void GameApp::duelNotice(TextId notice, bool backToMenu) {
     if (backToMenu && !gui->getMainMenu()->visible) toggleMainMenu();
 }
 
+void GameApp::portNotice(TextId notice, int port, int otherPort) {
+    announce(text(notice), port, otherPort);
+}
+
 double GameApp::networkClock() {
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -6,6 +6,7 @@
 #include "game/Folders.h"
 #include "game/MatchScore.h"
 #include "game/SettingsSource.h"
+#include "game/net/NetAddress.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -117,18 +118,19 @@ void Settings::read(PropertyFile& file, const char* name) {
     readFrom(source, name);
 }
 
-// Keys beyond the window and network ones are read with intWithin or wordWithin: a missing key
+// Keys beyond the window ones are read with intWithin or wordWithin: a missing key
 // keeps the field's default, a bad value warns on one line and takes the default. Defaults live
 // only in the field initialisers of Settings.h.
 // Every key is asked for through `file`, which is how isKey() knows them all.
 void Settings::readFrom(SettingsSource& file, const char* path) {
     const Settings defaults;
     file.getString("host", host);
+    if (!host[0]) std::strcpy(host, defaults.host);
     scrw = file.getInt("scrw");
     scrh = file.getInt("scrh");
     fullscreen = file.getInt("fullscreen") != 0;
-    recv_port = file.getInt("recv_port");
-    send_port = file.getInt("send_port");
+    recv_port = intWithin(file, path, "recv_port", 1, NetAddress::maxPort, defaults.recv_port);
+    send_port = intWithin(file, path, "send_port", 1, NetAddress::maxPort, defaults.send_port);
     max_health = intWithin(file, path, "max_health", 1, maxHealthLimit, defaults.max_health);
     // A start above the ceiling would make every hit refused; below 0 the round would end at once.
     start_health =

@@ -1,11 +1,11 @@
 #pragma once
 // The process-wide record of config.ini (the one Folders::configFile names), read on the first
 // call of instance(), which the program entry makes before it builds the game. An unreadable file
-// leaves every field zero, false or empty (the health, computer and sound values at their
+// leaves every field zero, false or empty (the health, computer, sound and network values at their
 // defaults). A line without a value is skipped with a warning on standard error that names the
 // file and the line; the other lines count. An out-of-range or malformed value of the keys beyond
-// the window and network ones falls back to its default with a one-line warning on standard error;
-// their words are taken in any letter case.
+// the window ones falls back to its default with a one-line warning on standard error; their
+// words are taken in any letter case.
 #include "game/Language.h"
 #include "game/audio/MusicMode.h"
 
@@ -15,9 +15,12 @@ class SettingsSource;
 struct Settings {
     int scrw = 0;
     int scrh = 0;
-    int recv_port = 0;   // network play: the UDP port this machine listens on
-    int send_port = 0;   // network play: the peer's port at host
-    char host[256] = {}; // network play: the peer's name or IPv4 address
+    // Network play: the UDP port this machine listens on and the peer's port at host, 1..65535
+    // (else the default), and the peer's name or IPv4 address (missing: this machine). The
+    // defaults pair up with a copy that has the ports the other way round.
+    int recv_port = 5001;
+    int send_port = 5002;
+    char host[256] = "localhost";
     bool fullscreen = false;
     static const int maxHealthLimit = 100;
     int start_health = 5; // a player's health at round start, 0..max_health (else 5, or max_health if lower)

@@ -57,6 +57,8 @@ enum class TextId {
     PeerSilent,
     WorldsDiffer,
     PeerPlaysSameSide,
+    PeerOnOtherPort, // %d %d: the port the peer's machine sends from, send_port
+    PortsLoopBack,   // %d: recv_port, which is send_port too
     PeerSentBrokenMessage,
     PlayingBlue,
     PlayingRed,

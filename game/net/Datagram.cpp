@@ -29,8 +29,8 @@ bool headerInRange(const Datagram& d) {
 
 const char* verdictName(DatagramVerdict verdict) {
     static const char* const names[datagramVerdictCount] = {
-        "accepted",  "wrong sender",  "oversized", "truncated", "garbage",    "other version",
-        "malformed", "other session", "replayed",  "reordered", "after loss",
+        "accepted",  "wrong sender",  "oversized", "truncated", "garbage",     "other version",
+        "malformed", "other session", "replayed",  "reordered", "looped back", "after loss",
     };
     const int index = int(verdict);
     return index >= 0 && index < datagramVerdictCount ? names[index] : "unknown";

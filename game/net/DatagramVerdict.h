@@ -12,6 +12,7 @@ enum class DatagramVerdict {
     OtherSession, // from another run of the peer than the one we talk to, or to another run of us
     Replayed,     // a datagram number already taken
     Reordered,    // older than the newest taken (its messages come again in newer ones)
+    LoopedBack,   // our own datagram come back: the peer's address is our own socket
     AfterLoss,    // the link was already lost
 };
 

@@ -24,4 +24,7 @@ public:
     virtual void nextMapRequested() = 0;
     // A line for the message bar, in the game's language; backToMenu when the duel has ended.
     virtual void duelNotice(TextId text, bool backToMenu) = 0;
+    // A line about config.ini's ports for the message bar: `text` holds up to two %d, given
+    // port and otherPort in that order.
+    virtual void portNotice(TextId text, int port, int otherPort) = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/net/HeadlessDuelWorld.h"
 
 #include <algorithm>
+#include <cstdio>
 
 void HeadlessDuelWorld::startDuel(uint64_t seed, const WorldRules& rules) {
     bare.reset(seed, rules);
@@ -27,6 +28,12 @@ void HeadlessDuelWorld::runTick() {
 void HeadlessDuelWorld::duelNotice(TextId text, bool backToMenu) {
     notices.push_back(Texts::of(text, Language::Turkish));
     backAtMenu = backAtMenu || backToMenu;
+}
+
+void HeadlessDuelWorld::portNotice(TextId text, int port, int otherPort) {
+    char line[256];
+    std::snprintf(line, sizeof line, Texts::of(text, Language::Turkish), port, otherPort);
+    notices.push_back(line);
 }
 
 bool HeadlessDuelWorld::noticed(const std::string& text) const {

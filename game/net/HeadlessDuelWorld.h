@@ -25,6 +25,7 @@ public:
     std::string currentMapText() override { return mapText; }
     void nextMapRequested() override { ++mapRequests; }
     void duelNotice(TextId text, bool backToMenu) override;
+    void portNotice(TextId text, int port, int otherPort) override;
     bool noticed(const std::string& text) const;
 
 private:

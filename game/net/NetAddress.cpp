@@ -10,8 +10,8 @@ std::string NetAddress::text() const {
 }
 
 bool NetAddress::resolve(const char* host, int port, NetAddress& out, std::string& error) {
-    if (port < 1 || port > 65535) {
-        error = "port " + std::to_string(port) + " is not within 1..65535";
+    if (port < 1 || port > maxPort) {
+        error = "port " + std::to_string(port) + " is not within 1.." + std::to_string(maxPort);
         return false;
     }
     addrinfo hints = {};

@@ -71,6 +71,7 @@ DatagramVerdict NetChannel::accept(const uint8_t* bytes, size_t size, double now
     Datagram d;
     const DatagramVerdict verdict = decodeDatagram(buffer, size, d);
     if (verdict != DatagramVerdict::Accepted) return verdict;
+    if (d.session == ownSession) return DatagramVerdict::LoopedBack;
     if (fromOtherRun(d)) return DatagramVerdict::OtherSession;
     const DatagramVerdict order = orderVerdict(d.number);
     if (order != DatagramVerdict::Accepted) return order;

@@ -23,7 +23,6 @@ namespace {
 const NetDuel::Ending leftText = {TextId::PeerLeft, "the peer left"};
 const NetDuel::Ending silentText = {TextId::PeerSilent, "the peer went silent"};
 const NetDuel::Ending desyncText = {TextId::WorldsDiffer, "the worlds differ"};
-const NetDuel::Ending sameSideText = {TextId::PeerPlaysSameSide, "the peer plays the same side"};
 const NetDuel::Ending brokenText = {TextId::PeerSentBrokenMessage, "the peer sent a broken message"};
 const TextId startedText[2] = {TextId::PlayingBlue, TextId::PlayingRed};
 
@@ -48,6 +47,7 @@ bool NetDuel::open(const char* peerHost, int peerPort, int localPort, std::strin
     host = peerHost;
     sendPort = peerPort;
     recvPort = localPort;
+    loopBackShown = strayPortShown = false;
     link = std::make_unique<NetLink>(NetLink::randomSession(), silenceTimeout);
     if (!link->open(peerHost, peerPort, localPort, error)) return false;
     send(DuelMessage::hello(ownSide, ownComputer));
@@ -121,6 +121,7 @@ void NetDuel::frame(double now, int ticksDue, DuelWorld& world) {
     if (phase == Phase::Waiting) {
         if (!waitingShown) world.duelNotice(waitingText, false);
         waitingShown = true;
+        tellPortTrouble(world);
         const bool peerReady = link->state(now) == LinkState::Connected && heardHello;
         if (ownSide == 0 && peerReady) startPlaying(now, randomSeed(), world.playedWorld().rules(), world);
     }
@@ -146,7 +147,7 @@ void NetDuel::take(double now, const DuelMessage& m, DuelWorld& world) {
     const bool playing = phase == Phase::Playing;
     switch (m.kind) {
     case DuelMessage::Hello:
-        if (m.side == ownSide) return end(now, sameSideText, world);
+        if (m.side == ownSide) return tellSameSide(world);
         heardHello = true;
         peerComputer = m.skill;
         return;
@@ -288,6 +289,37 @@ void NetDuel::applyScheduled(std::vector<Scheduled>& queue, std::vector<PendingM
 void NetDuel::checkLink(double now, DuelWorld& world) {
     if (phase == Phase::Ended || link->state(now) != LinkState::Lost) return;
     end(now, link->peerLeft() ? leftText : silentText, world);
+}
+
+// Ports that cannot pair up, said once a link on the message bar and standard output: this copy
+// hears its own datagrams, or the peer's machine keeps sending from a port send_port does not name.
+void NetDuel::tellPortTrouble(DuelWorld& world) {
+    if (!loopBackShown && link->ignored(DatagramVerdict::LoopedBack) > 0) {
+        loopBackShown = true;
+        std::printf("network: this copy hears its own datagrams: recv_port and send_port are both %d and "
+                    "host is this machine; two copies on one machine need two ports\n",
+                    recvPort);
+        std::fflush(stdout);
+        world.portNotice(TextId::PortsLoopBack, recvPort, sendPort);
+    }
+    if (!strayPortShown && link->strayPort() > 0) {
+        strayPortShown = true;
+        const NetAddress from{link->peer().ip, uint16_t(link->strayPort())};
+        std::printf("network: datagrams keep coming from %s, but send_port is %d: each copy's send_port "
+                    "must be the other's recv_port\n",
+                    from.text().c_str(), sendPort);
+        std::fflush(stdout);
+        world.portNotice(TextId::PeerOnOtherPort, link->strayPort(), sendPort);
+    }
+}
+
+// A peer that plays our side is told so by its own copy too; both wait on quietly, for a peer of
+// the other side once this one leaves. Its hello comes once, so this is said once a peer.
+void NetDuel::tellSameSide(DuelWorld& world) {
+    std::printf("network: the peer plays %s too; waiting for one that plays %s\n", sideNames[ownSide],
+                sideNames[1 - ownSide]);
+    std::fflush(stdout);
+    world.duelNotice(TextId::PeerPlaysSameSide, false);
 }
 
 void NetDuel::end(double now, const Ending& ending, DuelWorld& world) {

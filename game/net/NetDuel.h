@@ -4,7 +4,9 @@
 // delay ahead, and a tick runs only once both sides' inputs for it are known. Blue chooses the
 // seed, the rules and the map, whose text travels with it; either side may start a round. Every
 // hashInterval ticks both exchange a hash of the world; a mismatch ends the duel. When the peer
-// leaves or goes silent the duel ends and a new one is awaited. Single-threaded, non-blocking.
+// leaves or goes silent the duel ends and a new one is awaited. A peer that plays the same side,
+// ports in config.ini that cannot pair up, are told once while the wait goes on. Single-threaded,
+// non-blocking.
 #include "game/net/DuelMessage.h"
 #include "game/net/DuelWorld.h"
 #include "game/net/NetLink.h"
@@ -80,6 +82,8 @@ private:
     void runOneTick(double now, DuelWorld& world);
     void applyScheduled(std::vector<Scheduled>& queue, std::vector<PendingMap>& maps, DuelWorld& world);
     void checkLink(double now, DuelWorld& world);
+    void tellPortTrouble(DuelWorld& world);
+    void tellSameSide(DuelWorld& world);
     void end(double now, const Ending& ending, DuelWorld& world);
     uint32_t inputTick() const; // the tick an input submitted now takes effect at
 
@@ -96,6 +100,8 @@ private:
     bool stallShown = false;
     bool waitingShown = false;
     bool heardHello = false;
+    bool loopBackShown = false;  // this link was told it hears itself
+    bool strayPortShown = false; // this link was told the peer's machine sends from another port
 
     uint32_t nextTick = 0;     // the world's next tick
     uint32_t ownFrontier = 0;  // our inputs for every tick below it are sent

@@ -1,5 +1,6 @@
 #include "game/net/NetLink.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -31,7 +32,10 @@ bool NetLink::send(const uint8_t* bytes, size_t size) {
 }
 
 DatagramVerdict NetLink::take(long size, const NetAddress& from, double now) {
-    if (from != peerAddress) return DatagramVerdict::WrongSender;
+    if (from != peerAddress) {
+        if (accepted() == 0) mismatch.note(from, peerAddress, buffer, std::min(size_t(size), sizeof buffer));
+        return DatagramVerdict::WrongSender;
+    }
     if (size_t(size) > Datagram::maxSize) return DatagramVerdict::Oversized;
     return channel->accept(buffer, size_t(size), now);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The link to the one configured peer: a UDP socket, the peer's address, and the reliable message
 // stream of NetChannel. A datagram from any other address or port is dropped; every ignored
-// datagram is counted by its reason. Single-threaded and non-blocking: the game calls it from its
-// frame with the time in seconds.
+// datagram is counted by its reason. Until the peer is heard, datagrams from its machine on another
+// port are watched, to tell a pair of config.ini files whose ports do not match (PortMismatch).
+// Single-threaded and non-blocking: the game calls it from its frame with the time in seconds.
 #include "game/net/NetChannel.h"
+#include "game/net/PortMismatch.h"
 #include "game/net/UdpSocket.h"
 
 #include <memory>
@@ -37,6 +39,9 @@ public:
     int unacknowledged() const { return channel->unacknowledged(); }
     int localPort() const { return socket.localPort(); }
     const NetAddress& peer() const { return peerAddress; }
+    // The other port the peer's machine keeps sending from while nothing came from the peer's
+    // own port; 0 when none.
+    int strayPort() const { return mismatch.port(); }
 
     int ignored(DatagramVerdict reason) const { return counts[int(reason)]; }
     int ignoredTotal() const; // every reason but Accepted
@@ -53,6 +58,7 @@ private:
     std::unique_ptr<NetChannel> channel; // large: its message slots
     UdpSocket socket;
     NetAddress peerAddress;
+    PortMismatch mismatch;
     int counts[datagramVerdictCount] = {};
     int budget = maxDatagramsPerFrame;
     uint8_t buffer[Datagram::maxSize + 1] = {}; // one more, so a longer datagram shows as longer

@@ -14,8 +14,8 @@ UdpSocket::~UdpSocket() {
 
 bool UdpSocket::open(int port, std::string& error) {
     close();
-    if (port < 0 || port > 65535) {
-        error = "port " + std::to_string(port) + " is not within 1..65535";
+    if (port < 0 || port > NetAddress::maxPort) {
+        error = "port " + std::to_string(port) + " is not within 1.." + std::to_string(NetAddress::maxPort);
         return false;
     }
     fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

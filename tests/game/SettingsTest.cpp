@@ -25,11 +25,11 @@ const SettingsCase settingsCases[] = {
     {"full file",
      "scrw = 1024\nscrh = 768\nfullscreen = 0\nhost = example\nrecv_port = 5001\nsend_port = 5002\n", 1024,
      768, false, "example", 5001, 5002},
-    {"fullscreen 2 is on", "scrw 800\nscrh 600\nfullscreen 2\n", 800, 600, true, "", 0, 0},
-    {"fullscreen starting with a letter is off", "fullscreen = yes\n", 0, 0, false, "", 0, 0},
-    {"only the size", "scrw = 640\nscrh = 480\n", 640, 480, false, "", 0, 0},
+    {"fullscreen 2 is on", "scrw 800\nscrh 600\nfullscreen 2\n", 800, 600, true, "localhost", 5001, 5002},
+    {"fullscreen starting with a letter is off", "fullscreen = yes\n", 0, 0, false, "localhost", 5001, 5002},
+    {"only the size", "scrw = 640\nscrh = 480\n", 640, 480, false, "localhost", 5001, 5002},
     {"third line without value is skipped", "scrw = 640\nscrh = 480\nfullscreen\nhost = peer\n", 640, 480,
-     false, "peer", 0, 0},
+     false, "peer", 5001, 5002},
 };
 
 class SettingsFiles : public ::testing::TestWithParam<SettingsCase> {};
@@ -88,13 +88,15 @@ TEST_P(ValuelessLines, AreSkippedWithAWarningAndTheRestIsTaken) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ValuelessLines, ::testing::ValuesIn(valuelessCases), CaseName());
 
-TEST(Settings, MissingFileLeavesEverythingZero) {
+TEST(Settings, MissingFileLeavesEveryFieldAtItsDefault) {
     Settings settings;
     settings.read("/nonexistent/config.ini");
     EXPECT_EQ(settings.scrw, 0);
     EXPECT_EQ(settings.scrh, 0);
     EXPECT_FALSE(settings.fullscreen);
-    EXPECT_STREQ(settings.host, "");
+    EXPECT_STREQ(settings.host, "localhost") << "network play's defaults, as the README gives them";
+    EXPECT_EQ(settings.recv_port, 5001);
+    EXPECT_EQ(settings.send_port, 5002);
 }
 
 // The health keys: a start above the ceiling would make players unhurtable, a negative start

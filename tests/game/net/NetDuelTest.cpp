@@ -2,9 +2,11 @@
 #include "game/net/HeadlessDuelWorld.h"
 
 #include "support/LossyRelay.h"
+#include "support/Occurrences.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -92,6 +94,17 @@ struct DuelPair {
         }
         for (int i = 0; i < 2; ++i)
             EXPECT_TRUE(duels[i]->open("127.0.0.1", peerPorts[i], ports[i], error)) << error;
+    }
+
+    // Both sides anew (the same sides), listening on recvPorts and sending to sendPorts.
+    void reopen(const int recvPorts[2], const int sendPorts[2]) {
+        for (int i = 0; i < 2; ++i) {
+            const int side = duels[i]->side();
+            duels[i].reset();
+            duels[i] = std::make_unique<NetDuel>(side, 50);
+            std::string error;
+            EXPECT_TRUE(duels[i]->open("127.0.0.1", sendPorts[i], recvPorts[i], error)) << error;
+        }
     }
 
     double now() const {
@@ -200,12 +213,94 @@ TEST(NetDuel, APeerThatFallsSilentEndsTheDuelAfterTheTimeout) {
     EXPECT_TRUE(pair.worlds[0].noticed("Rakipten ses yok, duello bitti."));
 }
 
-TEST(NetDuel, TwoCopiesPlayingTheSameSideAreTold) {
+int timesNoticed(const HeadlessDuelWorld& world, const std::string& text) {
+    return int(std::count(world.notices.begin(), world.notices.end(), text));
+}
+
+// Plays on for twice the pause after which an ended duel would wait anew, so that a notice
+// repeated by a new wait would show.
+void playPastARestart(DuelPair& pair) {
+    const double from = pair.now();
+    ASSERT_TRUE(pair.playUntil([&] { return pair.now() > from + 2 * NetDuel::restartPause; }));
+}
+
+TEST(NetDuel, TwoCopiesPlayingTheSameSideAreToldOnceAndWaitForTheOtherSide) {
+    const std::string sameSide = "Rakip de ayni rengi oynuyor: config.ini'de network'u degistirin.";
     int sides[2] = {0, 0};
+    ::testing::internal::CaptureStdout();
     DuelPair pair(false, NetLink::defaultSilenceTimeout, sides);
-    ASSERT_TRUE(pair.playUntil([&] { return pair.worlds[0].backAtMenu && pair.worlds[1].backAtMenu; }));
-    EXPECT_TRUE(pair.worlds[0].noticed("Rakip de ayni rengi oynuyor: config.ini'de network'u degistirin."));
-    EXPECT_TRUE(pair.worlds[0].hashes.empty()) << "no duel was played";
+    ASSERT_TRUE(pair.playUntil(
+        [&] { return timesNoticed(pair.worlds[0], sameSide) && timesNoticed(pair.worlds[1], sameSide); }));
+    playPastARestart(pair);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    for (const HeadlessDuelWorld& w : pair.worlds) {
+        EXPECT_EQ(timesNoticed(w, sameSide), 1) << "told once";
+        EXPECT_FALSE(w.backAtMenu) << "the wait goes on";
+        EXPECT_TRUE(w.hashes.empty()) << "no duel was played";
+    }
+    EXPECT_EQ(occurrences(printed, "network: the peer plays blue too; waiting for one that plays red\n"), 2)
+        << "one line from each copy: " << printed;
+    EXPECT_EQ(occurrences(printed, "network: duel ended"), 0) << printed;
+
+    // The second copy leaves and comes back playing red: the first duels with it.
+    pair.duels[1]->close();
+    pair.pumping[1] = false;
+    ASSERT_TRUE(pair.playUntil([&] { return pair.worlds[0].noticed("Rakip oyundan cikti."); }));
+    pair.duels[1] = std::make_unique<NetDuel>(1, 50);
+    std::string error;
+    ASSERT_TRUE(pair.duels[1]->open("127.0.0.1", pair.ports[0], pair.ports[1], error)) << error;
+    pair.pumping[1] = true;
+    ASSERT_TRUE(pair.playUntil([&] { return bothPastTick(pair, 60); }));
+    EXPECT_TRUE(pair.worlds[0].noticed("Rakip geldi! Sen maviyi oynuyorsun."));
+}
+
+// Blue listens on one port and sends to a second where nobody listens; red listens on a third and
+// sends to blue's. Blue says once where red's datagrams come from; red hears nothing to tell.
+TEST(NetDuel, PortsThatDoNotPairUpAreToldOnce) {
+    DuelPair pair(false);
+    const int blue = freePort(), nobody = freePort(), red = freePort();
+    const int recvPorts[2] = {blue, red}, sendPorts[2] = {nobody, blue};
+    ::testing::internal::CaptureStdout();
+    pair.reopen(recvPorts, sendPorts);
+    const std::string told = "Rakibin makinesi " + std::to_string(red) +
+                             " portundan yolluyor, send_port ise " + std::to_string(nobody) +
+                             ": portlar eslesmiyor.";
+    ASSERT_TRUE(pair.playUntil([&] { return pair.worlds[0].noticed(told); })) << pair.duels[0]->summary();
+    playPastARestart(pair);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(timesNoticed(pair.worlds[0], told), 1) << "told once";
+    EXPECT_EQ(occurrences(printed, "network: datagrams keep coming from 127.0.0.1:" + std::to_string(red) +
+                                       ", but send_port is " + std::to_string(nobody) +
+                                       ": each copy's send_port must be the other's recv_port\n"),
+              1)
+        << printed;
+    EXPECT_EQ(pair.worlds[1].notices, std::vector<std::string>{"Rakip bekleniyor..."}) << "red only waits";
+}
+
+// recv_port equal to send_port, and host this machine: each copy hears itself, says so once, and
+// does not take itself for a peer of the same side.
+TEST(NetDuel, ACopyThatHearsItselfSaysItsPortsAreOneOnce) {
+    DuelPair pair(false);
+    const int blue = freePort(), red = freePort();
+    const int ports[2] = {blue, red};
+    ::testing::internal::CaptureStdout();
+    pair.reopen(ports, ports);
+    const std::string told[2] = {
+        "recv_port ve send_port ayni (" + std::to_string(blue) + "), host bu makine: oyun kendini duyuyor.",
+        "recv_port ve send_port ayni (" + std::to_string(red) + "), host bu makine: oyun kendini duyuyor."};
+    ASSERT_TRUE(
+        pair.playUntil([&] { return pair.worlds[0].noticed(told[0]) && pair.worlds[1].noticed(told[1]); }));
+    playPastARestart(pair);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(pair.worlds[i].notices, (std::vector<std::string>{"Rakip bekleniyor...", told[i]}))
+            << "told once, never that the peer plays the same side";
+    }
+    EXPECT_EQ(
+        occurrences(printed, "network: this copy hears its own datagrams: recv_port and send_port are both " +
+                                 std::to_string(blue) + " and host is this machine"),
+        1)
+        << printed;
 }
 
 TEST(NetDuel, OnlyThisMachinesPlayerAndChoicesAreSent) {

@@ -172,6 +172,34 @@ TEST(NetLink, ClosingTellsThePeerAtOnce) {
         << "lost by the goodbye, not by the timeout";
 }
 
+// recv_port equal to send_port, and host this machine: the link hears its own datagrams. They are
+// told apart by their session and never taken for a peer.
+TEST(NetLink, ItsOwnDatagramsComingBackAreNoPeer) {
+    LinkPair pair;
+    const int port = freePort();
+    std::string error;
+    ASSERT_TRUE(pair.a.open("127.0.0.1", port, port, error)) << error;
+    ASSERT_TRUE(pair.pumpUntil([&] { return pair.a.ignored(DatagramVerdict::LoopedBack) >= 3; }))
+        << pair.a.summary();
+    EXPECT_EQ(pair.a.accepted(), 0) << pair.a.summary();
+    EXPECT_EQ(pair.a.state(secondsSince(pair.start)), LinkState::Waiting) << "it never hears a peer";
+    EXPECT_NE(pair.a.summary().find("looped back"), std::string::npos) << pair.a.summary();
+}
+
+// Ports that do not pair up: a listens on one port and sends to a second where nobody listens;
+// b listens on a third and sends to a's. a sees b's datagrams come from the third port.
+TEST(NetLink, APeerOnAnotherPortOfItsMachineIsSeen) {
+    LinkPair pair;
+    const int portA = freePort(), nobody = freePort(), portB = freePort();
+    std::string error;
+    ASSERT_TRUE(pair.a.open("127.0.0.1", nobody, portA, error)) << error;
+    ASSERT_TRUE(pair.b.open("127.0.0.1", portA, portB, error)) << error;
+    ASSERT_TRUE(pair.pumpUntil([&] { return pair.a.strayPort() != 0; })) << pair.a.summary();
+    EXPECT_EQ(pair.a.strayPort(), portB) << "the port b sends from";
+    EXPECT_GE(pair.a.ignored(DatagramVerdict::WrongSender), PortMismatch::datagramsToTell);
+    EXPECT_EQ(pair.b.strayPort(), 0) << "b hears nothing at all";
+}
+
 TEST(NetLink, OpenFailsWithAReason) {
     struct Case {
         const char* host;

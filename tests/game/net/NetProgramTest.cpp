@@ -1,8 +1,10 @@
 // Two copies of the real program duel over the network on this machine, each on a display of its
 // own with the computer playing its side; a round is started from blue's menu with a real key.
+#include "game/net/PortMismatch.h"
 #include "game/net/UdpSocket.h"
 
 #include "support/ChildProcess.h"
+#include "support/Occurrences.h"
 #include "support/PrivateDisplay.h"
 #include "support/ScreenCapture.h"
 #include "support/TempDir.h"
@@ -196,6 +198,49 @@ TEST(NetworkProgram, TwoCopiesPlayTheSameRoundThroughALossyRelay) {
     ASSERT_NO_FATAL_FAILURE(duel.start(ends, relayPorts));
     duel.expectSameRoundEnd();
     duel.quitBoth();
+}
+
+// The rightmost column of the message bar's white text in a 400 x 300 window, left of the map's
+// name, or -1 for none.
+int barTextEnd(const ScreenCapture& shot) {
+    for (int x = 310; x >= 0; --x)
+        if (shot.count(x, 1, x + 1, 8, [](int r, int g, int b) { return r > 180 && g > 180 && b > 180; }))
+            return x;
+    return -1;
+}
+
+// Blue listens on one port and sends to a second where nobody listens; red listens on a third and
+// sends to blue's. Blue tells once, on its message bar and standard output, where red's datagrams
+// come from, while red waits for an opponent it cannot hear.
+TEST(NetworkProgram, PortsThatDoNotPairUpAreToldOnceOnTheMessageBar) {
+    const int blue = freePort(), nobody = freePort(), red = freePort();
+    Copy copies[2];
+    ASSERT_NO_FATAL_FAILURE(copies[0].start(0, blue, nobody));
+    ASSERT_NO_FATAL_FAILURE(copies[1].start(1, red, blue));
+    const std::string told = "network: datagrams keep coming from 127.0.0.1:" + std::to_string(red) +
+                             ", but send_port is " + std::to_string(nobody) + ":";
+    ASSERT_TRUE(waitForOutput(copies[0].game(), told, 60)) << copies[0].output();
+
+    // Red's bar says "Rakip bekleniyor..."; blue's longer line reaches much further right.
+    bool blueSaysMore = false;
+    for (int waited = 0; waited < 300 && !blueSaysMore; ++waited) {
+        const ScreenCapture blueShot(copies[0].display, screenshotDir + "/network-ports-blue.png");
+        const ScreenCapture redShot(copies[1].display, screenshotDir + "/network-ports-red.png");
+        blueSaysMore = barTextEnd(redShot) > 0 && barTextEnd(blueShot) > 2 * barTextEnd(redShot);
+        if (!blueSaysMore) pause(200);
+    }
+    EXPECT_TRUE(blueSaysMore) << "blue's message bar tells of the ports";
+
+    for (Copy& copy : copies) {
+        copy.key("Down Down Down Down Down Return");
+        EXPECT_EQ(copy.game().waitForExit(60000), 0) << copy.game().standardError();
+    }
+    const std::string blueOutput = copies[0].output();
+    std::smatch dropped;
+    ASSERT_TRUE(std::regex_search(blueOutput, dropped, std::regex("([0-9]+) wrong sender"))) << blueOutput;
+    EXPECT_GT(std::stoi(dropped[1]), PortMismatch::datagramsToTell) << "red's datagrams kept coming";
+    EXPECT_EQ(occurrences(blueOutput, told), 1) << "said once, not for every datagram: " << blueOutput;
+    EXPECT_EQ(copies[1].output().find("datagrams keep coming"), std::string::npos) << "red heard nothing";
 }
 
 bool menuGreen(int r, int g, int b) {
