@@ -3,6 +3,7 @@
 #include "support/PrivateDisplay.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -23,6 +24,7 @@ TEST(Program, ShowsTheFrameRateAndEndsWithZeroWhenTheWindowIsClosed) {
 
 TEST(Program, AWindowThatCannotOpenIsReportedAndEndsTheProgram) {
     TempDir dir;
+    std::filesystem::create_directory_symlink(std::string(ZAPRA_SOURCE_DIR) + "/data", dir.file("data"));
     ChildProcess game(program, {}, dir.path(), {"SDL_VIDEODRIVER=no-such-driver"});
     EXPECT_EQ(game.waitForExit(60000), 255) << "exit code -1";
     const std::string err = game.standardError();
