@@ -59,7 +59,6 @@ void SceneGame::onInit() {
     settings.max_health = 10;
     settings.cpu_players = 0;
     GameApp::onInit();
-    seatComputers(0, settings.cpu_skill);
     std::srand(sceneSeed);
     Timer::setTickSource(readSceneTicks);
 }
@@ -126,7 +125,7 @@ void SceneGame::fireAt(Player& p, float angle, float power) {
     p.cooldown = -1;
     const float radians = angle * float(M_PI / 180);
     world.fire(p, std::cos(radians), std::sin(radians));
-    showEvents();
+    stage->showEvents();
 }
 
 void SceneGame::placeShot(int owner, float x, float y) {

@@ -3,7 +3,7 @@
 // fixed settings, a fixed random seed, a scripted clock for animated materials and fixed frame
 // times, so that a scene draws the same pixels on every run. Scenes are reached through the
 // game's own operations; when those change, only this layer changes with them.
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 
 enum class Scene {
     Menu,       // the main menu over the start-up map, before the first round

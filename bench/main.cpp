@@ -22,13 +22,13 @@ struct LayerName {
     unsigned layer;
 };
 const LayerName layerNames[] = {
-    {"background", GameApp::BackgroundLayer},
-    {"players", GameApp::PlayersLayer},
-    {"effects", GameApp::EffectsLayer},
-    {"shots", GameApp::ShotsLayer},
-    {"bonuses", GameApp::BonusesLayer},
-    {"hud", GameApp::HudLayer},
-    {"gui", GameApp::GuiLayer},
+    {"background", SceneDrawer::BackgroundLayer},
+    {"players", SceneDrawer::PlayersLayer},
+    {"effects", SceneDrawer::EffectsLayer},
+    {"shots", SceneDrawer::ShotsLayer},
+    {"bonuses", SceneDrawer::BonusesLayer},
+    {"hud", SceneDrawer::HudLayer},
+    {"gui", SceneDrawer::GuiLayer},
 };
 
 // The layers a comma-separated list names; false when it names something else.
@@ -59,7 +59,7 @@ protected:
     void onInit() override {
         SceneGame::onInit();
         setUp(scene);
-        drawnLayers &= ~skipped;
+        GameApp::scene->leaveOut(skipped);
     }
     void onFrame() override {
         if (drawn == 0) measurement.start();

@@ -1,23 +1,12 @@
-// The quotes file of each language, read by the game application from data/quotes.txt or
+// The quotes file of each language, read by the announcer from data/quotes.txt or
 // data/quotes_en.txt (the fuzz run works in a folder of its own), then both players given a quote.
-#include "game/GameApp.h"
+#include "game/show/Announcer.h"
 #include "support/InputFile.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-class QuoteReader : public GameApp {
-public:
-    using GameApp::language;
-    using GameApp::loadQuotes;
-    using GameApp::pickQuotes;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::string data = InputFile::folder() + "/data";
@@ -32,10 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputFile::write(data, size, "data/quotes.txt");
     InputFile::write(data, size, "data/quotes_en.txt");
     for (Language language : {Language::Turkish, Language::English}) {
-        QuoteReader game;
-        game.language = language;
-        game.loadQuotes();
-        game.pickQuotes();
+        Announcer announcer(language);
+        announcer.loadQuotes();
+        announcer.pickQuotes();
     }
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "engine/resources/TextureManager.h"
 #include "game/CommandLine.h"
 #include "game/Folders.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/Settings.h"
 #include "game/replay/ReplayCheck.h"
 

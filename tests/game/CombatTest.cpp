@@ -284,8 +284,8 @@ TEST_F(CombatTest, BlueShootsRedUntilTheRoundIsWon) {
     EXPECT_LT(red().health, 0);
     EXPECT_EQ(game->state, RoundOver);
     EXPECT_STREQ(game->theGui().getDebugLabel()->getText(), "BRAVO!! super zapradun!!!");
-    EXPECT_STREQ(game->speech[0], "eyooooo!!! zapradum!");
-    EXPECT_STREQ(game->speech[1], "aarrrgggghh!");
+    EXPECT_STREQ(game->announcer->speech(0), "eyooooo!!! zapradum!");
+    EXPECT_STREQ(game->announcer->speech(1), "aarrrgggghh!");
     EXPECT_EQ(blue().ammo, Player::maxAmmo - shots);
 }
 

@@ -45,14 +45,14 @@ public:
     double clock = 0;                 // seconds of frames run
     ComputerPlayer* person = nullptr; // stands in for a person at the keyboard, if set
 
-    void feed(const WorldInput& input) override {
+    bool feeding(const WorldInput& input) override {
         if (input.kind == WorldInput::KeyDown || input.kind == WorldInput::KeyUp) {
             SDLKey keys[playerKeyCount];
             ComputerPlayer::keysOf(input.player, keys);
             keyLog.push_back({double(world.ticks()) * World::tickSeconds, keys[input.key],
                               input.kind == WorldInput::KeyDown});
         }
-        OpenGame::feed(input);
+        return true;
     }
     // One frame; before it, the stand-in person may press or release a key, as between frames.
     void frame() {
@@ -83,7 +83,7 @@ protected:
     // a fixed time.
     void startRound(int mode) {
         game->world.random = RoundRandom(7);
-        game->computers.clear();
+        game->computers().clear();
         for (int i = 0; i < 2; ++i)
             for (SDLKey key : keysOf(i))
                 game->release(key);
@@ -241,7 +241,7 @@ class ComputerAimTest : public ComputerTest, public ::testing::WithParamInterfac
 TEST_P(ComputerAimTest, HitsAStandingTargetWithinAFewShots) {
     const AimCase& c = GetParam();
     startRound(c.mode);
-    game->computers.emplace_back(1, c.skill, 11);
+    game->computers().emplace_back(1, c.skill, 11);
     const int blueHealth = blue().health;
     ASSERT_TRUE(game->runUntil([&] { return blue().health < blueHealth; }, 60))
         << "the computer hits the idle blue player within a minute";
@@ -280,7 +280,7 @@ TEST(ComputerDuelTest, TwoSharpComputersEndABombRoundOnTheCanyonWithinFiveMinute
 
 TEST_F(ComputerTest, ChangesOnlyItsOwnKeysAndNeverFasterThanATenthOfASecond) {
     game->seatComputers(2, 3);
-    ASSERT_EQ(game->computers.size(), 2u);
+    ASSERT_EQ(game->computers().size(), 2u);
     game->runUntil([] { return game->state == RoundOver; }, 120);
     ASSERT_FALSE(game->keyLog.empty()) << "the computers played";
     double last[2] = {-1, -1};
@@ -299,8 +299,8 @@ TEST_F(ComputerTest, ChangesOnlyItsOwnKeysAndNeverFasterThanATenthOfASecond) {
 
 TEST_F(ComputerTest, WithOneComputerBluesKeysStayThePersons) {
     game->seatComputers(1, 2);
-    ASSERT_EQ(game->computers.size(), 1u);
-    EXPECT_EQ(game->computers[0].playerIndex(), 1) << "the computer plays red";
+    ASSERT_EQ(game->computers().size(), 1u);
+    EXPECT_EQ(game->computers()[0].playerIndex(), 1) << "the computer plays red";
     const float startX = blue().x;
     game->press(SDLK_d);
     game->runUntil([] { return false; }, 1);
@@ -384,8 +384,8 @@ TEST_P(ComputerDodgeTest, GetsOutOfTheWayOfShotsItSeesComing) {
     int dodged = 0;
     for (uint32_t seed = 1; seed <= 4; ++seed) {
         place(3, 13);
-        game->computers.clear();
-        game->computers.emplace_back(1, c.skill, seed);
+        game->computers().clear();
+        game->computers().emplace_back(1, c.skill, seed);
         blue().aimAngle = c.aimAngle;
         blue().power = c.power;
         game->world.fire(blue(), std::cos(angle), std::sin(angle));
@@ -415,7 +415,7 @@ TEST_F(ComputerTest, WalksToAUsefulBonusNearby) {
     place(5, 15);
     red().ammo = Player::maxAmmo - 1;
     game->addBonus(Ammo, 17.0f, groundHeight).falling = false;
-    game->computers.emplace_back(1, 2, 3);
+    game->computers().emplace_back(1, 2, 3);
     EXPECT_TRUE(game->runUntil([] { return game->bonuses.empty(); }, 6))
         << "the bonus two units behind the computer is taken within seconds";
     EXPECT_EQ(red().ammo, int(Player::maxAmmo)) << "red took it";
@@ -425,7 +425,7 @@ TEST_F(ComputerTest, OutOfShotsGoesForAmmunitionNearerTheOpponent) {
     place(5, 15);
     red().ammo = 0;
     game->addBonus(Ammo, 9.0f, groundHeight).falling = false; // 4 units from blue, 6 from red
-    game->computers.emplace_back(1, 3, 3);
+    game->computers().emplace_back(1, 3, 3);
     EXPECT_TRUE(game->runUntil([] { return game->bonuses.empty(); }, 10))
         << "the computer without shots fetches the ammunition by the idle opponent";
     EXPECT_EQ(red().ammo, 1) << "red took it";

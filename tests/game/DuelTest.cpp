@@ -338,8 +338,8 @@ TEST_F(DuelTest, ARoundEndsWhenAHealthFallsBelowZero) {
         EXPECT_EQ(duel->state, RoundOver) << c.what;
         ASSERT_NE(duel->world.winner, -1) << c.what;
         EXPECT_EQ(duel->world.winner, c.winner) << c.what;
-        EXPECT_STREQ(duel->speech[c.winner], "eyooooo!!! zapradum!") << c.what;
-        EXPECT_STREQ(duel->speech[1 - c.winner], "aarrrgggghh!") << c.what;
+        EXPECT_STREQ(duel->announcer->speech(c.winner), "eyooooo!!! zapradum!") << c.what;
+        EXPECT_STREQ(duel->announcer->speech(1 - c.winner), "aarrrgggghh!") << c.what;
         EXPECT_STREQ(duel->theGui().getDebugLabel()->getText(), "BRAVO!! super zapradun!!!") << c.what;
         EXPECT_EQ(animationOf(blue()), 14) << "both play the death animation: " << c.what;
         EXPECT_EQ(animationOf(red()), 14) << "both play the death animation: " << c.what;
@@ -434,16 +434,16 @@ TEST_F(DuelTest, WhilePausedPlayTimeAndPlayersStandStill) {
 }
 
 TEST_F(DuelTest, TheHeightEditorStaysWithinTheSamples) {
-    duel->editIndex = 0;
+    duel->controls.setEditSample(0);
     duel->tap(SDLK_1);
-    EXPECT_EQ(duel->editIndex, 0) << "'1' at the first sample stays there";
-    duel->editIndex = 20;
+    EXPECT_EQ(duel->controls.editSample(), 0) << "'1' at the first sample stays there";
+    duel->controls.setEditSample(20);
     duel->tap(SDLK_2);
-    EXPECT_EQ(duel->editIndex, 20) << "'2' at the last sample stays there";
+    EXPECT_EQ(duel->controls.editSample(), 20) << "'2' at the last sample stays there";
     duel->tap(SDLK_1);
-    EXPECT_EQ(duel->editIndex, 19);
+    EXPECT_EQ(duel->controls.editSample(), 19);
 
-    duel->editIndex = 5;
+    duel->controls.setEditSample(5);
     duel->tap(SDLK_KP_PLUS);
     EXPECT_NEAR(duel->ground.heightAt(5), groundHeight + 0.1f, 1e-5) << "keypad plus raises the sample";
     duel->tap(SDLK_KP_MINUS);
@@ -455,7 +455,7 @@ TEST_F(DuelTest, TheHeightEditorStaysWithinTheSamples) {
 TEST_F(DuelTest, TheAnimationKeyWrapsAfterTheLastAnimation) {
     const int count = blue().animationCount();
     ASSERT_GT(count, 1) << "the blue model has animations";
-    duel->debugAnimation = count - 1;
+    duel->scene->setDebugAnimation(count - 1);
     duel->tap(SDLK_3);
     EXPECT_EQ(shownAnimationOf(blue()), count - 1);
     duel->tap(SDLK_3);
@@ -476,25 +476,25 @@ TEST_F(DuelTest, ChangingTheMapDuringARoundPutsThePlayersOnTheNewGround) {
 }
 
 TEST_F(DuelTest, PickQuotesWithoutQuotesLeavesTheSpeechAlone) {
-    const std::vector<std::string> saved = duel->quotes;
-    duel->say(0, "blue line");
-    duel->say(1, "red line");
-    duel->quotes.clear();
-    duel->pickQuotes();
-    EXPECT_STREQ(duel->speech[0], "blue line");
-    EXPECT_STREQ(duel->speech[1], "red line");
+    const std::vector<std::string> saved = duel->announcer->quotes();
+    duel->announcer->say(0, "blue line");
+    duel->announcer->say(1, "red line");
+    duel->announcer->setQuotes({});
+    duel->announcer->pickQuotes();
+    EXPECT_STREQ(duel->announcer->speech(0), "blue line");
+    EXPECT_STREQ(duel->announcer->speech(1), "red line");
 
-    duel->quotes = {"tek laf"};
-    duel->pickQuotes();
-    EXPECT_STREQ(duel->speech[0], "tek laf") << "with one quote both players say it";
-    EXPECT_STREQ(duel->speech[1], "tek laf");
-    duel->quotes = saved;
+    duel->announcer->setQuotes({"tek laf"});
+    duel->announcer->pickQuotes();
+    EXPECT_STREQ(duel->announcer->speech(0), "tek laf") << "with one quote both players say it";
+    EXPECT_STREQ(duel->announcer->speech(1), "tek laf");
+    duel->announcer->setQuotes(saved);
 }
 
 TEST_F(DuelTest, SayCutsALongLineToTheBuffer) {
     const std::string longLine(400, 'z');
-    duel->say(1, longLine.c_str());
-    EXPECT_EQ(std::string(duel->speech[1]), longLine.substr(0, 255));
+    duel->announcer->say(1, longLine.c_str());
+    EXPECT_EQ(std::string(duel->announcer->speech(1)), longLine.substr(0, 255));
 }
 
 TEST_F(DuelTest, ShuttingDownTwiceDoesNoHarm) {
@@ -528,18 +528,18 @@ TEST(Quotes, AreReadLineByLineInPiecesOfAtMost255Characters) {
         TempDir dir;
         dir.write("data/quotes.txt", c.text);
         ScopedChdir inDir(dir.path());
-        Duel fresh;
+        Announcer fresh;
         fresh.loadQuotes();
-        EXPECT_EQ(fresh.quotes, c.quotes) << c.name;
+        EXPECT_EQ(fresh.quotes(), c.quotes) << c.name;
     }
 }
 
 TEST(Quotes, AMissingFileGivesNoQuotes) {
     TempDir dir;
     ScopedChdir inDir(dir.path());
-    Duel fresh;
+    Announcer fresh;
     fresh.loadQuotes();
-    EXPECT_TRUE(fresh.quotes.empty());
+    EXPECT_TRUE(fresh.quotes().empty());
 }
 
 } // namespace

@@ -41,7 +41,7 @@ protected:
 
     // The picture of one frame whose logo clock reaches `clock` during the frame.
     static std::vector<unsigned char> frameAtLogoClock(double clock) {
-        game->logoClock = float(clock - CombatGame::frameSeconds);
+        game->scene->hud().setLogoClock(float(clock - CombatGame::frameSeconds));
         game->frames(1);
         return readScreen();
     }
@@ -146,9 +146,7 @@ TEST_F(HudTest, ANewDuelShowsItsAmmunitionAtOnce) {
     const int full = blue().ammo;
     game->holdAndRelease(SDLK_SPACE, 5);
     ASSERT_EQ(game->theGui().getAmmoLabel(0)->getText(), "x " + std::to_string(full - 1)) << "blue fired";
-    game->duel = std::make_unique<NetDuel>(1, 100);
-    game->startDuel(7, {5, 10});
-    game->duel.reset();
+    game->stage->startSession(7, {5, 10}); // as a network duel starts its world
     ASSERT_EQ(blue().ammo, full) << "the new duel's world";
     EXPECT_EQ(game->theGui().getAmmoLabel(0)->getText(), "x " + std::to_string(full));
 }

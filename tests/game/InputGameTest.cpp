@@ -4,7 +4,7 @@
 // window, the real data files and sound on SDL's dummy driver, on flat ground.
 #include "OpenGame.h"
 
-#include "game/net/NetDuel.h"
+#include "game/play/NetworkPlay.h"
 #include "game/world/Terrain.h"
 #include "support/GlWindow.h"
 
@@ -16,23 +16,35 @@ namespace {
 
 const float groundHeight = 2.0f;
 
+// A network duel of this machine's red side, never opened, whose inputs are only kept.
+class KeptDuel : public NetworkPlay {
+public:
+    KeptDuel(Stage& stage, PlayHost& host, std::vector<WorldInput>& fed)
+        : NetworkPlay(stage, host, std::make_unique<NetDuel>(1, 100)), fed(fed) {}
+    void feed(const WorldInput& input) override { fed.push_back(input); }
+
+private:
+    std::vector<WorldInput>& fed;
+};
+
 // The game with its event drain open, and every world input it is fed kept for the test.
 class InputGame : public OpenGame {
 public:
-    using GameApp::duel;
     std::vector<WorldInput> fed;
+
+    bool feeding(const WorldInput& input) override {
+        fed.push_back(input);
+        return true;
+    }
+    // This machine plays red in a network duel that is never opened: what it is fed is only kept.
+    void playRedOverTheNetwork() { playWith(std::make_unique<KeptDuel>(*stage, host(), fed)); }
+    void playHere() { playWith(localPlay()); }
 
     // Every event in SDL's queue through the loop's own dispatch, as a pass of the main loop does.
     void handleQueuedEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             dispatchEvent(event);
-    }
-
-protected:
-    void feed(const WorldInput& input) override {
-        fed.push_back(input);
-        if (!duel) OpenGame::feed(input); // a duel of the test's own is never opened
     }
 };
 
@@ -212,11 +224,11 @@ TEST_F(InputGameTest, APadGoneAtRoundStartLetsGoOfItsKeysAndPlayGoesOn) {
 }
 
 TEST_F(InputGameTest, InNetworkPlayEveryPadPlaysThisMachinesPlayer) {
-    game->duel = std::make_unique<NetDuel>(1, 100); // this machine plays red; never opened
-    pushAxis(0, 0, -32768);                         // the first pad, blue's at home
+    game->playRedOverTheNetwork();
+    pushAxis(0, 0, -32768); // the first pad, blue's at home
     pushButton(1, jumpButton, true);
     game->handleQueuedEvents();
-    game->duel.reset();
+    game->playHere();
     ASSERT_EQ(game->fed.size(), 2u);
     for (const WorldInput& input : game->fed) {
         EXPECT_EQ(input.kind, WorldInput::KeyDown);

@@ -2,6 +2,18 @@
 
 namespace {
 
+// Play at this machine whose inputs pass the game's feeding() first.
+class WatchedPlay : public LocalPlay {
+public:
+    WatchedPlay(Stage& stage, PlayHost& host, OpenGame& game) : LocalPlay(stage, host), game(game) {}
+    void feed(const WorldInput& input) override {
+        if (game.feeding(input)) LocalPlay::feed(input);
+    }
+
+private:
+    OpenGame& game;
+};
+
 SDL_keysym keysym(SDLKey sym, SDLMod mod = KMOD_NONE) {
     SDL_keysym key{};
     key.sym = sym;
@@ -35,7 +47,11 @@ void OpenGame::frames(int count, double seconds) {
 
 void OpenGame::ticks(int count) {
     for (int i = 0; i < count; ++i)
-        runTick();
+        here().runTick();
+}
+
+std::unique_ptr<WorldDriver> OpenGame::localPlay() {
+    return std::make_unique<WatchedPlay>(*stage, host(), *this);
 }
 
 Projectile& OpenGame::addProjectile(int owner, float x, float y, float vx, float vy) {

@@ -23,7 +23,8 @@ protected:
         if (!game) {
             Settings::instance().language = language;
             Settings::instance().rounds_to_win = roundsToWin;
-        } else if (game->language != language || game->score.roundsToWin() != roundsToWin) {
+        } else if (game->announcer->language() != language ||
+                   game->announcer->score().roundsToWin() != roundsToWin) {
             GTEST_SKIP() << "needs a game of its own: run it alone, as CTest does";
         }
         CombatTest::SetUp();
@@ -62,7 +63,7 @@ TEST_F(ScoreTest, ShowsOnceARoundHasEndedAndCountsEveryRoundSince) {
     winRound(0);
     EXPECT_STREQ(scoreLabel().getText(), "Mavi 2 - 1 Kirmizi");
     EXPECT_STREQ(message(), "BRAVO!! super zapradun!!!");
-    EXPECT_STREQ(game->speech[0], "eyooooo!!! zapradum!");
+    EXPECT_STREQ(game->announcer->speech(0), "eyooooo!!! zapradum!");
 }
 
 // Under the message bar at its left end, left of the map and web labels: over sky only.
@@ -93,8 +94,8 @@ TEST_F(MatchOfTwoTest, TheRoundThatReachesTheLengthEndsTheMatchAndTheNextRoundSt
     silence();
     winRound(0);
     EXPECT_STREQ(message(), "MAC BITTI!! Mavi 2 - 1 kazandi!!!") << "the match's own message";
-    EXPECT_STREQ(game->speech[0], "sampiyon benim!!!") << "the champion's line";
-    EXPECT_STREQ(game->speech[1], "aarrrgggghh!");
+    EXPECT_STREQ(game->announcer->speech(0), "sampiyon benim!!!") << "the champion's line";
+    EXPECT_STREQ(game->announcer->speech(1), "aarrrgggghh!");
     EXPECT_TRUE(cheered()) << "the crowd cheers the winner";
     EXPECT_STREQ(scoreLabel().getText(), "Mavi 2 - 1 Kirmizi  (2 alan kazanir)") << "the final score stays";
     game->frames(60);
@@ -108,8 +109,8 @@ TEST_F(MatchOfTwoTest, TheRoundThatReachesTheLengthEndsTheMatchAndTheNextRoundSt
     startRound();
     winRound(1);
     EXPECT_STREQ(message(), "MAC BITTI!! Kirmizi 2 - 0 kazandi!!!");
-    EXPECT_STREQ(game->speech[1], "sampiyon benim!!!");
-    EXPECT_STREQ(game->speech[0], "aarrrgggghh!");
+    EXPECT_STREQ(game->announcer->speech(1), "sampiyon benim!!!");
+    EXPECT_STREQ(game->announcer->speech(0), "aarrrgggghh!");
 }
 
 // The game started with language = en: the GUI, the quotes, the messages, the speech lines and
@@ -132,10 +133,11 @@ TEST_F(EnglishGameTest, SpeaksEnglishInTheMenuPanelsMessagesSpeechAndScore) {
     EXPECT_STREQ(gui.getWebLabel()->getText(), "web: none");
     EXPECT_STREQ(message(), "the game is on! go ahead and zap...");
 
-    ASSERT_FALSE(game->quotes.empty()) << "data/quotes_en.txt was read";
-    EXPECT_EQ(game->quotes.front(), "Ready or not, here I come!") << "the English quotes, in file order";
+    const std::vector<std::string>& quotes = game->announcer->quotes();
+    ASSERT_FALSE(quotes.empty()) << "data/quotes_en.txt was read";
+    EXPECT_EQ(quotes.front(), "Ready or not, here I come!") << "the English quotes, in file order";
     for (int k = 0; k < 2; ++k)
-        EXPECT_NE(std::find(game->quotes.begin(), game->quotes.end(), game->speech[k]), game->quotes.end())
+        EXPECT_NE(std::find(quotes.begin(), quotes.end(), game->announcer->speech(k)), quotes.end())
             << "player " << k << " says an English quote at round start";
 
     game->tap(SDLK_m);
@@ -145,13 +147,13 @@ TEST_F(EnglishGameTest, SpeaksEnglishInTheMenuPanelsMessagesSpeechAndScore) {
 
     winRound(1);
     EXPECT_STREQ(message(), "BRAVO!! super zap!!!");
-    EXPECT_STREQ(game->speech[1], "yeeeeah!!! zapped you!");
-    EXPECT_STREQ(game->speech[0], "aarrrgggghh!");
+    EXPECT_STREQ(game->announcer->speech(1), "yeeeeah!!! zapped you!");
+    EXPECT_STREQ(game->announcer->speech(0), "aarrrgggghh!");
     EXPECT_STREQ(scoreLabel().getText(), "Blue 0 - 1 Red  (first to 2)");
     startRound();
     winRound(1);
     EXPECT_STREQ(message(), "MATCH OVER!! Red wins 2 - 0!!!");
-    EXPECT_STREQ(game->speech[1], "champion of the hill!!!");
+    EXPECT_STREQ(game->announcer->speech(1), "champion of the hill!!!");
 }
 
 // A recording of two rounds: the computer's round, then a rocket round started once it was won.

@@ -1,9 +1,4 @@
-// The heads-up display's world layer: a framed panel in each bottom corner with the player's life
-// bar and ammo icon, and the logo above the main menu. Drawn in world units (0..20) over the duel;
-// the GUI's counters, speech and messages follow in its own layer.
-#include "game/GameApp.h"
-
-#include "game/gui/Gui.h"
+#include "game/scene/Hud.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -11,8 +6,14 @@
 
 namespace {
 
-// hudTextures slots.
 enum HudImage { BlueLifeBar, RedLifeBar, EmptyLifeBar, BluePanel, RedPanel, AmmoIcon, Logo };
+
+const char* const imagePaths[Hud::imageCount] = {
+    "data/blue_lifebar.png", "data/red_lifebar.png", "data/empty_lifebar.png", "data/blue_panel.png",
+    "data/red_panel.png",    "data/circle.tga",      "data/logo.png",
+};
+// The order in which they are loaded (the cache prints its lines in this order).
+const int loadOrder[Hud::imageCount] = {0, 1, 3, 4, 5, 6, 2};
 
 const float redPanelShift = 16.8f; // red's elements sit this far right of blue's
 const float barBottom = 0.08f, barTop = 1.6f;
@@ -35,56 +36,57 @@ void drawImage(Texture& picture, float x0, float y0, float x1, float y1, float s
 
 } // namespace
 
-void GameApp::drawHud() {
-    if (!panelsWithField) drawCornerPanels();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    drawLogo();
-    glDisable(GL_BLEND);
+void Hud::loadImages() {
+    for (int slot : loadOrder) {
+        images[slot] = std::make_unique<Texture>(imagePaths[slot]);
+        images[slot]->upload();
+    }
 }
 
-void GameApp::drawCornerPanels() {
+void Hud::drawCornerPanels(const World& world) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glPushMatrix();
-    drawCornerPanel(0);
+    drawCornerPanel(world, 0);
     glTranslatef(redPanelShift, 0, 0);
-    drawCornerPanel(1);
+    drawCornerPanel(world, 1);
     glPopMatrix();
     glDisable(GL_BLEND);
 }
 
-// Player k's panel at the bottom left of the current frame: the life bar fills from the bottom
-// with the picture cropped, not stretched (health 10 is full); the ammo icon sits right of it.
-void GameApp::drawCornerPanel(int k) {
+// The life bar fills from the bottom with the picture cropped, not stretched (health 10 is full);
+// the ammo icon sits right of it.
+void Hud::drawCornerPanel(const World& world, int k) {
     glColor3f(1, 1, 1);
-    drawImage(*hudTextures[BluePanel + k], 0.2f, 0.2f, 4, 4, 0.99f, 0.99f);
+    drawImage(*images[BluePanel + k], 0.2f, 0.2f, 4, 4, 0.99f, 0.99f);
     glPushMatrix();
     glTranslatef(0.4f, 0.4f, 0);
-    drawImage(*hudTextures[EmptyLifeBar], barBottom, barBottom, barTop, barTop, 1, 1);
+    drawImage(*images[EmptyLifeBar], barBottom, barBottom, barTop, barTop, 1, 1);
     // At health 0 and below the fill's top would lie under its bottom and show a sliver of
     // the bar turned upside down beneath it: such a bar is drawn empty. Above 10 (a raised
     // max_health) the bar stays full rather than climbing out of its panel.
     const float f = std::min(float(world.players[k].health) * 0.1f, 1.0f);
     if (barTop * f > barBottom)
-        drawImage(*hudTextures[BlueLifeBar + k], barBottom, barBottom, barTop, barTop * f, 1, f);
+        drawImage(*images[BlueLifeBar + k], barBottom, barBottom, barTop, barTop * f, 1, f);
     glTranslatef(1, 0, 0);
     if (k == 0)
         glColor3f(0.6f, 0.6f, 1);
     else
         glColor3f(1, 0.3f, 0.3f);
-    drawImage(*hudTextures[AmmoIcon], 0.04f, 0.04f, 0.8f, 0.8f, 1, 1);
+    drawImage(*images[AmmoIcon], 0.04f, 0.04f, 0.8f, 0.8f, 1, 1);
     glPopMatrix();
 }
 
-// The logo above the main menu, drawn only while the menu is up; outside play its red pulses.
-void GameApp::drawLogo() {
-    logoClock += float(frameTime);
-    if (!gui->getMainMenu()->visible) return;
-    const float red = world.state == Playing ? 0.3f : std::sin(logoClock) + 0.3f;
+void Hud::drawLogo(const World& world, bool menuUp, float seconds) {
+    logoSeconds += seconds;
+    if (!menuUp) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const float red = world.state == Playing ? 0.3f : std::sin(logoSeconds) + 0.3f;
     glColor4f(red, 0.3f, 0.3f, 0.5f);
     glPushMatrix();
     glTranslatef(8.4f, 13, 0);
-    drawImage(*hudTextures[Logo], 0, 0, 5, 5, 1, 0.8f);
+    drawImage(*images[Logo], 0, 0, 5, 5, 1, 0.8f);
     glPopMatrix();
+    glDisable(GL_BLEND);
 }

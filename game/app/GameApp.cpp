@@ -1,0 +1,309 @@
+#include "game/app/GameApp.h"
+
+#include "game/KeyBindings.h"
+#include "game/Settings.h"
+#include "game/gui/Gui.h"
+#include "game/play/LocalPlay.h"
+#include "game/play/NetworkPlay.h"
+#include "game/play/ReplayWatch.h"
+#include "game/replay/ReplayMapLabel.h"
+#include "game/world/EffectsManager.h"
+#include "game/world/Terrain.h"
+
+#include "engine/resources/DataFile.h"
+#include "engine/resources/FileLookup.h"
+
+#include <GL/gl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+enum MenuItem { BombsItem, RocketsItem, ChangeMapItem, HowToPlayItem, CreditsItem, ExitItem };
+
+} // namespace
+
+// SDL 1.2 crashes on GL attributes when its video failed to start; the window then fails anyway.
+void GameApp::onPreVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
+}
+
+void GameApp::onInit() {
+    // A flat 2D game: no lighting or depth; the stencil confines ground marks to the ground.
+    glEnable(GL_COLOR_MATERIAL);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_NORMALIZE);
+    glFrontFace(GL_CCW);
+    glClearColor(0.2f, 0.4f, 0.6f, 0.0f);
+    glClearStencil(0);
+    glEnable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+
+    std::srand(unsigned(std::time(nullptr))); // quotes and blood marks; play has the world's own
+    const Settings& settings = Settings::instance();
+    terrain = &Terrain::instance();
+    terrain->scanMaps();
+    effects = &EffectsManager::instance();
+    effects->load();
+    for (Player& p : world.players)
+        p.loadAssets();
+    buildParts();
+    scene->loadImages();
+    controls.readKeyBindings();
+    buildGui();
+    announcer->say(0, "");
+    announcer->say(1, "");
+    announcer->loadQuotes();
+    sound.init();
+    sound.setVolumes(settings.sound_volume, settings.music_volume);
+    sound.startMusic(settings.music);
+    playWith(chosenPlay());
+    frameClock.start();
+    controls.openPads();
+}
+
+void GameApp::buildParts() {
+    gui = &Gui::instance();
+    announcer = std::make_unique<Announcer>(Settings::instance().language);
+    eventShow = std::make_unique<EventShow>(*effects, sound, *gui, *announcer, controls);
+    stage = std::make_unique<Stage>(world, *eventShow, *announcer);
+    scene = std::make_unique<SceneDrawer>(world, *terrain, *effects, *gui, *announcer);
+}
+
+void GameApp::buildGui() {
+    gui->build(this, announcer->language());
+    announcer->showOn(*gui);
+    // The panel names a player's own keys; today's keep its own words.
+    const KeyBindings& keys = KeyBindings::instance();
+    for (int p = 0; p < 2; ++p)
+        if (!keys.areTodays(p))
+            gui->setHowToKeys(p, keys.describe(p, announcer->text(TextId::ArrowKeys)).c_str());
+    gui->setAmmo(world.players[0].ammo, world.players[1].ammo);
+    gui->getMapLabel()->setText(terrain->currentMapPath());
+    announcer->announce("%s", announcer->text(TextId::Title));
+}
+
+// A network duel that cannot open is shown, and play stays at this keyboard.
+std::unique_ptr<WorldDriver> GameApp::chosenPlay() {
+    if (watched) return std::make_unique<ReplayWatch>(*stage, host(), *watched);
+    if (Settings::instance().network < 0) return localPlay();
+    std::string error;
+    std::unique_ptr<NetDuel> duel = NetworkPlay::openDuel(error);
+    if (duel) return std::make_unique<NetworkPlay>(*stage, host(), std::move(duel));
+    std::fprintf(stderr, "network: %s; playing on this keyboard\n", error.c_str());
+    announcer->announce(announcer->text(TextId::NetworkFailed), error.c_str());
+    return localPlay();
+}
+
+std::unique_ptr<WorldDriver> GameApp::localPlay() {
+    return std::make_unique<LocalPlay>(*stage, host());
+}
+
+void GameApp::playWith(std::unique_ptr<WorldDriver> next) {
+    if (driver) driver->close();
+    driver = std::move(next);
+    driver->begin();
+}
+
+void GameApp::onShutdown() {
+    sound.close();
+    controls.closePads();
+    if (driver) driver->close();
+}
+
+void GameApp::onFrame() {
+    runFrame(frameClock.lap());
+    screenshot.saveIfRequested(pictureArea());
+}
+
+void GameApp::runFrame(double seconds) {
+    // Inputs: the pads found since a round started come back with their held controls; keys
+    // and other pad events arrived between frames (onKeyDown, onEvent).
+    SDL_Event padStates[Controls::maxPadStateEvents];
+    const int padEvents = controls.lookForPads(padStates);
+    for (int i = 0; i < padEvents; ++i)
+        onEvent(padStates[i]);
+    // The world's ticks, driven by the way of playing; the stage shows each one's events at once.
+    const int ticks = pacer.ticksFor(seconds);
+    driver->runFrame(ticks);
+    // The drawing, between the last two ticks.
+    scene->draw(pacer.between(), float(ticks * World::tickSeconds), float(seconds));
+}
+
+void GameApp::onKeyDown(const SDL_keysym& key) {
+    if (controls.takeScreenKey(key, true)) {
+        switchScreenMode();
+        return;
+    }
+    gui->keyDown(key.sym); // the focused widget sees every key first
+    if (!driver->takesPlayers()) {
+        // Watching: Escape leaves, F12 still takes a picture; play keys belong to the recording.
+        if (key.sym == SDLK_ESCAPE) requestQuit();
+        if (key.sym == SDLK_F12) screenshot.request();
+        return;
+    }
+    if (key.sym == SDLK_ESCAPE && (howToPlayShown || creditsShown)) {
+        closePanels();
+        return;
+    }
+    act(controls.keyDown(key.sym));
+}
+
+void GameApp::onKeyUp(const SDL_keysym& key) {
+    if (controls.takeScreenKey(key, false)) return;
+    if (driver->takesPlayers()) act(controls.keyUp(key.sym));
+}
+
+// A pad's keys play the player the way of playing seats it for.
+void GameApp::onEvent(const SDL_Event& event) {
+    Command commands[Controls::maxPadCommands];
+    const int count = controls.padCommands(event, menuOnScreen(), commands);
+    for (int i = 0; i < count; ++i) {
+        Command& command = commands[i];
+        if (command.kind == Command::PlayerKey)
+            command.input.player = uint8_t(driver->playerOfPad(command.input.player));
+        act(command);
+    }
+}
+
+void GameApp::act(const Command& command) {
+    switch (command.kind) {
+    case Command::PlayerKey:
+        feedPerson(command.input);
+        break;
+    case Command::WorldChange:
+        driver->feed(command.input);
+        break;
+    case Command::ToggleMenu:
+        toggleMainMenu();
+        break;
+    case Command::Screenshot:
+        screenshot.request(); // saved once the frame is drawn
+        break;
+    case Command::Mute:
+        toggleMute();
+        break;
+    case Command::NextAnimation:
+        scene->stepDebugAnimation();
+        break;
+    case Command::MenuKey:
+        gui->keyDown(command.key);
+        break;
+    case Command::PressKey:
+        pressKey(command.key);
+        break;
+    case Command::Nothing:
+        break;
+    }
+}
+
+// The world ignores presses while the menu pauses it; where play goes on behind the menu (a
+// duel), keys pressed in the menu stay with it.
+void GameApp::feedPerson(const WorldInput& input) {
+    if (!driver->takesPlayers()) return;
+    if (!driver->menuPauses() && input.kind == WorldInput::KeyDown && gui->getMainMenu()->visible) return;
+    driver->feed(input);
+}
+
+void GameApp::pressKey(SDLKey sym) {
+    SDL_keysym key{};
+    key.sym = sym;
+    onKeyDown(key);
+    onKeyUp(key);
+}
+
+bool GameApp::menuOnScreen() const {
+    return gui->getMainMenu()->visible || howToPlayShown || creditsShown;
+}
+
+void GameApp::onGuiEvent(const GuiEvent& event) {
+    if (event.sender != gui->getMainMenu()) return;
+    sound.playJump(); // the menu's click, for every key it receives
+    if (event.code != GuiEventCode::ListChoose) return;
+    switch (event.index) {
+    case BombsItem:
+        driver->feed(WorldInput::startRound(BombRound));
+        break;
+    case RocketsItem:
+        driver->feed(WorldInput::startRound(RocketRound));
+        break;
+    case ChangeMapItem:
+        changeMap();
+        break;
+    case HowToPlayItem:
+        gui->showHowToPlay(true);
+        howToPlayShown = true;
+        break;
+    case CreditsItem:
+        gui->showCredits(true);
+        creditsShown = true;
+        break;
+    case ExitItem:
+        requestQuit();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameApp::toggleMainMenu() {
+    gui->toggleMainMenu();
+    const bool open = gui->getMainMenu()->visible;
+    driver->feed(WorldInput::setPaused(open));
+    if (open) sound.playJump();
+}
+
+// Escape on an open panel goes back to the main menu; the pause stays as it was.
+void GameApp::closePanels() {
+    howToPlayShown = creditsShown = false;
+    gui->showCredits(false);
+    gui->showHowToPlay(false);
+    gui->showMainMenu(true);
+}
+
+// Everything falls silent, or sounds again at the configured volumes; the bar says which.
+void GameApp::toggleMute() {
+    sound.setMuted(!sound.isMuted());
+    announcer->announce("%s", announcer->text(sound.isMuted() ? TextId::SoundMuted : TextId::SoundOn));
+}
+
+// A refused mode leaves the game as it was and says so. The time the switch took is not played:
+// the world goes on from the tick it had reached.
+void GameApp::switchScreenMode() {
+    if (!switchFullscreen(!isFullscreen())) {
+        std::fprintf(stderr, "The screen mode was not switched: %s\n", videoError());
+        announcer->announce("%s", announcer->text(TextId::FullScreenRefused));
+    }
+    frameClock.lap();
+}
+
+// The next map of the terrain's list, for the terrain (its look) and the world (its ground).
+void GameApp::changeMap() {
+    terrain->nextMap();
+    gui->getMapLabel()->setText(terrain->currentMapPath());
+    std::string text;
+    if (mapText(text)) driver->feedMap(text);
+}
+
+// The terrain's current map, read again as text for the world.
+bool GameApp::mapText(std::string& text) const {
+    return DataFile::read(FileLookup::pathToOpen(terrain->currentMapPath()).c_str(), DataFile::textLimit,
+                          text);
+}
+
+// A recording's map, shown and named.
+void GameApp::showMap(const std::string& mapText) {
+    terrain->loadMapText(mapText);
+    gui->getMapLabel()->setText(replayMapLabel(mapText, terrain->mapList()).c_str());
+}
+
+void GameApp::notice(TextId text, bool backToMenu) {
+    announcer->announce("%s", announcer->text(text));
+    if (backToMenu && !gui->getMainMenu()->visible) toggleMainMenu();
+}
+
+void GameApp::closeMenu() {
+    gui->showMainMenu(false);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The network duel (config.ini network): this machine plays one side of a lockstep NetDuel and
+// is the duel's view of the game (DuelWorld). Its own inputs go to the duel, which applies both
+// sides' at their tick on both machines; the computer players of both sides run alike on both,
+// so their keys apply at once and are never sent. Until a duel starts, the world waits as local
+// play would (same seed rules, this machine's map). Recorded like local play.
+//
+// The duel owns the link: another kind of link (an online room's relay) is another NetDuel
+// behind the same DuelWorld, or a driver of its own beside this one.
+#include "game/net/DuelWorld.h"
+#include "game/net/NetDuel.h"
+#include "game/play/ComputerSeats.h"
+#include "game/play/WorldDriver.h"
+#include "game/replay/ReplayRecorder.h"
+
+#include <memory>
+
+class PlayHost;
+class Stage;
+
+class NetworkPlay : public WorldDriver, private DuelWorld {
+public:
+    // Plays through `duel` (opened, or not yet: it then only waits).
+    NetworkPlay(Stage& stage, PlayHost& host, std::unique_ptr<NetDuel> duel);
+    // The duel config.ini asks for, opened; null with the reason when it cannot open.
+    static std::unique_ptr<NetDuel> openDuel(std::string& error);
+
+    void begin() override;
+    void feed(const WorldInput& input) override; // to the duel, for its tick on both machines
+    void feedMap(const std::string& mapText) override;
+    void runFrame(int ticksDue) override; // the ticks whose inputs both sides sent
+    void close() override { duel->close(); }
+    int playerOfPad(int) const override { return duel->side(); } // every pad here plays this side
+    bool menuPauses() const override { return false; }
+
+    static double networkClock(); // seconds, for the duel's timeouts
+
+private:
+    // DuelWorld: what the duel drives.
+    void startDuel(uint64_t seed, const WorldRules& rules) override;
+    void applyInput(const WorldInput& input) override;
+    void applyMap(const std::string& mapText) override;
+    void runTick() override;
+    const World& playedWorld() const override;
+    std::string currentMapText() override;
+    void nextMapRequested() override;
+    void duelNotice(TextId notice, bool backToMenu) override;
+    void portNotice(TextId notice, int port, int otherPort) override;
+
+    Stage& stage;
+    PlayHost& host;
+    std::unique_ptr<NetDuel> duel;
+    ReplayRecorder recorder;
+    ComputerSeats seats;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The heads-up display's world layer: a framed panel in each bottom corner with the player's life
+// bar and ammo icon, and the logo above the main menu. Drawn in world units (0..20) over the duel;
+// the GUI's counters, speech and messages follow in its own layer. It reads the players' health
+// and the round state, and changes nothing.
+#include "engine/resources/Texture.h"
+#include "game/world/World.h"
+
+#include <memory>
+
+class Hud {
+public:
+    static const int imageCount = 7;
+
+    void loadImages(); // the panels', bars' and logo's pictures (GL context current)
+
+    // Both corner panels, with blending on, left off; the modelview matrix as found.
+    void drawCornerPanels(const World& world);
+    // The logo while the main menu is up (its red pulses outside play), its clock moved on by
+    // `seconds` either way. Blending as for the panels.
+    void drawLogo(const World& world, bool menuUp, float seconds);
+
+    float logoClock() const { return logoSeconds; }
+    void setLogoClock(float seconds) { logoSeconds = seconds; }
+
+private:
+    void drawCornerPanel(const World& world, int k); // player k's, at the bottom left of the current frame
+
+    std::unique_ptr<Texture> images[imageCount];
+    float logoSeconds = 0; // seconds of frames drawn, for the logo's pulse
+};

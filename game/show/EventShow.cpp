@@ -1,0 +1,104 @@
+#include "game/show/EventShow.h"
+
+#include "game/audio/SoundSystem.h"
+#include "game/controls/Controls.h"
+#include "game/gui/Gui.h"
+#include "game/show/Announcer.h"
+#include "game/world/EffectsManager.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace {
+
+const float hitScorchSize = 0.3f;    // scorch under a hit player (fades in 11 s)
+const float groundScorchSize = 0.2f; // scorch of a ground impact (fades in 17 s)
+const float bloodSize = 0.1f;        // blood under a hit player (fades in 33 s)
+const int hitSmokeLevel = 3;         // a hit player trails fast-fading smoke until it lands
+const char* const playerNames[2] = {"blue", "red"};
+
+} // namespace
+
+EventShow::EventShow(EffectsManager& effects, SoundSystem& sound, Gui& gui, Announcer& announcer,
+                     Controls& controls)
+    : effects(effects), sound(sound), gui(gui), announcer(announcer), controls(controls) {}
+
+void EventShow::show(World& world, const WorldEvent& event) {
+    announcer.followScore(event);
+    switch (event.kind) {
+    case WorldEvent::ShotFired:
+        showShotFired(world, event);
+        break;
+    case WorldEvent::PlayerHit:
+        showPlayerHit(world, event);
+        break;
+    case WorldEvent::ShotLanded:
+        effects.addScorch(event.x, event.y, groundScorchSize);
+        effects.addExplosion(event.x, event.y);
+        if (event.trailId != -1) effects.endTrail(event.trailId);
+        sound.playExplosion();
+        break;
+    case WorldEvent::PlayerLanded:
+        effects.setPlayerSmoke(event.player, 0);
+        break;
+    case WorldEvent::Jumped:
+        sound.playJump();
+        break;
+    case WorldEvent::BonusTaken:
+        showAmmo(world);
+        sound.playPickup();
+        break;
+    case WorldEvent::RoundStarted:
+        showRoundStart(world);
+        break;
+    case WorldEvent::RoundWon:
+        showRoundWon(world, event.player);
+        break;
+    default:
+        break;
+    }
+}
+
+// The trail starts at the shooter's feet and joins the shot at its first move.
+void EventShow::showShotFired(World& world, const WorldEvent& event) {
+    showAmmo(world);
+    const int trail = effects.newTrail(event.x, event.y);
+    for (Projectile& shot : world.projectiles)
+        if (shot.serial == event.shot) shot.trailId = trail;
+    sound.playFire();
+}
+
+void EventShow::showPlayerHit(const World& world, const WorldEvent& event) {
+    // The burst shows where the player is now.
+    effects.trackPlayers(world.players[0].x, world.players[0].y, world.players[1].x, world.players[1].y);
+    effects.addScorch(event.x, event.y, hitScorchSize);
+    effects.setPlayerSmoke(event.player, hitSmokeLevel);
+    effects.playerBurst(event.player);
+    effects.addBlood(event.x, event.y, bloodSize);
+    if (event.trailId != -1) effects.endTrail(event.trailId); // the trail lives 3 seconds more
+    sound.playExplosion();
+    sound.playHit();
+}
+
+void EventShow::showRoundStart(const World& world) {
+    gui.showMainMenu(false);
+    showAmmo(world);
+    effects.reset();
+    sound.playBuzzer();
+    announcer.roundStarted();
+    controls.lookForPadsBeforeNextFrame();
+}
+
+// The cheer, the announcer's last words and score, and the live tick and state hash for
+// comparing with a replay.
+void EventShow::showRoundWon(const World& world, int winnerIndex) {
+    sound.playCheer();
+    announcer.roundWon(winnerIndex);
+    std::printf("round won by %s at tick %" PRIu64 ", state hash %016" PRIx64 "\n",
+                playerNames[winnerIndex & 1], world.ticks(), world.stateHash());
+    std::fflush(stdout);
+}
+
+void EventShow::showAmmo(const World& world) {
+    gui.setAmmo(world.players[0].ammo, world.players[1].ammo);
+}
