@@ -15,6 +15,19 @@ const int lastEditIndex = Ground::sampleCount - 1;
 const SDLKey functionKeys[] = {SDLK_ESCAPE,  SDLK_q, SDLK_1,   SDLK_2, SDLK_KP_MINUS,
                                SDLK_KP_PLUS, SDLK_3, SDLK_F12, SDLK_m};
 
+// The pad's menu controls, as the keys the menu knows.
+struct MenuStep {
+    PadAction::Kind action;
+    Command::Kind kind;
+    SDLKey key;
+};
+const MenuStep menuSteps[] = {
+    {PadAction::MenuUp, Command::MenuKey, SDLK_UP},
+    {PadAction::MenuDown, Command::MenuKey, SDLK_DOWN},
+    {PadAction::MenuChoose, Command::MenuKey, SDLK_RETURN},
+    {PadAction::MenuToggle, Command::PressKey, SDLK_ESCAPE}, // Start: as the Escape key
+};
+
 } // namespace
 
 void Controls::readKeyBindings() {
@@ -102,26 +115,14 @@ int Controls::padCommands(const SDL_Event& event, bool menuOnScreen, Command out
         const PadAction& action = actions[i];
         Command& command = out[i];
         command = Command();
-        switch (action.kind) {
-        case PadAction::KeyDown:
-        case PadAction::KeyUp:
+        if (action.kind == PadAction::KeyDown || action.kind == PadAction::KeyUp) {
             command.kind = Command::PlayerKey;
             command.input = action.kind == PadAction::KeyDown ? WorldInput::keyDown(action.player, action.key)
                                                               : WorldInput::keyUp(action.player, action.key);
-            break;
-        case PadAction::MenuUp:
-            command.kind = Command::MenuKey, command.key = SDLK_UP;
-            break;
-        case PadAction::MenuDown:
-            command.kind = Command::MenuKey, command.key = SDLK_DOWN;
-            break;
-        case PadAction::MenuChoose:
-            command.kind = Command::MenuKey, command.key = SDLK_RETURN;
-            break;
-        case PadAction::MenuToggle:
-            command.kind = Command::PressKey, command.key = SDLK_ESCAPE;
-            break;
+            continue;
         }
+        for (const MenuStep& step : menuSteps)
+            if (step.action == action.kind) command.kind = step.kind, command.key = step.key;
     }
     return count;
 }

@@ -13,7 +13,7 @@ void ComputerSeats::seatPlayer(int player, int skill) {
     players.emplace_back(player, skill, ComputerPlayer::seedFor(player));
 }
 
-int ComputerSeats::play(const World& world, WorldInput out[maxInputs]) {
+int ComputerSeats::think(const World& world, WorldInput out[maxInputs]) {
     if (players.empty()) return 0;
     const DuelView view = DuelView::of(world);
     int count = 0;

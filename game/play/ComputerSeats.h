@@ -17,12 +17,19 @@ public:
     void seatPlayer(int player, int skill); // the computer plays this one player too
     void clear() { players.clear(); }
 
-    // Each computer's look at `world` before its next tick: their key changes, to out; returns how many.
-    int play(const World& world, WorldInput out[maxInputs]);
+    // Each computer's look at `world` before its next tick; each key change it makes goes to `apply`.
+    template <typename Apply> void play(const World& world, Apply apply) {
+        WorldInput inputs[maxInputs];
+        const int count = think(world, inputs);
+        for (int i = 0; i < count; ++i)
+            apply(inputs[i]);
+    }
 
     // The computers seated, in the order they think (open to tests that seat their own).
     std::vector<ComputerPlayer>& seated() { return players; }
 
 private:
+    int think(const World& world, WorldInput out[maxInputs]); // the key changes, to out; how many
+
     std::vector<ComputerPlayer> players;
 };

@@ -1,17 +1,14 @@
 #include "game/play/LocalPlay.h"
 
-#include "game/Settings.h"
 #include "game/play/PlayHost.h"
 #include "game/play/Stage.h"
 
 LocalPlay::LocalPlay(Stage& stage, PlayHost& host) : stage(stage), host(host) {}
 
 void LocalPlay::begin() {
-    stage.record(&recorder);
-    stage.startSessionFromClock();
+    stage.startSessionHere(recorder, seats);
     std::string mapText;
     if (host.mapText(mapText)) feedMap(mapText);
-    seats.seat(Settings::instance().cpu_players, Settings::instance().cpu_skill);
 }
 
 void LocalPlay::feed(const WorldInput& input) {
@@ -28,9 +25,6 @@ void LocalPlay::runFrame(int ticksDue) {
 }
 
 void LocalPlay::runTick() {
-    WorldInput inputs[ComputerSeats::maxInputs];
-    const int count = seats.play(stage.world(), inputs);
-    for (int i = 0; i < count; ++i)
-        feed(inputs[i]);
+    seats.play(stage.world(), [this](const WorldInput& input) { feed(input); });
     stage.tick();
 }

@@ -1,6 +1,7 @@
 #include "game/play/NetworkPlay.h"
 
 #include "game/Settings.h"
+
 #include "game/play/PlayHost.h"
 #include "game/play/Stage.h"
 #include "game/show/Announcer.h"
@@ -20,11 +21,9 @@ std::unique_ptr<NetDuel> NetworkPlay::openDuel(std::string& error) {
 }
 
 void NetworkPlay::begin() {
-    stage.record(&recorder);
-    stage.startSessionFromClock();
+    stage.startSessionHere(recorder, seats);
     std::string mapText;
     if (host.mapText(mapText)) applyMap(mapText);
-    seats.seat(Settings::instance().cpu_players, Settings::instance().cpu_skill);
 }
 
 void NetworkPlay::feed(const WorldInput& input) {
@@ -57,10 +56,7 @@ void NetworkPlay::applyMap(const std::string& mapText) {
 }
 
 void NetworkPlay::runTick() {
-    WorldInput inputs[ComputerSeats::maxInputs];
-    const int count = seats.play(stage.world(), inputs);
-    for (int i = 0; i < count; ++i)
-        applyInput(inputs[i]);
+    seats.play(stage.world(), [this](const WorldInput& input) { applyInput(input); });
     stage.tick();
 }
 

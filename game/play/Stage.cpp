@@ -2,6 +2,7 @@
 
 #include "game/Folders.h"
 #include "game/Settings.h"
+#include "game/play/ComputerSeats.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/show/Announcer.h"
 #include "game/show/EventShow.h"
@@ -20,11 +21,13 @@ void Stage::startSession(uint64_t seed, const WorldRules& rules) {
     words.startScore(Settings::instance().rounds_to_win);
 }
 
-void Stage::startSessionFromClock() {
+void Stage::startSessionHere(ReplayRecorder& recorder, ComputerSeats& seats) {
     const Settings& settings = Settings::instance();
     const uint64_t seed =
         uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ uint64_t(std::time(nullptr));
+    record(&recorder);
     startSession(seed, {settings.start_health, settings.max_health});
+    seats.seat(settings.cpu_players, settings.cpu_skill);
 }
 
 void Stage::apply(const WorldInput& input) {

@@ -9,6 +9,7 @@
 #include <string>
 
 class Announcer;
+class ComputerSeats;
 class EventShow;
 class ReplayRecorder;
 
@@ -25,8 +26,9 @@ public:
     // A fresh world with this seed and rules, its ammunition shown, its recording started and the
     // score at 0 - 0.
     void startSession(uint64_t seed, const WorldRules& rules);
-    // startSession with a seed from the clock and config.ini's rules.
-    void startSessionFromClock();
+    // A session of play at this machine: startSession with a seed from the clock and config.ini's
+    // rules, kept by `recorder`, and config.ini's computer players seated in `seats`.
+    void startSessionHere(ReplayRecorder& recorder, ComputerSeats& seats);
 
     void apply(const WorldInput& input); // recorded, applied and shown now
     void applyMap(const std::string& mapText);
