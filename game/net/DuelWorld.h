@@ -1,7 +1,8 @@
 #pragma once
 // What a network duel drives: the game's world, through the same path as the game's own inputs
 // (so that they are recorded for the replay and their events shown), and the few things the
-// duel shows the player. The game application implements it; tests implement it over a bare World.
+// duel shows the player. The network duel's driver (game/play/NetworkPlay) implements it; tests
+// implement it over a bare World.
 #include "game/Texts.h"
 #include "game/world/World.h"
 
