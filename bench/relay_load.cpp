@@ -1,9 +1,10 @@
 // Load on the relay: starts build/zapra-relay, then opens rooms in steps on loopback, each with two
-// seats sending at the duel's rate (one frame per game frame, 60 a second: the frame's frontier,
+// seats sending at the duel's rate (by default one frame per game frame, 60 a second: the frame's frontier,
 // a world hash four times a second, an input now and then) and its spectators. At each step it
 // measures, over a window, the relay's share of one core, its memory per room and the time from
 // a seat's send to the other seat's (and spectators') receipt, at p50 and p99.
-//   zapra_relay_load [--rooms 250,500,1000,2000] [--spectators 1] [--seconds 5] [--relay PATH]
+//   zapra_relay_load [--rooms 250,500,1000,2000] [--spectators 1] [--seconds 5] [--rate 60] [--relay PATH]
+// --rate: frames a second per seat, for a game that gathers several game frames into one.
 #include "game/net/RelayFrame.h"
 
 #include <algorithm>
@@ -225,12 +226,14 @@ int main(int argc, char** argv) {
     int spectators = 1;
     double seconds = 5;
     std::string relayPath = "build/zapra-relay";
+    int rate = 60;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         if (name == "--rooms") steps = parseList(argv[i + 1]);
         else if (name == "--spectators") spectators = std::atoi(argv[i + 1]);
         else if (name == "--seconds") seconds = std::atof(argv[i + 1]);
         else if (name == "--relay") relayPath = argv[i + 1];
+        else if (name == "--rate") rate = std::clamp(std::atoi(argv[i + 1]), 1, 1000);
     }
     rlimit files;
     getrlimit(RLIMIT_NOFILE, &files);
@@ -252,14 +255,14 @@ int main(int argc, char** argv) {
         for (auto& seat : seats)
             seat->sendFrame(frameNumber);
         if (window.open) window.frames += long(seats.size());
-        ticker.expires_at(ticker.expiry() + std::chrono::microseconds(16667));
+        ticker.expires_at(ticker.expiry() + std::chrono::microseconds(1000000 / rate));
         ticker.async_wait([&](beast::error_code e) { if (!e) tick(); });
     };
     ticker.expires_after(std::chrono::milliseconds(16));
     ticker.async_wait([&](beast::error_code e) { if (!e) tick(); });
 
     const long baseKb = relay.rssKb();
-    std::printf("relay load: 2 seats at 60 frames/s each, %d spectator(s) per room, %.0f s windows\n", spectators, seconds);
+    std::printf("relay load: 2 seats at %d frames/s each, %d spectator(s) per room, %.0f s windows\n", rate, spectators, seconds);
     std::printf("%8s %12s %10s %12s %10s %10s %12s\n", "rooms", "frames/s in", "relay cpu", "KB per room",
                 "p50 ms", "p99 ms", "frames late");
     int rooms = 0, welcomed = 0;
@@ -292,7 +295,7 @@ int main(int argc, char** argv) {
         window.open = false;
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpu = (relay.cpuSeconds() - cpuBefore) / elapsed;
-        const long expectedFrames = long(elapsed * 60) * long(seats.size());
+        const long expectedFrames = long(elapsed * rate) * long(seats.size());
         const long late = std::max(0L, expectedFrames - (frameNumber - framesAtStart) * long(seats.size()));
         std::printf("%8d %12.0f %9.0f%% %12.1f %10.2f %10.2f %12ld\n", welcomed, double(window.frames) / elapsed,
                     cpu * 100, double(relay.rssKb() - baseKb) / std::max(1, welcomed),
