@@ -25,9 +25,9 @@ const int measuredFrames = 240;
 class TimedWorld : public HeadlessDuelWorld {
 public:
     double tickSeconds = 0;
-    void runTick() override {
+    void runTick(bool shown) override {
         const auto start = Clock::now();
-        HeadlessDuelWorld::runTick();
+        HeadlessDuelWorld::runTick(shown);
         tickSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
 };

@@ -7,6 +7,8 @@
 #include "game/MatchScore.h"
 #include "game/SettingsSource.h"
 #include "game/net/NetAddress.h"
+#include "game/net/RelayFrame.h"
+#include "game/net/RelayUrl.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -78,6 +80,39 @@ const char* const musicModeWords[] = {"once", "loop", "off"}; // in MusicMode's 
 
 const char* const languageWords[] = {"tr", "en"}; // in Language's order
 
+const char* const onlineWords[] = {"off", "host", "join", "watch"}; // the online key's word is 1 + the mode
+
+// The relay's address, the online mode and the room's code, each checked; a bad one warns once and
+// turns online play off rather than starting it half right.
+void readOnline(SettingsSource& file, const char* path, Settings& settings) {
+    file.getString("relay", settings.relay);
+    settings.online = wordWithin(file, path, "online", onlineWords, int(std::size(onlineWords)), 0) - 1;
+    char room[PropertyFile::valueSize];
+    file.getString("online_room", room);
+    std::memset(settings.online_room, 0, sizeof settings.online_room);
+    if (room[0] && !RelayFrame::normalizeCode(room, settings.online_room)) {
+        std::fprintf(stderr, "%s: online_room = %s is not a room code (6 of %s)\n", path, room,
+                     RelayFrame::codeAlphabet);
+        std::memset(settings.online_room, 0, sizeof settings.online_room);
+    }
+    RelayUrl url;
+    std::string error;
+    if (settings.relay[0] && !RelayUrl::parse(settings.relay, url, error)) {
+        std::fprintf(stderr, "%s: relay = %s: %s; online play is off\n", path, settings.relay, error.c_str());
+        settings.relay[0] = '\0';
+    }
+    const bool needsRoom = settings.online == 1 || settings.online == 2;
+    if (settings.online >= 0 && !settings.relay[0]) {
+        std::fprintf(stderr, "%s: online = %s needs a relay (relay = ws://HOST:PORT); online play is off\n", path,
+                     onlineWords[settings.online + 1]);
+        settings.online = -1;
+    } else if (needsRoom && !settings.online_room[0]) {
+        std::fprintf(stderr, "%s: online = %s needs online_room = CODE; online play is off\n", path,
+                     onlineWords[settings.online + 1]);
+        settings.online = -1;
+    }
+}
+
 const char* const networkWords[] = {"off", "blue", "red"}; // the network key's word is 1 + the side
 
 } // namespace
@@ -144,6 +179,7 @@ void Settings::readFrom(SettingsSource& file, const char* path) {
     record_replays = intWithin(file, path, "record_replays", 0, 1, defaults.record_replays);
     network = wordWithin(file, path, "network", networkWords, int(std::size(networkWords)), 0) - 1;
     network_delay_ms = intWithin(file, path, "network_delay_ms", 0, 1000, defaults.network_delay_ms);
+    readOnline(file, path, *this);
     language = Language(wordWithin(file, path, "language", languageWords, int(std::size(languageWords)),
                                    int(defaults.language)));
     rounds_to_win =

@@ -38,6 +38,13 @@ struct Settings {
     // Network play's input delay in milliseconds, 0..1000 (else 100): a key takes effect this
     // long after it is pressed, on both machines, so that it can reach the peer in time.
     int network_delay_ms = 100;
+    // Online rooms: the relay's address (ws://HOST:PORT; empty: no online play, the menu as
+    // ever), and a room to go straight into: online -1 off, 0 host, 1 join, 2 watch (keys
+    // "online": off, host, join, watch) with online_room the code to join or watch. A bad
+    // address, word or code warns and leaves online play off.
+    char relay[256] = {};
+    int online = -1;
+    char online_room[8] = {};
     Language language = Language::Turkish; // every text the players see: "tr" or "en"
     // Rounds that win a match, 0..MatchScore::maxRoundsToWin; 0 (else, with a warning): endless.
     int rounds_to_win = 0;

@@ -18,6 +18,10 @@ constexpr Row rows[] = {
     {TextId::MenuHowToPlay, "Nasi oynicam?", "How do I play?"},
     {TextId::MenuCredits, "Kim yapti?", "Who made it?"},
     {TextId::MenuExit, "Cikis", "Exit"},
+    {TextId::MenuOnlineHost, "Cevrimici oda ac", "Host an online room"},
+    {TextId::MenuOnlineJoin, "Odaya katil", "Join a room"},
+    {TextId::MenuOnlineWatch, "Odayi izle", "Watch a room"},
+    {TextId::RoomCodePrompt, "Oda kodu:", "Room code:"},
     {TextId::CreditsCodedBy, "Kasip kodlayan:", "Sweated over the code:"},
     {TextId::CreditsAuthor, "Zapra ekibi", "the Zapra team"},
     {TextId::CreditsWhatFor, "Niyeki?", "What for?"},
@@ -66,6 +70,15 @@ constexpr Row rows[] = {
      "The opponent sent a broken message, the duel is over."},
     {TextId::PlayingBlue, "Rakip geldi! Sen maviyi oynuyorsun.", "The opponent is here! You play blue."},
     {TextId::PlayingRed, "Rakip geldi! Sen kirmiziyi oynuyorsun.", "The opponent is here! You play red."},
+    {TextId::OnlineRoomCode, "Oda kodu: %s  (rakibe bu kodu verin)", "Room code: %s  (give it to your opponent)"},
+    {TextId::WatchingRoom, "%s odasi izleniyor", "Watching room %s"},
+    {TextId::RelayUnreachable, "Sunucuya ulasilamadi.", "The relay cannot be reached."},
+    {TextId::RoomUnknown, "Bu kodla bir oda yok.", "No room has this code."},
+    {TextId::RoomFull, "Oda dolu.", "The room is full."},
+    {TextId::RelayRefused, "Sunucu baglantiyi reddetti.", "The relay refused the connection."},
+    {TextId::RelayLost, "Sunucuyla baglanti koptu.", "The connection to the relay was lost."},
+    {TextId::RoomCodeInvalid, "Oda kodu 6 harf/rakam olmali.", "A room code is 6 letters and digits."},
+    {TextId::OnlineUnavailable, "Bu surumde cevrimici oyun yok.", "This build has no online play."},
 };
 
 // Row k holds text k, so a lookup is an index.

@@ -15,6 +15,11 @@ enum class TextId {
     MenuHowToPlay,
     MenuCredits,
     MenuExit,
+    // The main menu's online items, with a relay in config.ini: between the map and how-to-play.
+    MenuOnlineHost,
+    MenuOnlineJoin,
+    MenuOnlineWatch,
+    RoomCodePrompt, // above the text field for a room's code
     // Credits panel, in line order.
     CreditsCodedBy,
     CreditsAuthor,
@@ -62,6 +67,16 @@ enum class TextId {
     PeerSentBrokenMessage,
     PlayingBlue,
     PlayingRed,
+    // Online rooms.
+    OnlineRoomCode, // %s: the room's code
+    WatchingRoom,   // %s: the room's code
+    RelayUnreachable,
+    RoomUnknown,
+    RoomFull,
+    RelayRefused,
+    RelayLost,
+    RoomCodeInvalid,
+    OnlineUnavailable,
     Count
 };
 

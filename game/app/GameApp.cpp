@@ -3,6 +3,7 @@
 #include "game/KeyBindings.h"
 #include "game/Settings.h"
 #include "game/gui/Gui.h"
+#include "game/net/RelayFrame.h"
 #include "game/play/LocalPlay.h"
 #include "game/play/NetworkPlay.h"
 #include "game/play/ReplayWatch.h"
@@ -20,7 +21,19 @@
 
 namespace {
 
-enum MenuItem { BombsItem, RocketsItem, ChangeMapItem, HowToPlayItem, CreditsItem, ExitItem };
+// The online items are there only with a relay in config.ini.
+enum MenuItem {
+    BombsItem,
+    RocketsItem,
+    ChangeMapItem,
+    HowToPlayItem,
+    CreditsItem,
+    HostItem,
+    JoinItem,
+    WatchItem,
+    ExitItem
+};
+const int onlineItemCount = 3;
 
 } // namespace
 
@@ -73,7 +86,7 @@ void GameApp::buildParts() {
 }
 
 void GameApp::buildGui() {
-    gui->build(this, announcer->language());
+    gui->build(this, announcer->language(), Settings::instance().relay[0] != '\0');
     announcer->showOn(*gui);
     // The panel names a player's own keys; today's keep its own words.
     const KeyBindings& keys = KeyBindings::instance();
@@ -88,11 +101,24 @@ void GameApp::buildGui() {
 // A network duel that cannot open is shown, and play stays at this keyboard.
 std::unique_ptr<WorldDriver> GameApp::chosenPlay() {
     if (watched) return std::make_unique<ReplayWatch>(*stage, host(), *watched);
+    if (Settings::instance().online >= 0)
+        return onlinePlay(Settings::instance().online, Settings::instance().online_room);
     if (Settings::instance().network < 0) return localPlay();
     std::string error;
     std::unique_ptr<NetDuel> duel = NetworkPlay::openDuel(error);
     if (duel) return std::make_unique<NetworkPlay>(*stage, host(), std::move(duel));
     std::fprintf(stderr, "network: %s; playing on this keyboard\n", error.c_str());
+    announcer->announce(announcer->text(TextId::NetworkFailed), error.c_str());
+    return localPlay();
+}
+
+// A room that cannot be tried (a bad code, no way to reach relays) is said, and play stays here.
+std::unique_ptr<WorldDriver> GameApp::onlinePlay(int mode, const char* code) {
+    std::string error;
+    std::unique_ptr<NetDuel> duel = NetworkPlay::openRoom(mode, code, error);
+    if (duel) return std::make_unique<NetworkPlay>(*stage, host(), std::move(duel));
+    std::printf("online: %s\n", error.c_str());
+    std::fflush(stdout);
     announcer->announce(announcer->text(TextId::NetworkFailed), error.c_str());
     return localPlay();
 }
@@ -128,6 +154,10 @@ void GameApp::runFrame(double seconds) {
     // The world's ticks, driven by the way of playing; the stage shows each one's events at once.
     const int ticks = pacer.ticksFor(seconds);
     driver->runFrame(ticks);
+    if (backHere) {
+        backHere = false;
+        playWith(localPlay());
+    }
     // The drawing, between the last two ticks.
     scene->draw(pacer.between(), float(ticks * World::tickSeconds), float(seconds));
 }
@@ -138,6 +168,7 @@ void GameApp::onKeyDown(const SDL_keysym& key) {
         return;
     }
     gui->keyDown(key.sym); // the focused widget sees every key first
+    if (gui->roomCodeShown()) return; // every key is the code's
     if (!driver->takesPlayers()) {
         // Watching: Escape leaves, F12 still takes a picture; play keys belong to the recording.
         if (key.sym == SDLK_ESCAPE) requestQuit();
@@ -152,7 +183,7 @@ void GameApp::onKeyDown(const SDL_keysym& key) {
 }
 
 void GameApp::onKeyUp(const SDL_keysym& key) {
-    if (controls.takeScreenKey(key, false)) return;
+    if (controls.takeScreenKey(key, false) || gui->roomCodeShown()) return;
     if (driver->takesPlayers()) act(controls.keyUp(key.sym));
 }
 
@@ -219,10 +250,12 @@ bool GameApp::menuOnScreen() const {
 }
 
 void GameApp::onGuiEvent(const GuiEvent& event) {
+    if (event.sender == gui->getRoomCodeField()) return takeRoomCode(event);
     if (event.sender != gui->getMainMenu()) return;
     sound.playJump(); // the menu's click, for every key it receives
     if (event.code != GuiEventCode::ListChoose) return;
-    switch (event.index) {
+    const bool online = Settings::instance().relay[0] != '\0';
+    switch (online || event.index < HostItem ? event.index : event.index + onlineItemCount) {
     case BombsItem:
         driver->feed(WorldInput::startRound(BombRound));
         break;
@@ -240,12 +273,46 @@ void GameApp::onGuiEvent(const GuiEvent& event) {
         gui->showCredits(true);
         creditsShown = true;
         break;
+    case HostItem:
+        playOnline(0, "");
+        break;
+    case JoinItem:
+    case WatchItem:
+        roomMode = event.index == JoinItem ? 1 : 2;
+        gui->showRoomCode(true);
+        break;
     case ExitItem:
         requestQuit();
         break;
     default:
         break;
     }
+}
+
+// Return in the room code's field tries the room; escape goes back to the menu.
+void GameApp::takeRoomCode(const GuiEvent& event) {
+    TextField& field = *gui->getRoomCodeField();
+    const bool entered = event.code == GuiEventCode::TextEnter ||
+                         (event.code == GuiEventCode::TextFull && field.wasEnterPressed());
+    if (event.code == GuiEventCode::TextEscape) gui->showRoomCode(false);
+    if (!entered) return;
+    char code[RelayFrame::codeLength + 1];
+    if (!RelayFrame::normalizeCode(field.getText(), code)) {
+        announcer->announce("%s", announcer->text(TextId::RoomCodeInvalid));
+        return;
+    }
+    gui->showRoomCode(false);
+    playOnline(roomMode, code);
+}
+
+// An online room from the menu: the menu closes on the room's notices (the code, the wait).
+void GameApp::playOnline(int mode, const char* code) {
+    playWith(onlinePlay(mode, code));
+    if (gui->getMainMenu()->visible) toggleMainMenu();
+}
+
+void GameApp::playHere() {
+    backHere = true;
 }
 
 void GameApp::toggleMainMenu() {

@@ -27,7 +27,8 @@ class Terrain;
 
 class GameApp : public BaseApp, public GuiListener, protected PlayHost {
 public:
-    // Acts on the main menu's events only: a click sound for each, the six items on return.
+    // Acts on the main menu's events (a click sound for each, its items on return) and the
+    // room code's field.
     void onGuiEvent(const GuiEvent& event) override;
     // Shows a recorded session instead of taking keys (ReplayWatch); Escape leaves. Call before run().
     void watchReplay(const Replay& replay) { watched = &replay; }
@@ -76,7 +77,11 @@ protected:
 private:
     void buildParts();
     void buildGui();
-    std::unique_ptr<WorldDriver> chosenPlay(); // a replay, config.ini's network duel, or play here
+    std::unique_ptr<WorldDriver> chosenPlay(); // a replay, config.ini's online room or duel, or play here
+    // An online room: mode 0 hosts, 1 joins, 2 watches `code`; play here when it cannot be tried.
+    std::unique_ptr<WorldDriver> onlinePlay(int mode, const char* code);
+    void playOnline(int mode, const char* code); // from the menu
+    void takeRoomCode(const GuiEvent& event);
     void act(const Command& command);
     void feedPerson(const WorldInput& input); // a player's key from this machine's keyboard or pads
     void pressKey(SDLKey sym);                // a pad's Start, as the key
@@ -92,4 +97,8 @@ private:
     void nextMap() override { changeMap(); }
     void notice(TextId text, bool backToMenu) override;
     void closeMenu() override;
+    void playHere() override;
+
+    bool backHere = false; // the driver asked to give way to play here after its frame
+    int roomMode = 1;      // what the room code's field is for: 1 join, 2 watch
 };

@@ -3,6 +3,7 @@
 #include "game/Texts.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 
@@ -32,7 +33,7 @@ Gui& Gui::instance() {
     return *gui;
 }
 
-void Gui::build(GuiListener* newListener, Language newLanguage) {
+void Gui::build(GuiListener* newListener, Language newLanguage, bool onlineItems) {
     static const PanelLine creditsLines[panelLabelCount] = {
         {TextId::CreditsCodedBy, 0.01f, -0.02f, white}, {TextId::CreditsAuthor, 0.03f, -0.05f, red},
         {TextId::CreditsWhatFor, 0.01f, -0.08f, white}, {TextId::CreditsWhatForAnswer, 0.03f, -0.11f, olive},
@@ -56,7 +57,7 @@ void Gui::build(GuiListener* newListener, Language newLanguage) {
 
     creditsPanel = buildPanel(0.25f, creditsLines, creditsLabels);
     howToPanel = buildPanel(0.32f, howToLines, howToLabels);
-    buildMainMenu();
+    buildMainMenu(onlineItems);
 
     speechLabels[0] = root.addLabel("host chat", 0, 0);
     speechLabels[1] = root.addLabel("peer chat", 0, 0);
@@ -72,6 +73,7 @@ void Gui::build(GuiListener* newListener, Language newLanguage) {
     root.addWidget(ammoLabels[0].get());
     root.addWidget(ammoLabels[1].get());
     buildScore();
+    buildRoomCode();
 
     root.setFocus(mainMenu.get());
 }
@@ -90,18 +92,44 @@ std::unique_ptr<Panel> Gui::buildPanel(float width, const PanelLine (&lines)[pan
     return panel;
 }
 
-void Gui::buildMainMenu() {
-    static const struct {
-        TextId text;
-        float y;
-    } items[] = {
-        {TextId::MenuBombs, -0.031f},     {TextId::MenuRockets, -0.071f}, {TextId::MenuChangeMap, -0.111f},
-        {TextId::MenuHowToPlay, -0.151f}, {TextId::MenuCredits, -0.191f}, {TextId::MenuExit, -0.231f},
-    };
-    mainMenu = std::make_unique<ListMenu>(0.4f, 0.63f, 0.22f, 0.3f);
+void Gui::buildMainMenu(bool onlineItems) {
+    static const TextId items[] = {TextId::MenuBombs,      TextId::MenuRockets,    TextId::MenuChangeMap,
+                                   TextId::MenuHowToPlay,  TextId::MenuCredits,    TextId::MenuOnlineHost,
+                                   TextId::MenuOnlineJoin, TextId::MenuOnlineWatch, TextId::MenuExit};
+    const float itemStep = 0.04f;
+    const int onlineCount = 3;
+    const int shown = int(std::size(items)) - (onlineItems ? 0 : onlineCount);
+    mainMenu = std::make_unique<ListMenu>(0.4f, 0.63f, 0.22f, 0.3f + itemStep * float(shown - 6));
     root.addWidget(mainMenu.get());
-    for (const auto& item : items)
-        mainMenu->addItem(Texts::of(item.text, language), 0.035f, item.y);
+    int row = 0;
+    for (TextId item : items) {
+        const bool online = item == TextId::MenuOnlineHost || item == TextId::MenuOnlineJoin ||
+                            item == TextId::MenuOnlineWatch;
+        if (online && !onlineItems) continue;
+        mainMenu->addItem(Texts::of(item, language), 0.035f, -0.031f - itemStep * float(row++));
+    }
+}
+
+// Hidden until a room is to be joined or watched: a prompt and the field for its code.
+void Gui::buildRoomCode() {
+    roomCodePanel = std::make_unique<Panel>(0.4f, 0.63f, 0.26f, 0.1f);
+    roomCodePrompt = std::make_unique<Label>(Texts::of(TextId::RoomCodePrompt, language), 0.02f, -0.031f);
+    roomCodeField = std::make_unique<TextField>();
+    roomCodeField->setMaxLength(12); // room for a typing slip: return and escape work at any length
+    roomCodeField->x = 0.02f;
+    roomCodeField->y = -0.065f;
+    roomCodeField->colour = {1.0f, 0.9f, 0.2f};
+    roomCodePanel->addChild(roomCodePrompt.get());
+    roomCodePanel->addChild(roomCodeField.get());
+    root.addWidget(roomCodePanel.get());
+    roomCodePanel->visible = false;
+}
+
+void Gui::showRoomCode(bool show) {
+    roomCodeField->setText("");
+    roomCodePanel->visible = show;
+    mainMenu->visible = !show;
+    root.setFocus(show ? static_cast<Widget*>(roomCodePanel.get()) : mainMenu.get());
 }
 
 // Registered last, so it takes the next widget id and leaves every other widget's as it was; it

@@ -8,6 +8,7 @@
 #include "game/gui/GuiRoot.h"
 #include "game/gui/ListMenu.h"
 #include "game/gui/Panel.h"
+#include "game/gui/TextField.h"
 
 #include <memory>
 
@@ -24,14 +25,18 @@ public:
 
     // Creates and registers every widget (GL context current), once, with its texts in
     // `language`; leaves the main menu visible and focused with its first item highlighted, both
-    // panels and the score hidden.
-    void build(GuiListener* listener, Language language = Language::Turkish);
+    // panels and the score hidden. onlineItems: the menu offers online rooms (host, join, watch)
+    // before its last item.
+    void build(GuiListener* listener, Language language = Language::Turkish, bool onlineItems = false);
 
     void showMessage(const char* text); // the message bar's text, until the next message
     void toggleMainMenu();              // hides the menu if it holds the focus, else shows it
     void showMainMenu(bool show);       // the focus goes to the menu, or to the message bar
     void showCredits(bool show);        // the focus goes to the panel, or to the message bar
     void showHowToPlay(bool show);      // likewise
+    // The room code's field, emptied and focused in place of the main menu, or hidden with the
+    // menu back.
+    void showRoomCode(bool show);
     void keyDown(SDLKey key);
     void draw(); // the widget layer, over whatever was drawn before
 
@@ -58,14 +63,18 @@ public:
     Panel* getHowToPanel() const { return howToPanel.get(); }
     Label* getAmmoLabel(int player) const { return ammoLabels[player].get(); }
     BoxedLabel* getScoreLabel() const { return scoreLabel.get(); }
+    Panel* getRoomCodePanel() const { return roomCodePanel.get(); }
+    TextField* getRoomCodeField() const { return roomCodeField.get(); }
+    bool roomCodeShown() const { return roomCodePanel && roomCodePanel->visible; }
     const GuiRoot& getRoot() const { return root; }
 
 private:
     struct PanelLine;
     std::unique_ptr<Panel> buildPanel(float width, const PanelLine (&lines)[panelLabelCount],
                                       std::unique_ptr<Label> (&labels)[panelLabelCount]);
-    void buildMainMenu();
+    void buildMainMenu(bool onlineItems);
     void buildScore();
+    void buildRoomCode();
     void showPanel(Panel& panel, bool show);
     void placeInsideScreen(Label& label, float x, float y) const; // screen units
 
@@ -80,6 +89,9 @@ private:
     std::unique_ptr<Label> howToLabels[panelLabelCount];
     std::unique_ptr<Label> ammoLabels[2];
     std::unique_ptr<BoxedLabel> scoreLabel;
+    std::unique_ptr<Panel> roomCodePanel;
+    std::unique_ptr<Label> roomCodePrompt;
+    std::unique_ptr<TextField> roomCodeField;
     float speechTimers[2] = {};
     GuiRoot root;
     GuiListener* listener = nullptr;

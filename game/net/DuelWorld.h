@@ -16,7 +16,8 @@ public:
     virtual void startDuel(uint64_t seed, const WorldRules& rules) = 0;
     virtual void applyInput(const WorldInput& input) = 0;
     virtual void applyMap(const std::string& mapText) = 0;
-    virtual void runTick() = 0; // one tick of the world, its events shown
+    // One tick of the world, its events shown; unseen (a spectator's catching up), only followed.
+    virtual void runTick(bool shown) = 0;
     virtual const World& playedWorld() const = 0;
 
     // Blue's side: the text of the map this machine shows, played when a duel starts.
@@ -28,4 +29,6 @@ public:
     // A line about config.ini's ports for the message bar: `text` holds up to two %d, given
     // port and otherPort in that order.
     virtual void portNotice(TextId text, int port, int otherPort) = 0;
+    // A line about the online room for the message bar: `text` holds one %s, given the room's code.
+    virtual void roomNotice(TextId text, const char* code) = 0;
 };

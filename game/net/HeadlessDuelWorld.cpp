@@ -19,7 +19,7 @@ void HeadlessDuelWorld::applyMap(const std::string& text) {
     countEvents();
 }
 
-void HeadlessDuelWorld::runTick() {
+void HeadlessDuelWorld::runTick(bool) {
     bare.tick();
     countEvents();
     hashes.push_back(bare.stateHash());
@@ -33,6 +33,12 @@ void HeadlessDuelWorld::duelNotice(TextId text, bool backToMenu) {
 void HeadlessDuelWorld::portNotice(TextId text, int port, int otherPort) {
     char line[256];
     std::snprintf(line, sizeof line, Texts::of(text, Language::Turkish), port, otherPort);
+    notices.push_back(line);
+}
+
+void HeadlessDuelWorld::roomNotice(TextId text, const char* code) {
+    char line[256];
+    std::snprintf(line, sizeof line, Texts::of(text, Language::Turkish), code);
     notices.push_back(line);
 }
 

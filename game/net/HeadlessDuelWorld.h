@@ -20,12 +20,13 @@ public:
     void startDuel(uint64_t seed, const WorldRules& rules) override;
     void applyInput(const WorldInput& input) override;
     void applyMap(const std::string& text) override;
-    void runTick() override;
+    void runTick(bool shown) override; // shown or not alike
     const World& playedWorld() const override { return bare; }
     std::string currentMapText() override { return mapText; }
     void nextMapRequested() override { ++mapRequests; }
     void duelNotice(TextId text, bool backToMenu) override;
     void portNotice(TextId text, int port, int otherPort) override;
+    void roomNotice(TextId text, const char* code) override;
     bool noticed(const std::string& text) const;
 
 private:

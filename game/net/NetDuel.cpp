@@ -15,15 +15,16 @@ const TextId resumedText = TextId::PeerResumed;
 // Why a duel ended: the message bar's text and a line for standard output.
 struct NetDuel::Ending {
     TextId notice;
-    const char* log;
+    std::string log;
 };
 
 namespace {
 
-const NetDuel::Ending leftText = {TextId::PeerLeft, "the peer left"};
-const NetDuel::Ending silentText = {TextId::PeerSilent, "the peer went silent"};
-const NetDuel::Ending desyncText = {TextId::WorldsDiffer, "the worlds differ"};
-const NetDuel::Ending brokenText = {TextId::PeerSentBrokenMessage, "the peer sent a broken message"};
+const NetDuel::Ending leftText = {TextId::PeerLeft, "network: duel ended: the peer left"};
+const NetDuel::Ending silentText = {TextId::PeerSilent, "network: duel ended: the peer went silent"};
+const NetDuel::Ending desyncText = {TextId::WorldsDiffer, "network: duel ended: the worlds differ"};
+const NetDuel::Ending brokenText = {TextId::PeerSentBrokenMessage,
+                                    "network: duel ended: the peer sent a broken message"};
 const TextId startedText[2] = {TextId::PlayingBlue, TextId::PlayingRed};
 
 uint64_t randomSeed() {
@@ -37,8 +38,8 @@ bool isKeyInput(const WorldInput& input) {
 } // namespace
 
 NetDuel::NetDuel(int side, int delayMs, int computerSkill, double silenceTimeout)
-    : ownSide(side), inputDelay(std::max(1, int(delayMs / (World::tickSeconds * 1000) + 0.5))),
-      ownComputer(computerSkill), silenceTimeout(silenceTimeout) {
+    : ownSide(side == spectator ? 1 : side), watching(side == spectator), inputDelay(std::max(1, int(delayMs / (World::tickSeconds * 1000) + 0.5))),
+      ownComputer(watching ? 0 : computerSkill), silenceTimeout(silenceTimeout) {
     own.reserve(1024);
     peer.reserve(1024);
 }
@@ -47,11 +48,17 @@ bool NetDuel::open(const char* peerHost, int peerPort, int localPort, std::strin
     host = peerHost;
     sendPort = peerPort;
     recvPort = localPort;
-    loopBackShown = strayPortShown = false;
-    link = std::make_unique<NetLink>(NetLink::randomSession(), silenceTimeout);
-    if (!link->open(peerHost, peerPort, localPort, error)) return false;
+    auto udp = std::make_unique<NetLink>(NetLink::randomSession(), silenceTimeout);
+    if (!udp->open(peerHost, peerPort, localPort, error)) return false;
+    link = std::move(udp);
     send(DuelMessage::hello(ownSide, ownComputer));
     return true;
+}
+
+void NetDuel::openOn(std::unique_ptr<DuelLink> relayLink) {
+    reopens = false;
+    link = std::move(relayLink);
+    send(DuelMessage::hello(ownSide, ownComputer));
 }
 
 void NetDuel::close() {
@@ -64,6 +71,7 @@ void NetDuel::close() {
 
 // A new link for the next duel; when the port cannot be had now, another try after the pause.
 void NetDuel::openLink(double now) {
+    if (!reopens) return;
     std::string error;
     phase = Phase::Waiting;
     waitingShown = heardHello = false;
@@ -75,6 +83,7 @@ void NetDuel::openLink(double now) {
 }
 
 void NetDuel::send(const DuelMessage& message) {
+    if (watching) return; // what a spectator would say counts for nothing
     uint8_t bytes[maxDuelMessageSize];
     const size_t size = encodeDuelMessage(message, bytes, sizeof bytes);
     if (link && size > 0) link->send(bytes, size);
@@ -85,7 +94,7 @@ uint32_t NetDuel::inputTick() const {
 }
 
 void NetDuel::submit(const WorldInput& input) {
-    if (phase != Phase::Playing || !input.isValid()) return;
+    if (watching || phase != Phase::Playing || !input.isValid()) return;
     if (isKeyInput(input) && input.player != ownSide) return; // the peer's player is not ours to move
     if (input.kind == WorldInput::SetPaused) return;          // a duel plays on behind the menu
     const uint32_t tick = inputTick();
@@ -94,7 +103,7 @@ void NetDuel::submit(const WorldInput& input) {
 }
 
 void NetDuel::submitMap(const std::string& mapText) {
-    if (phase != Phase::Playing) return;
+    if (watching || phase != Phase::Playing) return;
     if (ownSide != 0) {
         send(DuelMessage::mapRequest()); // blue chooses the map; red only asks for the next one
         return;
@@ -117,11 +126,11 @@ void NetDuel::frame(double now, int ticksDue, DuelWorld& world) {
     }
     if (!link) return;
     takeMessages(now, world);
+    if (link) link->tellNews(world);
     checkLink(now, world);
     if (phase == Phase::Waiting) {
         if (!waitingShown) world.duelNotice(waitingText, false);
         waitingShown = true;
-        tellPortTrouble(world);
         const bool peerReady = link->state(now) == LinkState::Connected && heardHello;
         if (ownSide == 0 && peerReady) startPlaying(now, randomSeed(), world.playedWorld().rules(), world);
     }
@@ -132,13 +141,42 @@ void NetDuel::frame(double now, int ticksDue, DuelWorld& world) {
 void NetDuel::takeMessages(double now, DuelWorld& world) {
     const uint8_t* bytes;
     size_t size;
-    while (link && phase != Phase::Ended && link->receive(now, bytes, size)) {
+    int seat;
+    while (link && phase != Phase::Ended && link->receive(now, bytes, size, seat)) {
         DuelMessage message;
         if (!decodeDuelMessage(bytes, size, message)) {
             end(now, brokenText, world);
             return;
         }
-        take(now, message, world);
+        if (watching && seat == 1)
+            takeWatchedRed(now, message, world);
+        else
+            take(now, message, world);
+    }
+}
+
+// A spectator takes red's messages as a red machine takes its own player's: inputs and frontier
+// as sent; red's hashes and map wishes are blue's to answer.
+void NetDuel::takeWatchedRed(double now, const DuelMessage& m, DuelWorld& world) {
+    const bool playing = phase == Phase::Playing;
+    switch (m.kind) {
+    case DuelMessage::Hello:
+        ownComputer = m.skill;
+        return;
+    case DuelMessage::Input:
+        if (!playing || m.tick < ownFrontier || (!own.empty() && m.tick < own.back().tick) ||
+            (isKeyInput(m.input) && m.input.player != ownSide))
+            return end(now, brokenText, world);
+        own.push_back({m.tick, m.input, false});
+        return;
+    case DuelMessage::Frontier:
+        ownFrontier = std::max(ownFrontier, m.tick);
+        return;
+    case DuelMessage::Hash:
+    case DuelMessage::MapRequest:
+        return;
+    default:
+        return end(now, brokenText, world);
     }
 }
 
@@ -222,8 +260,9 @@ void NetDuel::startPlaying(double now, uint64_t seed, const WorldRules& rules, D
     std::fill(std::begin(ownHashes), std::end(ownHashes), HashSlot());
     std::fill(std::begin(peerHashes), std::end(peerHashes), HashSlot());
     world.startDuel(seed, rules);
-    world.duelNotice(startedText[ownSide], false);
-    std::printf("network: duel started, this machine plays %s\n", sideNames[ownSide]);
+    if (!watching) world.duelNotice(startedText[ownSide], false);
+    std::printf("network: duel started, this machine %s %s\n", watching ? "watches" : "plays",
+                watching ? "both" : sideNames[ownSide]);
     std::fflush(stdout);
     if (ownSide == 0) {
         send(DuelMessage::session(seed, rules));
@@ -232,6 +271,7 @@ void NetDuel::startPlaying(double now, uint64_t seed, const WorldRules& rules, D
 }
 
 void NetDuel::advanceFrontier() {
+    if (watching) return; // red's own frontier comes from red
     const uint32_t frontier = inputTick();
     if (frontier == ownFrontier) return;
     ownFrontier = frontier;
@@ -240,14 +280,16 @@ void NetDuel::advanceFrontier() {
 
 void NetDuel::runTicks(double now, int ticksDue, DuelWorld& world) {
     advanceFrontier();
-    ticksOwed = std::min(ticksOwed + std::max(ticksDue, 0), maxTicksOwed);
+    const bool unseen = link->catchingUp();
+    ticksOwed = unseen ? maxTicksUnseen : std::min(ticksOwed + std::max(ticksDue, 0), maxTicksOwed);
     bool ran = false;
     while (phase == Phase::Playing && ticksOwed > 0 && nextTick < ownFrontier && nextTick < peerFrontier) {
-        runOneTick(now, world);
+        runOneTick(now, world, !unseen);
         --ticksOwed;
         ran = true;
     }
     if (phase != Phase::Playing) return;
+    if (unseen) ticksOwed = 0;
     advanceFrontier();
     if (ran) {
         lastTickAt = now;
@@ -260,11 +302,11 @@ void NetDuel::runTicks(double now, int ticksDue, DuelWorld& world) {
     }
 }
 
-void NetDuel::runOneTick(double now, DuelWorld& world) {
+void NetDuel::runOneTick(double now, DuelWorld& world, bool shown) {
     // Blue's inputs first, then red's: the same order on both machines.
     applyScheduled(ownSide == 0 ? own : peer, ownSide == 0 ? ownMaps : peerMaps, world);
     applyScheduled(ownSide == 0 ? peer : own, ownSide == 0 ? peerMaps : ownMaps, world);
-    world.runTick();
+    world.runTick(shown);
     ++nextTick;
     if (nextTick % hashInterval == 0) {
         const uint64_t hash = world.playedWorld().stateHash();
@@ -288,29 +330,9 @@ void NetDuel::applyScheduled(std::vector<Scheduled>& queue, std::vector<PendingM
 
 void NetDuel::checkLink(double now, DuelWorld& world) {
     if (phase == Phase::Ended || link->state(now) != LinkState::Lost) return;
+    Ending failed;
+    if (link->failure(failed.notice, failed.log)) return end(now, failed, world);
     end(now, link->peerLeft() ? leftText : silentText, world);
-}
-
-// Ports that cannot pair up, said once a link on the message bar and standard output: this copy
-// hears its own datagrams, or the peer's machine keeps sending from a port send_port does not name.
-void NetDuel::tellPortTrouble(DuelWorld& world) {
-    if (!loopBackShown && link->ignored(DatagramVerdict::LoopedBack) > 0) {
-        loopBackShown = true;
-        std::printf("network: this copy hears its own datagrams: recv_port and send_port are both %d and "
-                    "host is this machine; two copies on one machine need two ports\n",
-                    recvPort);
-        std::fflush(stdout);
-        world.portNotice(TextId::PortsLoopBack, recvPort, sendPort);
-    }
-    if (!strayPortShown && link->strayPort() > 0) {
-        strayPortShown = true;
-        const NetAddress from{link->peer().ip, uint16_t(link->strayPort())};
-        std::printf("network: datagrams keep coming from %s, but send_port is %d: each copy's send_port "
-                    "must be the other's recv_port\n",
-                    from.text().c_str(), sendPort);
-        std::fflush(stdout);
-        world.portNotice(TextId::PeerOnOtherPort, link->strayPort(), sendPort);
-    }
 }
 
 // A peer that plays our side is told so by its own copy too; both wait on quietly, for a peer of
@@ -323,7 +345,7 @@ void NetDuel::tellSameSide(DuelWorld& world) {
 }
 
 void NetDuel::end(double now, const Ending& ending, DuelWorld& world) {
-    std::printf("network: duel ended: %s\n", ending.log);
+    std::printf("%s\n", ending.log.c_str());
     if (link) link->flush(now); // what we queued (a hash, a hello) tells the peer why, before the goodbye
     close();
     phase = Phase::Ended;

@@ -5,9 +5,12 @@
 // seed, the rules and the map, whose text travels with it; either side may start a round. Every
 // hashInterval ticks both exchange a hash of the world; a mismatch ends the duel. When the peer
 // leaves or goes silent the duel ends and a new one is awaited. A peer that plays the same side,
-// ports in config.ini that cannot pair up, are told once while the wait goes on. Single-threaded,
-// non-blocking.
+// ports in config.ini that cannot pair up, are told once while the wait goes on. Over an online
+// room's relay there is one duel: when it ends nothing more is awaited. A spectator (watching)
+// plays both sides' inputs as they come, runs the room's past unseen and sends nothing.
+// Single-threaded, non-blocking.
 #include "game/net/DuelMessage.h"
+#include "game/net/DuelLink.h"
 #include "game/net/DuelWorld.h"
 #include "game/net/NetLink.h"
 
@@ -21,14 +24,18 @@ public:
     static constexpr double stallNotice = 0.5;  // seconds without a tick before the player is told
     static constexpr double restartPause = 3.0; // seconds between a duel's end and the next wait
     static constexpr int maxTicksOwed = 30;     // ticks a frame may catch up after a stall
+    static constexpr int maxTicksUnseen = 20000; // ticks a spectator's frame may run of the past
+    static constexpr int spectator = 2;         // the side of one who watches
 
-    // side: 0 blue, 1 red. delayMs: the input delay, at least one tick. computerSkill: 1..3 when
-    // the computer plays this machine's player, else 0.
+    // side: 0 blue, 1 red, or spectator. delayMs: the input delay, at least one tick.
+    // computerSkill: 1..3 when the computer plays this machine's player, else 0.
     NetDuel(int side, int delayMs, int computerSkill = 0,
             double silenceTimeout = NetLink::defaultSilenceTimeout);
 
     // Opens the link: listens on recvPort, talks to host:sendPort. False, with a reason.
     bool open(const char* host, int sendPort, int recvPort, std::string& error);
+    // Plays one duel over `link` (opening or open); no other is awaited once it ends.
+    void openOn(std::unique_ptr<DuelLink> link);
     // Says goodbye to the peer and closes the link.
     void close();
 
@@ -47,6 +54,8 @@ public:
     // Both machines run every computer player alike, so their keys need no sending (and no delay).
     int computerSkill(int p) const { return p == ownSide ? ownComputer : peerComputer; }
     int side() const { return ownSide; }
+    bool isWatching() const { return watching; }
+    bool awaitsAnother() const { return reopens; } // after a duel's end (false over a relay)
     int delayTicks() const { return inputDelay; }
     // Counts for standard output: the link's datagrams, the stalls.
     std::string summary() const;
@@ -74,34 +83,34 @@ private:
     void send(const DuelMessage& message);
     void takeMessages(double now, DuelWorld& world);
     void take(double now, const DuelMessage& m, DuelWorld& world);
+    void takeWatchedRed(double now, const DuelMessage& m, DuelWorld& world);
     bool takeMapPart(const DuelMessage& m);
     void takeHash(double now, uint32_t tick, uint64_t hash, DuelWorld& world, bool ours);
     void startPlaying(double now, uint64_t seed, const WorldRules& rules, DuelWorld& world);
     void advanceFrontier();
     void runTicks(double now, int ticksDue, DuelWorld& world);
-    void runOneTick(double now, DuelWorld& world);
+    void runOneTick(double now, DuelWorld& world, bool shown);
     void applyScheduled(std::vector<Scheduled>& queue, std::vector<PendingMap>& maps, DuelWorld& world);
     void checkLink(double now, DuelWorld& world);
-    void tellPortTrouble(DuelWorld& world);
     void tellSameSide(DuelWorld& world);
     void end(double now, const Ending& ending, DuelWorld& world);
     uint32_t inputTick() const; // the tick an input submitted now takes effect at
 
-    int ownSide;
+    int ownSide; // a spectator keeps red's place, and takes red's inputs from the relay
+    bool watching;
     int inputDelay;                    // ticks
     int ownComputer, peerComputer = 0; // computer skills, 0 for a person
     double silenceTimeout;
     std::string host;
     int sendPort = 0, recvPort = 0;
-    std::unique_ptr<NetLink> link; // none between a duel's end and the next wait
+    std::unique_ptr<DuelLink> link; // none between a duel's end and the next wait
+    bool reopens = true;            // a UDP duel awaits the next one
     Phase phase = Phase::Waiting;
     double endedAt = 0;
     double lastTickAt = 0;
     bool stallShown = false;
     bool waitingShown = false;
     bool heardHello = false;
-    bool loopBackShown = false;  // this link was told it hears itself
-    bool strayPortShown = false; // this link was told the peer's machine sends from another port
 
     uint32_t nextTick = 0;     // the world's next tick
     uint32_t ownFrontier = 0;  // our inputs for every tick below it are sent

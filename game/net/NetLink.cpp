@@ -1,7 +1,10 @@
 #include "game/net/NetLink.h"
 
+#include "game/net/DuelWorld.h"
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -50,6 +53,33 @@ bool NetLink::receive(double now, const uint8_t*& bytes, size_t& size) {
         ++counts[int(take(length, from, now))];
     }
     return true;
+}
+
+bool NetLink::receive(double now, const uint8_t*& bytes, size_t& size, int& seat) {
+    seat = -1;
+    return receive(now, bytes, size);
+}
+
+void NetLink::tellNews(DuelWorld& world) {
+    const int recvPort = localPort();
+    const int sendPort = peerAddress.port;
+    if (!loopBackShown && ignored(DatagramVerdict::LoopedBack) > 0) {
+        loopBackShown = true;
+        std::printf("network: this copy hears its own datagrams: recv_port and send_port are both %d and "
+                    "host is this machine; two copies on one machine need two ports\n",
+                    recvPort);
+        std::fflush(stdout);
+        world.portNotice(TextId::PortsLoopBack, recvPort, sendPort);
+    }
+    if (!strayPortShown && strayPort() > 0) {
+        strayPortShown = true;
+        const NetAddress from{peerAddress.ip, uint16_t(strayPort())};
+        std::printf("network: datagrams keep coming from %s, but send_port is %d: each copy's send_port "
+                    "must be the other's recv_port\n",
+                    from.text().c_str(), sendPort);
+        std::fflush(stdout);
+        world.portNotice(TextId::PeerOnOtherPort, strayPort(), sendPort);
+    }
 }
 
 void NetLink::flush(double now) {

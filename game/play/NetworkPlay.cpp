@@ -1,6 +1,7 @@
 #include "game/play/NetworkPlay.h"
 
 #include "game/Settings.h"
+#include "game/net/RelayLink.h"
 
 #include "game/play/PlayHost.h"
 #include "game/play/Stage.h"
@@ -17,6 +18,28 @@ std::unique_ptr<NetDuel> NetworkPlay::openDuel(std::string& error) {
     const int computerSkill = settings.cpu_players > 0 ? settings.cpu_skill : 0;
     auto duel = std::make_unique<NetDuel>(settings.network, settings.network_delay_ms, computerSkill);
     if (!duel->open(settings.host, settings.send_port, settings.recv_port, error)) return nullptr;
+    return duel;
+}
+
+std::unique_ptr<NetDuel> NetworkPlay::openRoom(int mode, const char* code, std::string& error) {
+    const Settings& settings = Settings::instance();
+    RelayUrl url;
+    char room[RelayFrame::codeLength + 1] = {};
+    if (!RelayUrl::parse(settings.relay, url, error)) return nullptr;
+    if (mode != 0 && !RelayFrame::normalizeCode(code, room)) {
+        error = std::string("a room code is 6 of ") + RelayFrame::codeAlphabet;
+        return nullptr;
+    }
+    std::unique_ptr<RelayTransport> transport = RelayTransport::create();
+    if (!transport) {
+        error = "this build cannot reach a relay";
+        return nullptr;
+    }
+    const RelayLink::Mode modes[3] = {RelayLink::Mode::Host, RelayLink::Mode::Join, RelayLink::Mode::Watch};
+    const int sides[3] = {0, 1, NetDuel::spectator};
+    const int computerSkill = settings.cpu_players > 0 ? settings.cpu_skill : 0;
+    auto duel = std::make_unique<NetDuel>(sides[mode], settings.network_delay_ms, computerSkill);
+    duel->openOn(std::make_unique<RelayLink>(std::move(transport), url, modes[mode], room, networkClock()));
     return duel;
 }
 
@@ -55,9 +78,12 @@ void NetworkPlay::applyMap(const std::string& mapText) {
     stage.applyMap(mapText);
 }
 
-void NetworkPlay::runTick() {
+void NetworkPlay::runTick(bool shown) {
     seats.play(stage.world(), [this](const WorldInput& input) { applyInput(input); });
-    stage.tick();
+    if (shown)
+        stage.tick();
+    else
+        stage.tickUnseen();
 }
 
 const World& NetworkPlay::playedWorld() const {
@@ -76,11 +102,17 @@ void NetworkPlay::nextMapRequested() {
 
 void NetworkPlay::duelNotice(TextId notice, bool backToMenu) {
     host.notice(notice, backToMenu);
+    if (backToMenu && !duel->awaitsAnother()) host.playHere();
 }
 
 void NetworkPlay::portNotice(TextId notice, int port, int otherPort) {
     Announcer& announcer = stage.announcer();
     announcer.announce(announcer.text(notice), port, otherPort);
+}
+
+void NetworkPlay::roomNotice(TextId notice, const char* code) {
+    Announcer& announcer = stage.announcer();
+    announcer.announce(announcer.text(notice), code);
 }
 
 double NetworkPlay::networkClock() {

@@ -5,8 +5,8 @@
 // so their keys apply at once and are never sent. Until a duel starts, the world waits as local
 // play would (same seed rules, this machine's map). Recorded like local play.
 //
-// The duel owns the link: another kind of link (an online room's relay) is another NetDuel
-// behind the same DuelWorld, or a driver of its own beside this one.
+// The duel owns the link: UDP to config.ini's peer, or an online room through a relay. A room
+// holds one duel: when it ends (or cannot begin) play goes back to this keyboard.
 #include "game/net/DuelWorld.h"
 #include "game/net/NetDuel.h"
 #include "game/play/ComputerSeats.h"
@@ -24,6 +24,10 @@ public:
     NetworkPlay(Stage& stage, PlayHost& host, std::unique_ptr<NetDuel> duel);
     // The duel config.ini asks for, opened; null with the reason when it cannot open.
     static std::unique_ptr<NetDuel> openDuel(std::string& error);
+    // An online room through config.ini's relay: mode 0 hosts, 1 joins, 2 watches the room `code`
+    // (what a player typed); connecting goes on in the frames to come. Null with the reason when
+    // the code or relay is not usable or this build cannot reach relays.
+    static std::unique_ptr<NetDuel> openRoom(int mode, const char* code, std::string& error);
 
     void begin() override;
     void feed(const WorldInput& input) override; // to the duel, for its tick on both machines
@@ -40,12 +44,13 @@ private:
     void startDuel(uint64_t seed, const WorldRules& rules) override;
     void applyInput(const WorldInput& input) override;
     void applyMap(const std::string& mapText) override;
-    void runTick() override;
+    void runTick(bool shown) override;
     const World& playedWorld() const override;
     std::string currentMapText() override;
     void nextMapRequested() override;
     void duelNotice(TextId notice, bool backToMenu) override;
     void portNotice(TextId notice, int port, int otherPort) override;
+    void roomNotice(TextId notice, const char* code) override;
 
     Stage& stage;
     PlayHost& host;

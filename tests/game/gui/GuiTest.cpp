@@ -24,6 +24,7 @@ protected:
     Widget* focus() const { return gui.getRoot().getFocus(); }
     Widget* menu() const { return gui.getMainMenu(); }
     Widget* bar() const { return gui.getDebugLabel(); }
+    Widget* roomCodePanel() const { return gui.getRoomCodePanel(); }
     // The pixel at a GUI screen position (0 to 1 on both axes).
     static Pixel at(float x, float y) {
         return GlWindow::readPixel(int(x * GlWindow::width), int(y * GlWindow::height));
@@ -51,7 +52,7 @@ TEST_F(BuiltGui, RegistersEveryWidgetInDrawingOrder) {
     const std::vector<Widget*> expected = {gui.getDebugLabel(), gui.getCreditsPanel(), gui.getHowToPanel(),
                                            gui.getMainMenu(),   gui.getSpeechLabel(0), gui.getSpeechLabel(1),
                                            gui.getMapLabel(),   gui.getWebLabel(),     gui.getAmmoLabel(0),
-                                           gui.getAmmoLabel(1), gui.getScoreLabel()};
+                                           gui.getAmmoLabel(1), gui.getScoreLabel(),     roomCodePanel()};
     EXPECT_EQ(gui.getRoot().getWidgets(), expected) << "registration order is drawing order";
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(expected[i]->id, int(i)) << "ids follow registration";
@@ -115,6 +116,53 @@ TEST_F(BuiltGui, ArrowsAndReturnReachTheListenerFromTheMenu) {
     EXPECT_EQ(listener.events[2].code, GuiEventCode::ListChoose);
     EXPECT_EQ(listener.events[2].sender, menu()) << "the main menu is the sender";
     EXPECT_EQ(listener.events[2].index, 2) << "two downs then return choose item 2";
+}
+
+// With a relay in config.ini the menu offers online rooms before its last item, in either language.
+TEST(GuiWithOnlineRooms, OffersHostJoinAndWatchBeforeTheLastItem) {
+    ASSERT_NO_FATAL_FAILURE(GlWindow::ensureOpen());
+    TempDir dir;
+    dir.write("data/font.glf", solidFontBytes());
+    ScopedChdir inDir(dir.path());
+    const struct {
+        Language language;
+        const char* items[9];
+    } menus[] = {
+        {Language::Turkish,
+         {"Bombayla Zapra!", "Roketle Zapra!", "Harita Degistir", "Nasi oynicam?", "Kim yapti?", "Cevrimici oda ac",
+          "Odaya katil", "Odayi izle", "Cikis"}},
+        {Language::English,
+         {"", "", "", "", "", "Host an online room", "Join a room", "Watch a room", "Exit"}},
+    };
+    for (const auto& menu : menus) {
+        RecordingListener listener;
+        Gui gui;
+        gui.build(&listener, menu.language, true);
+        ASSERT_EQ(gui.getMainMenu()->itemCount(), 9u);
+        for (int i = 0; i < 9; ++i) {
+            if (!menu.items[i][0]) continue; // the English game's first five are tested elsewhere
+            EXPECT_STREQ(gui.getMainMenu()->item(i).getText(), menu.items[i]) << i;
+        }
+        EXPECT_GT(gui.getMainMenu()->getBackground().box.height, 0.3f) << "the box holds nine items";
+    }
+}
+
+// The room code's field takes the menu's place and every key, and gives them back on leaving.
+TEST_F(BuiltGui, TheRoomCodeFieldTakesTheKeysInPlaceOfTheMenu) {
+    EXPECT_FALSE(gui.roomCodeShown());
+    gui.showRoomCode(true);
+    EXPECT_TRUE(gui.roomCodeShown());
+    EXPECT_FALSE(gui.getMainMenu()->visible);
+    for (SDLKey key : {SDLK_7, SDLK_k, SDLK_q, SDLK_RETURN})
+        gui.keyDown(key);
+    EXPECT_STREQ(gui.getRoomCodeField()->getText(), "7kq");
+    ASSERT_FALSE(listener.events.empty());
+    EXPECT_EQ(listener.events.back().code, GuiEventCode::TextEnter);
+    EXPECT_EQ(listener.events.back().sender, gui.getRoomCodeField());
+    gui.showRoomCode(false);
+    EXPECT_EQ(focus(), menu()) << "the menu is back with the focus";
+    gui.showRoomCode(true);
+    EXPECT_STREQ(gui.getRoomCodeField()->getText(), "") << "a new code starts empty";
 }
 
 TEST_F(BuiltGui, ToggleMainMenuHidesAndBringsBackTheMenu) {

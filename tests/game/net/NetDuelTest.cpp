@@ -21,9 +21,9 @@ namespace {
 class DivergingDuelWorld : public HeadlessDuelWorld {
 public:
     int secretHeightEditAt = -1;
-    void runTick() override {
+    void runTick(bool shown) override {
         if (int(bare.ticks()) == secretHeightEditAt) bare.apply(WorldInput::editHeight(10, 1));
-        HeadlessDuelWorld::runTick();
+        HeadlessDuelWorld::runTick(shown);
     }
 };
 

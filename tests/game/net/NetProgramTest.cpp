@@ -3,11 +3,9 @@
 #include "game/net/PortMismatch.h"
 #include "game/net/UdpSocket.h"
 
-#include "support/ChildProcess.h"
+#include "ProgramCopy.h"
 #include "support/Occurrences.h"
-#include "support/PrivateDisplay.h"
 #include "support/ScreenCapture.h"
-#include "support/TempDir.h"
 
 #include <chrono>
 #include <fstream>
@@ -47,19 +45,6 @@ int scoreTextPixels(const ScreenCapture& shot) {
                       [](int r, int g, int b) { return r > 180 && g > 180 && b > 180; });
 }
 
-bool waitForOutput(ChildProcess& game, const std::string& text, int seconds) {
-    for (int waited = 0; waited < seconds * 10; ++waited) {
-        if (game.standardOutput().find(text) != std::string::npos) return true;
-        pause(100);
-    }
-    return false;
-}
-
-// The line that starts with `start`, or "" without one.
-std::string lineStarting(const std::string& output, const std::string& start) {
-    const size_t at = output.find(start);
-    return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,12 +53,8 @@ std::string readFile(const std::string& path) {
     return bytes.str();
 }
 
-// One copy of the game: its folder (config.ini and the shipped data) and its display.
-struct Copy {
-    TempDir folder;
-    PrivateDisplay display;
-    std::unique_ptr<GameOnDisplay> run;
-
+// One copy of the game playing one side of a UDP duel.
+struct Copy : ProgramCopy {
     // Starts the copy playing `side`, listening on recvPort and sending to sendPort; the computer
     // plays its side. One hit decides the round (blue's rules are played), so the test is short.
     void start(int side, int recvPort, int sendPort, int width = 400, int height = 300) {
@@ -82,15 +63,8 @@ struct Copy {
                                    "\nhost = 127.0.0.1\nrecv_port = " + std::to_string(recvPort) +
                                    "\nsend_port = " + std::to_string(sendPort) +
                                    "\ncpu_players = 1\ncpu_skill = 3\nstart_health = 0\nrecord_replays = 1\n";
-        folder.write("config.ini", config);
-        ASSERT_EQ(symlink((std::string(ZAPRA_SOURCE_DIR) + "/data").c_str(), folder.file("data").c_str()), 0);
-        ASSERT_TRUE(display.ready());
-        run = std::make_unique<GameOnDisplay>(display, folder.path(),
-                                              std::vector<std::string>{"SDL_AUDIODRIVER=dummy"});
-        ASSERT_TRUE(run->started()) << sideNames[side]
-                                    << " starts; stderr: " << run->process().standardError();
+        startWith(config, sideNames[side]);
     }
-    ChildProcess& game() { return run->process(); }
     // The screen once the score shows under the message bar (the frame after the round's end),
     // or as it is after 5 s.
     ScreenCapture captureWithScore(const std::string& path) {
@@ -99,10 +73,6 @@ struct Copy {
             if (scoreBoxPixels(shot) > 0 || waited >= 5000) return shot;
             pause(200);
         }
-    }
-    std::string output() { return run->process().standardOutput(); }
-    void key(const std::string& keys) {
-        display.run("xdotool windowfocus --sync " + run->windowId() + " key --delay 150 " + keys);
     }
 };
 
@@ -115,14 +85,14 @@ struct Duel {
         for (int side = 0; side < 2; ++side)
             ASSERT_NO_FATAL_FAILURE(copies[side].start(side, recvPorts[side], sendPorts[side]));
         for (Copy& copy : copies)
-            ASSERT_TRUE(waitForOutput(copy.game(), "network: duel started", 30)) << copy.output();
+            ASSERT_TRUE(copy.waitForOutput("network: duel started", 30)) << copy.output();
         copies[0].key("Return");
     }
 
     // Both copies report the round's end; the same winner, tick count and world hash.
     void expectSameRoundEnd() {
         for (Copy& copy : copies)
-            ASSERT_TRUE(waitForOutput(copy.game(), "round won by", 120)) << copy.output();
+            ASSERT_TRUE(copy.waitForOutput("round won by", 120)) << copy.output();
         const std::string blueEnd = lineStarting(copies[0].output(), "round won by");
         EXPECT_TRUE(std::regex_match(
             blueEnd, std::regex("round won by (blue|red) at tick [0-9]+, state hash [0-9a-f]{16}")))
@@ -148,7 +118,7 @@ struct Duel {
     void quitBoth() {
         copies[0].key("Escape Down Down Down Down Down Return");
         EXPECT_EQ(copies[0].game().waitForExit(60000), 0) << copies[0].game().standardError();
-        ASSERT_TRUE(waitForOutput(copies[1].game(), "network: duel ended: the peer left", 15))
+        ASSERT_TRUE(copies[1].waitForOutput("network: duel ended: the peer left", 15))
             << copies[1].output();
         copies[1].key("Down Down Down Down Down Return");
         EXPECT_EQ(copies[1].game().waitForExit(60000), 0) << copies[1].game().standardError();
@@ -219,7 +189,7 @@ TEST(NetworkProgram, PortsThatDoNotPairUpAreToldOnceOnTheMessageBar) {
     ASSERT_NO_FATAL_FAILURE(copies[1].start(1, red, blue));
     const std::string told = "network: datagrams keep coming from 127.0.0.1:" + std::to_string(red) +
                              ", but send_port is " + std::to_string(nobody) + ":";
-    ASSERT_TRUE(waitForOutput(copies[0].game(), told, 60)) << copies[0].output();
+    ASSERT_TRUE(copies[0].waitForOutput(told, 60)) << copies[0].output();
 
     // Red's bar says "Rakip bekleniyor..."; blue's longer line reaches much further right.
     bool blueSaysMore = false;
@@ -253,12 +223,12 @@ TEST(NetworkProgram, KillingOneCopyMidRoundSendsTheOtherBackToItsMenu) {
     Duel duel;
     ASSERT_NO_FATAL_FAILURE(duel.start(ports, sendPorts));
     Copy& blue = duel.copies[0];
-    ASSERT_TRUE(waitForOutput(blue.game(), "network: duel started", 60));
+    ASSERT_TRUE(blue.waitForOutput("network: duel started", 60));
     pause(1000);
     ASSERT_EQ(blue.output().find("round won"), std::string::npos) << "the round still runs";
     duel.copies[1].run.reset(); // red is killed: no goodbye, only silence
 
-    ASSERT_TRUE(waitForOutput(blue.game(), "network: duel ended: the peer went silent", 60)) << blue.output();
+    ASSERT_TRUE(blue.waitForOutput("network: duel ended: the peer went silent", 60)) << blue.output();
     // The menu shows from the next frame drawn, which a loaded machine (or a sanitizer) delays.
     bool menuShown = false;
     for (int tries = 0; tries < 120 && !menuShown; ++tries) {

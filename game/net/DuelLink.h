@@ -1,0 +1,42 @@
+#pragma once
+// What a network duel (NetDuel) talks through: an ordered, reliable stream of the duel's messages
+// to the other side, over UDP to a configured peer (NetLink) or through an online room's relay
+// (RelayLink). Single-threaded and non-blocking: the duel calls it from its frame with the time
+// in seconds.
+#include "game/Texts.h"
+#include "game/net/LinkState.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class DuelWorld;
+
+class DuelLink {
+public:
+    virtual ~DuelLink() = default;
+
+    // Queues a message for the other side; false when it cannot be queued.
+    virtual bool send(const uint8_t* bytes, size_t size) = 0;
+    // The next message from the other side, false when none waits (or this frame's budget is
+    // spent). seat: the sender's player (0 blue, 1 red) where the link carries both players' (a
+    // spectator's), else -1 (the peer). The bytes stay valid until the next call.
+    virtual bool receive(double now, const uint8_t*& bytes, size_t& size, int& seat) = 0;
+    // Sends what is due now and opens the next frame's budget.
+    virtual void flush(double now) = 0;
+    // Tells the other side we leave and closes.
+    virtual void close() = 0;
+
+    virtual LinkState state(double now) const = 0;
+    virtual bool peerLeft() const = 0; // the other side said it leaves
+    // Why the link was lost when neither the peer's leaving nor its silence says it: the message
+    // bar's text and a line for standard output. False otherwise.
+    virtual bool failure(TextId&, std::string&) const { return false; }
+    // True while a spectator's link still hands out the room's past: its ticks are run unseen.
+    virtual bool catchingUp() const { return false; }
+    // Says once on the message bar and standard output what the player should know of the link
+    // (ports that cannot pair up, the room's code); called every frame.
+    virtual void tellNews(DuelWorld&) {}
+    // One line of counts for standard output.
+    virtual std::string summary() const = 0;
+};

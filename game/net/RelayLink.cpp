@@ -1,0 +1,199 @@
+#include "game/net/RelayLink.h"
+
+#include "game/net/Datagram.h"
+#include "game/net/DuelWorld.h"
+
+#include <cstdio>
+
+namespace {
+
+const RelayFrame::Type askFor[3] = {RelayFrame::Host, RelayFrame::Join, RelayFrame::Watch};
+const int expectedRole[3] = {RelayFrame::HostSeat, RelayFrame::GuestSeat, RelayFrame::Spectator};
+const char* const roleNames[3] = {"blue", "red", "a spectator"};
+
+} // namespace
+
+RelayLink::RelayLink(std::unique_ptr<RelayTransport> transport, const RelayUrl& url, Mode mode, const char* roomCode,
+                     double now)
+    : transport(std::move(transport)), url(url), mode(mode), startedAt(now), pending(pendingCapacity),
+      frameOut(maxSendPayload + 1) {
+    if (mode != Mode::Host) RelayFrame::normalizeCode(roomCode, code);
+    this->transport->connect(url);
+}
+
+RelayLink::~RelayLink() {
+    close();
+}
+
+void RelayLink::fail(TextId notice, const std::string& line) {
+    if (failed) return;
+    failed = true;
+    failedNotice = notice;
+    failedLine = "online: " + line;
+    close();
+}
+
+bool RelayLink::failure(TextId& notice, std::string& line) const {
+    if (!failed) return false;
+    notice = failedNotice;
+    line = failedLine;
+    return true;
+}
+
+LinkState RelayLink::state(double) const {
+    if (failed || peerGone) return LinkState::Lost;
+    const int peerSeat = mode == Mode::Host ? 1 : 0;
+    return welcomed() && seatTaken[peerSeat] ? LinkState::Connected : LinkState::Waiting;
+}
+
+bool RelayLink::send(const uint8_t* bytes, size_t size) {
+    if (mode == Mode::Watch || failed) return false;
+    return RelayPayload::append(bytes, size, pending.data(), pending.size(), pendingUsed);
+}
+
+bool RelayLink::receive(double now, const uint8_t*& bytes, size_t& size, int& seat) {
+    if (failed || closed) return false;
+    transport->poll();
+    if (!askedForRoom && transport->status() == RelayTransport::Status::Open) {
+        const RelayFrame ask = mode == Mode::Host   ? RelayFrame::host()
+                               : mode == Mode::Join ? RelayFrame::join(code)
+                                                    : RelayFrame::watch(code);
+        const size_t length = encodeRelayFrame(ask, frameOut.data(), frameOut.size());
+        askedForRoom = transport->send(frameOut.data(), length);
+    }
+    while (!failed) {
+        switch (payload.next(bytes, size)) {
+        case RelayPayload::Next::Message:
+            seat = payloadSeat;
+            ++messagesIn;
+            return true;
+        case RelayPayload::Next::Broken:
+            fail(TextId::PeerSentBrokenMessage, "the other side sent a broken payload");
+            return false;
+        case RelayPayload::Next::End:
+            break;
+        }
+        const uint8_t* frame;
+        size_t frameSize;
+        if (budget <= 0 || !transport->receive(frame, frameSize)) break;
+        --budget;
+        ++framesIn;
+        takeFrame(frame, frameSize);
+    }
+    if (failed) return false;
+    if (transport->status() == RelayTransport::Status::Closed) {
+        if (welcomed())
+            fail(TextId::RelayLost, "the connection to the relay was lost (" + transport->error() + ")");
+        else
+            fail(TextId::RelayUnreachable,
+                 "the relay at " + url.text() + " cannot be reached (" + transport->error() + ")");
+    } else if (!welcomed() && now - startedAt > connectTimeout) {
+        fail(TextId::RelayUnreachable, "the relay at " + url.text() + " did not answer within " +
+                                           std::to_string(int(connectTimeout)) + " s");
+    }
+    return false;
+}
+
+bool RelayLink::takeFrame(const uint8_t* bytes, size_t size) {
+    RelayFrame frame;
+    if (!decodeRelayFrame(bytes, size, frame)) {
+        fail(TextId::RelayLost, "the relay sent a broken frame");
+        return false;
+    }
+    const bool relayedOk = frame.type == RelayFrame::Relayed && welcomed() &&
+                           (role == RelayFrame::Spectator || frame.seat != role);
+    switch (frame.type) {
+    case RelayFrame::Welcome:
+        takeWelcome(frame);
+        return false;
+    case RelayFrame::Joined:
+        if (welcomed()) seatTaken[frame.seat] = true;
+        return false;
+    case RelayFrame::Left:
+        if (welcomed() && frame.seat != role) peerGone = true;
+        return false;
+    case RelayFrame::Live:
+        live = true;
+        return false;
+    case RelayFrame::Refused:
+        if (frame.reason == RelayFrame::UnknownRoom)
+            fail(TextId::RoomUnknown, std::string("the relay knows no room ") + code);
+        else if (frame.reason == RelayFrame::RoomFull)
+            fail(TextId::RoomFull, std::string("room ") + code + " is full");
+        else
+            fail(TextId::RelayRefused, std::string("the relay refused: ") + RelayFrame::reasonName(frame.reason));
+        return false;
+    case RelayFrame::Relayed:
+        if (!relayedOk) {
+            fail(TextId::RelayLost, "the relay sent a payload out of turn");
+            return false;
+        }
+        payload = RelayPayload(frame.payload, frame.payloadSize, Datagram::maxMessageSize);
+        payloadSeat = role == RelayFrame::Spectator ? frame.seat : -1;
+        return true;
+    default:
+        fail(TextId::RelayLost, "the relay sent a frame only games send");
+        return false;
+    }
+}
+
+void RelayLink::takeWelcome(const RelayFrame& frame) {
+    if (welcomed()) return fail(TextId::RelayLost, "the relay welcomed us twice");
+    if (frame.role != expectedRole[int(mode)]) {
+        return fail(TextId::RoomFull, std::string("room ") + frame.code + " has no free seat for " +
+                                          roleNames[expectedRole[int(mode)]]);
+    }
+    role = frame.role;
+    std::snprintf(code, sizeof code, "%s", frame.code);
+}
+
+void RelayLink::tellNews(DuelWorld& world) {
+    if (newsTold || !welcomed()) return;
+    newsTold = true;
+    if (mode == Mode::Host) {
+        std::printf("online room: %s\n", code);
+        world.roomNotice(TextId::OnlineRoomCode, code);
+    } else {
+        std::printf("online: in room %s as %s\n", code, roleNames[role]);
+        if (mode == Mode::Watch) world.roomNotice(TextId::WatchingRoom, code);
+    }
+    std::fflush(stdout);
+}
+
+void RelayLink::flush(double) {
+    budget = maxFramesPerFrame;
+    if (failed || closed) return;
+    if (state(0) == LinkState::Connected) sendPending();
+    transport->poll();
+}
+
+// The messages waiting, in send frames of up to maxSendPayload bytes cut between messages.
+void RelayLink::sendPending() {
+    size_t start = 0;
+    while (start < pendingUsed) {
+        size_t end = start;
+        while (end < pendingUsed) {
+            const size_t length = RelayPayload::lengthSize + (size_t(pending[end]) << 8 | pending[end + 1]);
+            if (end - start + length > maxSendPayload) break;
+            end += length;
+        }
+        const size_t size = encodeRelayFrame(RelayFrame::send(pending.data() + start, end - start),
+                                             frameOut.data(), frameOut.size());
+        if (size == 0 || !transport->send(frameOut.data(), size))
+            return fail(TextId::RelayLost, "the relay does not take what this game sends");
+        ++framesOut;
+        start = end;
+    }
+    pendingUsed = 0;
+}
+
+void RelayLink::close() {
+    if (closed) return;
+    closed = true;
+    transport->close();
+}
+
+std::string RelayLink::summary() const {
+    return "online: " + std::to_string(framesIn) + " frames from the relay, " + std::to_string(messagesIn) +
+           " duel messages, " + std::to_string(framesOut) + " frames sent";
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A network duel's link through an online room of a relay (docs/online.md): over a transport
+// (RelayTransport), it hosts a room, joins one by its code or watches one, and carries the duel's
+// messages in the relay's send and relayed frames. The other side is there once the relay says
+// its seat is taken; it is gone when the relay says it left. Everything from the relay is outside
+// input: each frame decoded and checked, a frame budget each game frame; anything wrong fails
+// the link with one line saying why.
+#include "game/net/DuelLink.h"
+#include "game/net/RelayFrame.h"
+#include "game/net/RelayPayload.h"
+#include "game/net/RelayTransport.h"
+#include "game/net/RelayUrl.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class RelayLink : public DuelLink {
+public:
+    enum class Mode { Host, Join, Watch };
+    static constexpr double connectTimeout = 10.0; // seconds until the relay answers with welcome
+    static constexpr int maxFramesPerFrame = 4096; // frames read in one game frame
+    // A send frame's payload: below the relay's default frame cap (4096 with the type byte).
+    static constexpr size_t maxSendPayload = 4000;
+    static constexpr size_t pendingCapacity = 65536; // a frame's messages, a whole map among them
+
+    // Connects at once; `code` (Join, Watch) must be a room code (RelayFrame::normalizeCode).
+    RelayLink(std::unique_ptr<RelayTransport> transport, const RelayUrl& url, Mode mode, const char* code,
+              double now);
+    ~RelayLink() override;
+
+    bool send(const uint8_t* bytes, size_t size) override;
+    bool receive(double now, const uint8_t*& bytes, size_t& size, int& seat) override;
+    void flush(double now) override;
+    void close() override;
+    LinkState state(double now) const override;
+    bool peerLeft() const override { return peerGone; }
+    bool failure(TextId& notice, std::string& line) const override;
+    bool catchingUp() const override { return mode == Mode::Watch && !live; }
+    void tellNews(DuelWorld& world) override; // the room's code once the relay gives it
+    std::string summary() const override;
+
+    const char* roomCode() const { return code; } // "" until welcomed (or given, to join or watch)
+    bool welcomed() const { return role >= 0; }
+
+private:
+    void fail(TextId notice, const std::string& line);
+    bool takeFrame(const uint8_t* bytes, size_t size); // true when it is a relayed payload to hand out
+    void takeWelcome(const RelayFrame& frame);
+    void sendPending();
+
+    std::unique_ptr<RelayTransport> transport;
+    RelayUrl url;
+    Mode mode;
+    char code[RelayFrame::codeLength + 1] = {};
+    double startedAt;
+    bool askedForRoom = false; // host, join or watch sent
+    int role = -1;             // the relay's role for us once welcomed
+    bool seatTaken[2] = {};
+    bool peerGone = false;
+    bool live = false;
+    bool newsTold = false;
+    bool failed = false;
+    bool closed = false;
+    TextId failedNotice = TextId::RelayLost;
+    std::string failedLine;
+
+    RelayPayload payload{nullptr, 0, 0}; // the relayed payload being handed out
+    int payloadSeat = -1;
+    int budget = maxFramesPerFrame;
+    std::vector<uint8_t> pending; // messages waiting for the next flush, each after its length
+    size_t pendingUsed = 0;
+    std::vector<uint8_t> frameOut; // one encoded send frame
+    long framesIn = 0, framesOut = 0, messagesIn = 0;
+};

@@ -1,0 +1,327 @@
+// The game's side of an online room apart from sockets: the relay's address, the duel's messages
+// packed into payloads and split again, and the relay link's answers to what a relay sends. The
+// transport here hands over frames written by the test (what a real relay says is covered by the
+// program tests, against the real relay).
+#include "game/net/Datagram.h"
+#include "game/net/HeadlessDuelWorld.h"
+#include "game/net/RelayLink.h"
+#include "game/net/RelayPayload.h"
+#include "game/net/RelayUrl.h"
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A connection whose incoming frames the test queues and whose sent frames it reads.
+class ScriptedTransport : public RelayTransport {
+public:
+    std::deque<Bytes>* incoming;
+    std::vector<Bytes>* sent;
+    Status now = Status::Open;
+    std::string why = "Connection refused";
+    Bytes current;
+
+    ScriptedTransport(std::deque<Bytes>& in, std::vector<Bytes>& out) : incoming(&in), sent(&out) {}
+    void connect(const RelayUrl&) override {}
+    void poll() override {}
+    Status status() const override { return now; }
+    const std::string& error() const override { return why; }
+    bool receive(const uint8_t*& bytes, size_t& size) override {
+        if (incoming->empty()) return false;
+        current = incoming->front();
+        incoming->pop_front();
+        bytes = current.data();
+        size = current.size();
+        return true;
+    }
+    bool send(const uint8_t* bytes, size_t size) override {
+        sent->emplace_back(bytes, bytes + size);
+        return true;
+    }
+    void close() override { now = Status::Closed; }
+};
+
+Bytes encoded(const RelayFrame& frame) {
+    Bytes out(70000);
+    out.resize(encodeRelayFrame(frame, out.data(), out.size()));
+    return out;
+}
+
+Bytes payloadOf(const std::vector<Bytes>& messages) {
+    Bytes out(65536);
+    size_t used = 0;
+    for (const Bytes& m : messages)
+        EXPECT_TRUE(RelayPayload::append(m.data(), m.size(), out.data(), out.size(), used));
+    out.resize(used);
+    return out;
+}
+
+struct Room {
+    std::deque<Bytes> fromRelay;
+    std::vector<Bytes> toRelay;
+    ScriptedTransport* transport = nullptr;
+    std::unique_ptr<RelayLink> link;
+
+    explicit Room(RelayLink::Mode mode, const char* code = "acdefg") {
+        auto scripted = std::make_unique<ScriptedTransport>(fromRelay, toRelay);
+        transport = scripted.get();
+        RelayUrl url;
+        std::string error;
+        RelayUrl::parse("ws://127.0.0.1:7777", url, error);
+        link = std::make_unique<RelayLink>(std::move(scripted), url, mode, code, 0.0);
+    }
+    // Every message the link hands out now, with the seat it names.
+    std::vector<std::pair<int, Bytes>> messages(double now = 0) {
+        std::vector<std::pair<int, Bytes>> out;
+        const uint8_t* bytes;
+        size_t size;
+        int seat;
+        while (link->receive(now, bytes, size, seat))
+            out.push_back({seat, Bytes(bytes, bytes + size)});
+        return out;
+    }
+};
+
+TEST(RelayUrl, TakesWhatAPlayerWritesAndRefusesTheRest) {
+    const struct {
+        const char* text;
+        bool taken;
+        const char* host;
+        int port;
+        const char* path;
+    } cases[] = {
+        {"ws://127.0.0.1:7777", true, "127.0.0.1", 7777, "/"},
+        {"ws://relay.example.org", true, "relay.example.org", 80, "/"},
+        {"wss://relay.example.org/r/2/", true, "relay.example.org", 443, "/r/2/"},
+        {"ws://localhost:1/", true, "localhost", 1, "/"},
+        {"ws://h:65535/a?b=c", true, "h", 65535, "/a?b=c"},
+        {"", false, "", 0, ""},
+        {"http://127.0.0.1:7777", false, "", 0, ""},
+        {"ws://", false, "", 0, ""},
+        {"ws://:7777", false, "", 0, ""},
+        {"ws://host:0", false, "", 0, ""},
+        {"ws://host:65536", false, "", 0, ""},
+        {"ws://host:99999999999999999999", false, "", 0, ""},
+        {"ws://host:12ab", false, "", 0, ""},
+        {"ws://host:", false, "", 0, ""},
+        {"ws://ho st:80", false, "", 0, ""},
+        {"ws://host@evil:80", false, "", 0, ""},
+        {"ws://host:80/a b", false, "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        RelayUrl url;
+        std::string error;
+        EXPECT_EQ(RelayUrl::parse(c.text, url, error), c.taken) << c.text << ": " << error;
+        if (!c.taken) {
+            EXPECT_FALSE(error.empty()) << c.text;
+            continue;
+        }
+        EXPECT_EQ(url.host, c.host) << c.text;
+        EXPECT_EQ(url.port, c.port) << c.text;
+        EXPECT_EQ(url.path, c.path) << c.text;
+    }
+    RelayUrl url;
+    std::string error;
+    EXPECT_FALSE(RelayUrl::parse(("ws://" + std::string(300, 'a') + ":1").c_str(), url, error));
+    EXPECT_FALSE(RelayUrl::parse(("ws://a:1/" + std::string(300, 'p')).c_str(), url, error));
+    EXPECT_FALSE(RelayUrl::parse(nullptr, url, error));
+}
+
+TEST(RelayPayload, SplitsWhatWasPackedAndRefusesBrokenLengths) {
+    const std::vector<Bytes> messages = {{1}, {2, 3}, Bytes(Datagram::maxMessageSize, 9)};
+    const Bytes packed = payloadOf(messages);
+    RelayPayload reader(packed.data(), packed.size(), Datagram::maxMessageSize);
+    const uint8_t* message;
+    size_t size;
+    for (const Bytes& expected : messages) {
+        ASSERT_EQ(reader.next(message, size), RelayPayload::Next::Message);
+        EXPECT_EQ(Bytes(message, message + size), expected);
+    }
+    EXPECT_EQ(reader.next(message, size), RelayPayload::Next::End);
+
+    const Bytes broken[] = {
+        {0},                   // half a length
+        {0, 0},                // an empty message
+        {0, 3, 1, 2},          // a length past the end
+        {0, 1, 7, 0},          // a whole message, then half a length
+        {0x04, 0x01, 1},       // above the largest message
+        {0xff, 0xff, 1, 2, 3}, // far past the end
+    };
+    for (const Bytes& bytes : broken) {
+        RelayPayload bad(bytes.data(), bytes.size(), Datagram::maxMessageSize);
+        RelayPayload::Next next;
+        while ((next = bad.next(message, size)) == RelayPayload::Next::Message) {
+        }
+        EXPECT_EQ(next, RelayPayload::Next::Broken) << bytes.size() << " bytes";
+        EXPECT_EQ(bad.next(message, size), RelayPayload::Next::Broken) << "and stays broken";
+    }
+    size_t used = 0;
+    Bytes small(4);
+    const uint8_t three[3] = {1, 2, 3};
+    EXPECT_FALSE(RelayPayload::append(three, 3, small.data(), small.size(), used)) << "5 bytes do not fit in 4";
+    EXPECT_EQ(used, 0u);
+}
+
+TEST(RelayLink, HostsARoomAndCarriesMessagesOnceTheGuestIsThere) {
+    Room room(RelayLink::Mode::Host);
+    EXPECT_TRUE(room.messages().empty());
+    ASSERT_EQ(room.toRelay.size(), 1u);
+    EXPECT_EQ(room.toRelay[0], encoded(RelayFrame::host()));
+
+    const Bytes hello = {1, 2, 3};
+    ASSERT_TRUE(room.link->send(hello.data(), hello.size()));
+    room.fromRelay.push_back(encoded(RelayFrame::welcome(RelayFrame::HostSeat, "ACDEFG")));
+    room.messages();
+    room.link->flush(0);
+    EXPECT_EQ(room.link->state(0), LinkState::Waiting);
+    EXPECT_EQ(room.toRelay.size(), 1u) << "nothing is sent to a room without a guest";
+    HeadlessDuelWorld world;
+    room.link->tellNews(world);
+    room.link->tellNews(world);
+    EXPECT_EQ(world.notices, std::vector<std::string>{"Oda kodu: ACDEFG  (rakibe bu kodu verin)"});
+
+    room.fromRelay.push_back(encoded(RelayFrame::joined(1)));
+    const Bytes fromGuest = payloadOf({{4}, {5, 6}});
+    room.fromRelay.push_back(encoded(RelayFrame::relayed(1, fromGuest.data(), fromGuest.size())));
+    const auto got = room.messages();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], (std::pair<int, Bytes>{-1, {4}}));
+    EXPECT_EQ(got[1], (std::pair<int, Bytes>{-1, {5, 6}}));
+    EXPECT_EQ(room.link->state(0), LinkState::Connected);
+    room.link->flush(0);
+    ASSERT_EQ(room.toRelay.size(), 2u);
+    const Bytes packed = payloadOf({hello});
+    EXPECT_EQ(room.toRelay[1], encoded(RelayFrame::send(packed.data(), packed.size())));
+
+    room.fromRelay.push_back(encoded(RelayFrame::left(1)));
+    room.messages();
+    EXPECT_EQ(room.link->state(0), LinkState::Lost);
+    EXPECT_TRUE(room.link->peerLeft());
+}
+
+TEST(RelayLink, CutsALargeFramesWorthIntoSendFramesUnderTheCap) {
+    Room room(RelayLink::Mode::Join);
+    room.fromRelay.push_back(encoded(RelayFrame::welcome(RelayFrame::GuestSeat, "ACDEFG")));
+    room.fromRelay.push_back(encoded(RelayFrame::joined(0)));
+    room.messages();
+    std::vector<Bytes> parts;
+    for (int i = 0; i < 17; ++i) { // a whole map's parts in one frame
+        parts.push_back(Bytes(1016, uint8_t(i)));
+        ASSERT_TRUE(room.link->send(parts.back().data(), parts.back().size()));
+    }
+    room.link->flush(0);
+    ASSERT_GT(room.toRelay.size(), 2u);
+    std::vector<Bytes> carried;
+    for (size_t i = 1; i < room.toRelay.size(); ++i) {
+        EXPECT_LE(room.toRelay[i].size(), RelayLink::maxSendPayload + 1);
+        RelayFrame frame;
+        ASSERT_TRUE(decodeRelayFrame(room.toRelay[i].data(), room.toRelay[i].size(), frame));
+        ASSERT_EQ(frame.type, RelayFrame::Send);
+        RelayPayload reader(frame.payload, frame.payloadSize, Datagram::maxMessageSize);
+        const uint8_t* message;
+        size_t size;
+        while (reader.next(message, size) == RelayPayload::Next::Message)
+            carried.emplace_back(message, message + size);
+    }
+    EXPECT_EQ(carried, parts) << "every part, in order";
+}
+
+TEST(RelayLink, ASpectatorGetsBothSeatsAndCatchesUpUntilLive) {
+    Room room(RelayLink::Mode::Watch);
+    room.messages();
+    ASSERT_EQ(room.toRelay.size(), 1u);
+    EXPECT_EQ(room.toRelay[0], encoded(RelayFrame::watch("ACDEFG")));
+    EXPECT_TRUE(room.link->catchingUp());
+    const Bytes blue = payloadOf({{1}}), red = payloadOf({{2}});
+    room.fromRelay.push_back(encoded(RelayFrame::welcome(RelayFrame::Spectator, "ACDEFG")));
+    room.fromRelay.push_back(encoded(RelayFrame::relayed(0, blue.data(), blue.size())));
+    room.fromRelay.push_back(encoded(RelayFrame::relayed(1, red.data(), red.size())));
+    const auto past = room.messages();
+    ASSERT_EQ(past.size(), 2u);
+    EXPECT_EQ(past[0].first, 0);
+    EXPECT_EQ(past[1].first, 1);
+    EXPECT_TRUE(room.link->catchingUp());
+    room.fromRelay.push_back(encoded(RelayFrame::live()));
+    room.messages();
+    EXPECT_FALSE(room.link->catchingUp());
+    const Bytes anything = {7};
+    EXPECT_FALSE(room.link->send(anything.data(), anything.size())) << "a spectator says nothing";
+}
+
+// Whatever goes wrong ends the link with its own notice and line, once.
+TEST(RelayLink, EveryFailureIsOneNoticeAndOneLine) {
+    const Bytes junk = payloadOf({{1}});
+    const Bytes halfLength = {0};
+    const struct {
+        const char* name;
+        RelayLink::Mode mode;
+        std::vector<Bytes> frames;
+        bool closes; // the transport closes after the frames
+        TextId notice;
+        const char* line;
+    } cases[] = {
+        {"unknown room", RelayLink::Mode::Join, {encoded(RelayFrame::refused(RelayFrame::UnknownRoom))}, false,
+         TextId::RoomUnknown, "online: the relay knows no room ACDEFG"},
+        {"room full", RelayLink::Mode::Watch, {encoded(RelayFrame::refused(RelayFrame::RoomFull))}, false,
+         TextId::RoomFull, "online: room ACDEFG is full"},
+        {"too many codes", RelayLink::Mode::Join, {encoded(RelayFrame::refused(RelayFrame::TooManyAttempts))}, false,
+         TextId::RelayRefused, "online: the relay refused: "},
+        {"joined as a spectator", RelayLink::Mode::Join,
+         {encoded(RelayFrame::welcome(RelayFrame::Spectator, "ACDEFG"))}, false, TextId::RoomFull,
+         "online: room ACDEFG has no free seat for red"},
+        {"welcomed twice", RelayLink::Mode::Host,
+         {encoded(RelayFrame::welcome(0, "ACDEFG")), encoded(RelayFrame::welcome(0, "ACDEFG"))}, false,
+         TextId::RelayLost, "online: the relay welcomed us twice"},
+        {"a broken frame", RelayLink::Mode::Host, {{0x81, 0}}, false, TextId::RelayLost,
+         "online: the relay sent a broken frame"},
+        {"a game's frame", RelayLink::Mode::Host, {encoded(RelayFrame::host())}, false, TextId::RelayLost,
+         "online: the relay sent a frame only games send"},
+        {"a payload before welcome", RelayLink::Mode::Host, {encoded(RelayFrame::relayed(1, junk.data(), junk.size()))},
+         false, TextId::RelayLost, "online: the relay sent a payload out of turn"},
+        {"our own seat's payload", RelayLink::Mode::Host,
+         {encoded(RelayFrame::welcome(0, "ACDEFG")), encoded(RelayFrame::relayed(0, junk.data(), junk.size()))},
+         false, TextId::RelayLost, "online: the relay sent a payload out of turn"},
+        {"a broken payload", RelayLink::Mode::Host,
+         {encoded(RelayFrame::welcome(0, "ACDEFG")),
+          encoded(RelayFrame::relayed(1, halfLength.data(), halfLength.size()))},
+         false, TextId::PeerSentBrokenMessage, "online: the other side sent a broken payload"},
+        {"unreachable", RelayLink::Mode::Host, {}, true, TextId::RelayUnreachable,
+         "online: the relay at ws://127.0.0.1:7777/ cannot be reached (Connection refused)"},
+        {"lost", RelayLink::Mode::Host, {encoded(RelayFrame::welcome(0, "ACDEFG"))}, true, TextId::RelayLost,
+         "online: the connection to the relay was lost (Connection refused)"},
+    };
+    for (const auto& c : cases) {
+        Room room(c.mode);
+        for (const Bytes& frame : c.frames)
+            room.fromRelay.push_back(frame);
+        room.messages();
+        if (c.closes) room.transport->now = RelayTransport::Status::Closed;
+        room.messages();
+        EXPECT_EQ(room.link->state(0), LinkState::Lost) << c.name;
+        TextId notice;
+        std::string line;
+        ASSERT_TRUE(room.link->failure(notice, line)) << c.name;
+        EXPECT_EQ(notice, c.notice) << c.name;
+        EXPECT_EQ(line.rfind(c.line, 0), 0u) << c.name << ": " << line;
+        EXPECT_FALSE(room.link->peerLeft()) << c.name;
+    }
+}
+
+TEST(RelayLink, ARelayThatNeverAnswersIsUnreachableAfterTheTimeout) {
+    Room room(RelayLink::Mode::Host);
+    room.transport->now = RelayTransport::Status::Connecting;
+    room.messages(RelayLink::connectTimeout - 1);
+    EXPECT_EQ(room.link->state(0), LinkState::Waiting);
+    room.messages(RelayLink::connectTimeout + 1);
+    TextId notice;
+    std::string line;
+    ASSERT_TRUE(room.link->failure(notice, line));
+    EXPECT_EQ(notice, TextId::RelayUnreachable);
+    EXPECT_EQ(line, "online: the relay at ws://127.0.0.1:7777/ did not answer within 10 s");
+}
+
+} // namespace
