@@ -95,6 +95,7 @@ bool RelayLink::receive(double now, const uint8_t*& bytes, size_t& size, int& se
 }
 
 bool RelayLink::takeFrame(const uint8_t* bytes, size_t size) {
+    if (peerGone) return false; // the duel is over: what the relay says next (room ended) changes nothing
     RelayFrame frame;
     if (!decodeRelayFrame(bytes, size, frame)) {
         fail(TextId::RelayLost, "the relay sent a broken frame");

@@ -69,8 +69,9 @@ TEST(OnlineProgram, HostGuestAndALateSpectatorEndTheRoundAlikeThroughTheRelay) {
     // The host leaves through its menu; the guest and the spectator are told and play on here.
     host.key(std::string("Escape ") + quitFromMenu);
     EXPECT_EQ(host.game().waitForExit(60000), 0) << host.game().standardError();
-    for (ProgramCopy* copy : {&guest, &spectator}) {
+    for (ProgramCopy* copy : {&guest, &spectator})
         ASSERT_TRUE(copy->waitForOutput("network: duel ended: the peer left", 60)) << copy->output();
+    for (ProgramCopy* copy : {&guest, &spectator}) {
         copy->key(quitFromMenu);
         EXPECT_EQ(copy->game().waitForExit(60000), 0) << copy->game().standardError();
     }

@@ -198,9 +198,13 @@ TEST(RelayLink, HostsARoomAndCarriesMessagesOnceTheGuestIsThere) {
     EXPECT_EQ(room.toRelay[1], encoded(RelayFrame::send(packed.data(), packed.size())));
 
     room.fromRelay.push_back(encoded(RelayFrame::left(1)));
+    room.fromRelay.push_back(encoded(RelayFrame::refused(RelayFrame::RoomEnded)));
     room.messages();
     EXPECT_EQ(room.link->state(0), LinkState::Lost);
     EXPECT_TRUE(room.link->peerLeft());
+    TextId notice;
+    std::string line;
+    EXPECT_FALSE(room.link->failure(notice, line)) << "the guest's leaving is the news, not the room's end";
 }
 
 TEST(RelayLink, CutsALargeFramesWorthIntoSendFramesUnderTheCap) {
