@@ -125,6 +125,8 @@ void NetDuel::frame(double now, int ticksDue, DuelWorld& world) {
         openLink(now);
     }
     if (!link) return;
+    // A spectator's past may arrive whole with its end in one frame: all of it is run unseen.
+    const bool catchingUp = link->catchingUp();
     takeMessages(now, world);
     if (link) link->tellNews(world);
     checkLink(now, world);
@@ -134,7 +136,7 @@ void NetDuel::frame(double now, int ticksDue, DuelWorld& world) {
         const bool peerReady = link->state(now) == LinkState::Connected && heardHello;
         if (ownSide == 0 && peerReady) startPlaying(now, randomSeed(), world.playedWorld().rules(), world);
     }
-    if (phase == Phase::Playing) runTicks(now, ticksDue, world);
+    if (phase == Phase::Playing) runTicks(now, ticksDue, world, catchingUp);
     if (link) link->flush(now);
 }
 
@@ -278,9 +280,8 @@ void NetDuel::advanceFrontier() {
     send(DuelMessage::frontier(ownFrontier));
 }
 
-void NetDuel::runTicks(double now, int ticksDue, DuelWorld& world) {
+void NetDuel::runTicks(double now, int ticksDue, DuelWorld& world, bool unseen) {
     advanceFrontier();
-    const bool unseen = link->catchingUp();
     ticksOwed = unseen ? maxTicksUnseen : std::min(ticksOwed + std::max(ticksDue, 0), maxTicksOwed);
     bool ran = false;
     while (phase == Phase::Playing && ticksOwed > 0 && nextTick < ownFrontier && nextTick < peerFrontier) {

@@ -88,7 +88,8 @@ private:
     void takeHash(double now, uint32_t tick, uint64_t hash, DuelWorld& world, bool ours);
     void startPlaying(double now, uint64_t seed, const WorldRules& rules, DuelWorld& world);
     void advanceFrontier();
-    void runTicks(double now, int ticksDue, DuelWorld& world);
+    // unseen: every tick whose inputs are known, none shown (a spectator catching up).
+    void runTicks(double now, int ticksDue, DuelWorld& world, bool unseen);
     void runOneTick(double now, DuelWorld& world, bool shown);
     void applyScheduled(std::vector<Scheduled>& queue, std::vector<PendingMap>& maps, DuelWorld& world);
     void checkLink(double now, DuelWorld& world);

@@ -51,6 +51,7 @@ void Stage::tickUnseen() {
     played.tick();
     for (int i = 0; i < played.eventCount(); ++i)
         words.followScore(played.events()[i]);
+    if (played.eventCount() > 0) show.showAmmo(played); // the counters stay true to the world
     played.clearEvents();
 }
 

@@ -33,7 +33,8 @@ public:
     void apply(const WorldInput& input); // recorded, applied and shown now
     void applyMap(const std::string& mapText);
     void tick(); // one tick of the world, its events shown
-    // One tick whose events only the score follows (a replay's rounds before the one shown).
+    // One tick whose events only the score and the ammunition counters follow (a replay's rounds
+    // before the one shown, a spectator's catching up).
     void tickUnseen();
     // The world's events since the last call: shown, and the session written as a replay when a
     // round is won and config.ini asks for it.

@@ -3,6 +3,8 @@
 // transport here hands over frames written by the test (what a real relay says is covered by the
 // program tests, against the real relay).
 #include "game/net/Datagram.h"
+#include "game/net/DuelMessage.h"
+#include "game/net/NetDuel.h"
 #include "game/net/HeadlessDuelWorld.h"
 #include "game/net/RelayLink.h"
 #include "game/net/RelayPayload.h"
@@ -254,6 +256,36 @@ TEST(RelayLink, ASpectatorGetsBothSeatsAndCatchesUpUntilLive) {
     EXPECT_FALSE(room.link->catchingUp());
     const Bytes anything = {7};
     EXPECT_FALSE(room.link->send(anything.data(), anything.size())) << "a spectator says nothing";
+}
+
+Bytes duelMessage(const DuelMessage& message) {
+    Bytes out(maxDuelMessageSize);
+    out.resize(encodeDuelMessage(message, out.data(), out.size()));
+    return out;
+}
+
+// A late spectator whose whole past (and its end) comes in one frame runs all of it at once,
+// unseen, instead of trailing the players by as long as the past lasted.
+TEST(RelayLink, ASpectatorsWholePastInOneFrameIsRunAtOnce) {
+    Room room(RelayLink::Mode::Watch);
+    const uint32_t past = 600;
+    const Bytes blue = payloadOf({duelMessage(DuelMessage::hello(0, 0)),
+                                  duelMessage(DuelMessage::session(7, WorldRules())),
+                                  duelMessage(DuelMessage::frontier(past))});
+    const Bytes red = payloadOf({duelMessage(DuelMessage::hello(1, 0)), duelMessage(DuelMessage::frontier(past))});
+    room.fromRelay.push_back(encoded(RelayFrame::welcome(RelayFrame::Spectator, "ACDEFG")));
+    room.fromRelay.push_back(encoded(RelayFrame::relayed(0, blue.data(), blue.size())));
+    room.fromRelay.push_back(encoded(RelayFrame::relayed(1, red.data(), red.size())));
+    room.fromRelay.push_back(encoded(RelayFrame::live()));
+    NetDuel duel(NetDuel::spectator, 100);
+    duel.openOn(std::move(room.link));
+    HeadlessDuelWorld world;
+    duel.frame(0, 1, world);
+    EXPECT_TRUE(duel.playing());
+    EXPECT_EQ(world.hashes.size(), size_t(past)) << "every tick of the past, in the frame it came";
+    duel.frame(0.01, 1, world);
+    EXPECT_EQ(world.hashes.size(), size_t(past)) << "and none beyond what the players sent";
+    EXPECT_TRUE(room.toRelay.size() == 1) << "a spectator sends only its watch";
 }
 
 // Whatever goes wrong ends the link with its own notice and line, once.
