@@ -7,7 +7,9 @@
 #include "game/net/NetDuel.h"
 #include "game/net/RelayLink.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
