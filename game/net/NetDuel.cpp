@@ -166,10 +166,7 @@ void NetDuel::takeWatchedRed(double now, const DuelMessage& m, DuelWorld& world)
         ownComputer = m.skill;
         return;
     case DuelMessage::Input:
-        if (!playing || m.tick < ownFrontier || (!own.empty() && m.tick < own.back().tick) ||
-            (isKeyInput(m.input) && m.input.player != ownSide))
-            return end(now, brokenText, world);
-        own.push_back({m.tick, m.input, false});
+        if (!playing || !takeInput(m, own, ownFrontier, ownSide)) return end(now, brokenText, world);
         return;
     case DuelMessage::Frontier:
         ownFrontier = std::max(ownFrontier, m.tick);
@@ -195,10 +192,7 @@ void NetDuel::take(double now, const DuelMessage& m, DuelWorld& world) {
         if (ownSide != 1 || playing) return end(now, brokenText, world);
         return startPlaying(now, m.seed, m.rules, world);
     case DuelMessage::Input:
-        if (!playing || m.tick < peerFrontier || (!peer.empty() && m.tick < peer.back().tick) ||
-            (isKeyInput(m.input) && m.input.player != peerSide))
-            return end(now, brokenText, world);
-        peer.push_back({m.tick, m.input, false});
+        if (!playing || !takeInput(m, peer, peerFrontier, peerSide)) return end(now, brokenText, world);
         return;
     case DuelMessage::MapPart:
         if (!playing || peerSide != 0 || !takeMapPart(m)) return end(now, brokenText, world);
@@ -216,6 +210,16 @@ void NetDuel::take(double now, const DuelMessage& m, DuelWorld& world) {
     default:
         return end(now, brokenText, world);
     }
+}
+
+// A side's input for its queue: at or after its frontier and its last input, moving only its own
+// player's keys. False when it breaks those rules.
+bool NetDuel::takeInput(const DuelMessage& m, std::vector<Scheduled>& queue, uint32_t frontier, int player) {
+    if (m.tick < frontier || (!queue.empty() && m.tick < queue.back().tick) ||
+        (isKeyInput(m.input) && m.input.player != player))
+        return false;
+    queue.push_back({m.tick, m.input, false});
+    return true;
 }
 
 // A part of blue's map: parts come in order; the last one schedules the whole text at its tick.

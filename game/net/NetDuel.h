@@ -84,6 +84,7 @@ private:
     void takeMessages(double now, DuelWorld& world);
     void take(double now, const DuelMessage& m, DuelWorld& world);
     void takeWatchedRed(double now, const DuelMessage& m, DuelWorld& world);
+    bool takeInput(const DuelMessage& m, std::vector<Scheduled>& queue, uint32_t frontier, int player);
     bool takeMapPart(const DuelMessage& m);
     void takeHash(double now, uint32_t tick, uint64_t hash, DuelWorld& world, bool ours);
     void startPlaying(double now, uint64_t seed, const WorldRules& rules, DuelWorld& world);
