@@ -29,9 +29,11 @@ const double doubleTapMargin = 0.025; // aim-up presses meant for aiming wait th
 const double jumpPatience = 0.6;      // seconds to get a jump off before giving it up
 const float walkFactor = Player::walkFactor * Player::moveScale; // units per second per unit of speed
 const float minElevation = -40, maxElevation = 85;
-const float powerProbe = 0.005f;                // spacing of the powers tried beside a choice
-const float widestMargin = 0.05f;               // margins are measured up to this much power
-const float flightCost = 0.015f;                // power margin given up to shorten a flight by one second
+const float powerProbe = 0.005f;  // spacing of the powers tried beside a choice
+const float widestMargin = 0.05f; // margins are measured up to this much power
+const float flightCost = 0.015f;  // power margin given up to shorten a flight by one second
+// With wind, a longer flight would likely meet one of its changes on the way (every 10 s).
+const float longestWindyFlight = 5.0f;          // seconds
 const float fieldLow = 0.3f, fieldHigh = 19.7f; // where it walks to, clear of the edges
 const float closestDistance = 3;                // it backs off when the opponent is nearer than this
 const float approachStep = 1.5f;                // a walk towards the opponent when no shot hits
@@ -130,7 +132,7 @@ void ComputerPlayer::watchForShots(const DuelView& view) {
     for (int s = 0; s < view.shotCount; ++s) {
         const DuelView::Shot& shot = view.shots[s];
         if (shot.owner != 1 - index) continue;
-        const FlightSimulator::Launch launch{shot.x, shot.y, shot.vx, shot.vy, shot.ay};
+        const FlightSimulator::Launch launch{shot.x, shot.y, shot.vx, shot.vy, shot.ay, view.wind};
         const FlightSimulator::Outcome coming = flight.fly(launch, me.x, me.y, dt);
         if (!coming.hit) continue;
         // Whether it sees this danger in time is decided once, when the danger first appears; with
@@ -309,9 +311,17 @@ KeyChange ComputerPlayer::changeTowards(int wanted) {
     return {keys[role], down};
 }
 
+// Craters dug at the point aimed at since the plan was made (only a fine ground is ever dug).
+bool ComputerPlayer::groundMovedUnderAim(const DuelView& view) const {
+    if (!view.ground->isFine()) return false;
+    const float fieldEnd = float(Ground::sampleCount - 1);
+    return view.ground->heightAt(std::clamp(plan.aimX, 0.0f, fieldEnd)) != plan.aimY;
+}
+
 bool ComputerPlayer::planIsStale(const DuelView& view) const {
     return std::fabs(self(view).x - plan.fromX) > 0.05f ||
-           std::fabs(opponent(view).x - plan.opponentX) > 0.3f || plan.gravity != view.projectileGravity;
+           std::fabs(opponent(view).x - plan.opponentX) > 0.3f || plan.gravity != view.projectileGravity ||
+           plan.wind != view.wind || groundMovedUnderAim(view);
 }
 
 // The best shot at a point near the opponent's feet, off by its aim error, from where it stands.
@@ -321,6 +331,7 @@ void ComputerPlayer::makePlan(const DuelView& view) {
     plan.fromX = me.x;
     plan.opponentX = foe.x;
     plan.gravity = view.projectileGravity;
+    plan.wind = view.wind;
     // Shots from the same place at the same standing opponent home in, as a person's would.
     const bool sameAgain =
         std::fabs(me.x - lastShotFromX) < samePlace && std::fabs(foe.x - lastShotAtX) < samePlace;
@@ -383,7 +394,7 @@ ComputerPlayer::Choice ComputerPlayer::bestPower(const DuelView& view, float ele
             return tryShot(view, me.x, me.y, elevation, p, plan.aimX, plan.aimY);
         };
         const FlightSimulator::Outcome outcome = aimedAt(power);
-        if (!outcome.hit) continue;
+        if (!outcome.hit || (view.wind != 0 && outcome.seconds > longestWindyFlight)) continue;
         float margin = 0;
         while (margin < widestMargin && aimedAt(power + margin + powerProbe).hit &&
                aimedAt(power - margin - powerProbe).hit)
@@ -398,8 +409,12 @@ FlightSimulator::Outcome ComputerPlayer::tryShot(const DuelView& view, float x, 
                                                  float power, float targetX, float targetY) const {
     const bool facingRight = opponent(view).x >= x;
     const double angle = (facingRight ? elevation : 180 - elevation) * pi / 180;
-    const FlightSimulator::Launch launch{x, y + Player::muzzleHeight, power * float(std::cos(angle)),
-                                         power * float(std::sin(angle)), view.projectileGravity};
+    const FlightSimulator::Launch launch{x,
+                                         y + Player::muzzleHeight,
+                                         power * float(std::cos(angle)),
+                                         power * float(std::sin(angle)),
+                                         view.projectileGravity,
+                                         view.wind};
     const float dt = float(World::tickSeconds); // shots fly in the world's ticks
     return FlightSimulator(*view.ground).fly(launch, targetX, targetY, dt);
 }

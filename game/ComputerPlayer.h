@@ -5,7 +5,7 @@
 //
 // It walks to a good distance from its opponent, or to a place from which a shot can hit, or to
 // a useful bonus nearby; it aims by trying shots in a FlightSimulator for the current mode and
-// the world's ticks, charges for the right time, fires, and watches the shot land before the next; it
+// the world's ticks and wind, charges for the right time, fires, and watches the shot land before the next; it
 // walks or jumps out of the way of a shot it sees coming, though not while it watches its own shot
 // fly (else two computers trading bombs dodge each other until both are out of shots, and a round
 // crawls on one bonus shot at a time). Out of shots, it goes for ammunition anywhere. Its skill
@@ -61,6 +61,7 @@ private:
         float opponentX = 0;       // the opponent's x when planned
         float aimX = 0, aimY = 0;  // the point aimed at (the opponent's feet, off by the aim error)
         float gravity = 0;         // the mode planned for
+        float wind = 0;            // the wind planned for
     };
     // A candidate shot's power and its score: how far that power may be off before it misses,
     // less a little for a long flight.
@@ -85,6 +86,7 @@ private:
     void aimAt(const DuelView& view, float x);  // the plan's point: x on the ground
     Choice bestElevation(const DuelView& view); // sets the plan's elevation when it finds one
     bool planIsStale(const DuelView& view) const;
+    bool groundMovedUnderAim(const DuelView& view) const;
     // The best power on the lattice the fire key can reach for the barrel at `elevation`, aiming
     // at the plan's point; none when no power hits.
     Choice bestPower(const DuelView& view, float elevation) const;

@@ -10,6 +10,7 @@ DuelView DuelView::of(const World& world) {
     view.players[1] = &world.players[1];
     view.ground = &world.ground;
     view.projectileGravity = world.projectileGravity;
+    view.wind = world.wind;
     view.playing = world.state == Playing;
     view.roundRunning = world.state == Playing && !world.paused;
     view.roundOver = world.state == RoundOver;

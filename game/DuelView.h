@@ -24,6 +24,7 @@ struct DuelView {
     const Player* players[2] = {}; // 0 blue, 1 red
     const Ground* ground = nullptr;
     float projectileGravity = 0;   // given to new shots: -0.9 bombs, -0.1 rockets
+    float wind = 0;                // World::wind now (0 without the wind rule)
     bool playing = false;          // a round is being played (the main menu may be open)
     bool roundRunning = false;     // playing and the main menu is closed
     bool roundOver = false;        // the last round has been decided

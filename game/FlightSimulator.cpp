@@ -3,13 +3,14 @@
 #include "game/world/Ground.h"
 #include "game/world/Player.h"
 #include "game/world/Projectile.h"
+#include "game/world/World.h"
 
 FlightSimulator::Outcome FlightSimulator::fly(const Launch& launch, float targetX, float targetY,
                                               float dt) const {
     Outcome outcome;
     Projectile shot;
     shot.x = launch.x, shot.y = launch.y, shot.vx = launch.vx, shot.vy = launch.vy;
-    shot.acceleration = {0, launch.ay};
+    shot.acceleration = {World::windOnShot(launch.wind, launch.ay), launch.ay};
     const int steps = dt > 0 ? int(maxSeconds / dt) : 0;
     for (int step = 1; step <= steps; ++step) {
         shot.update(dt);

@@ -1,7 +1,8 @@
 #pragma once
 // The game's projectile flight replayed without drawing, so the computer can try a shot before
 // taking it: the same integration in steps of the frame time, the same test against the
-// target's feet and then against the ground, in the same order as the game's playing frames.
+// target's feet and then against the ground, in the same order as the game's playing frames, the
+// wind pushing it as the world's rule has it.
 // World units; velocities in launch units (x advances 15 times, y 8 times the velocity per second).
 class Ground;
 
@@ -10,9 +11,10 @@ public:
     static constexpr float maxSeconds = 15.0f; // flights longer than this count as lost
 
     struct Launch {
-        float x, y;   // where the shot is, world units
-        float vx, vy; // its velocity, launch units
-        float ay;     // vertical acceleration, launch units per second squared
+        float x, y;     // where the shot is, world units
+        float vx, vy;   // its velocity, launch units
+        float ay;       // vertical acceleration, launch units per second squared
+        float wind = 0; // the world's wind (World::wind), taken to blow unchanged through the flight
     };
     struct Outcome {
         bool hit = false;    // touched the target as the game's hit test has it

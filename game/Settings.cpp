@@ -139,6 +139,16 @@ bool Settings::isKey(const char* key) {
     return probe.probedKeyAsked();
 }
 
+WorldRules Settings::rules() const {
+    WorldRules rules;
+    rules.startHealth = start_health;
+    rules.maxHealth = max_health;
+    rules.wind = wind;
+    rules.craters = craters != 0;
+    rules.suddenDeath = sudden_death;
+    return rules;
+}
+
 void Settings::read(const char* path) {
     PropertyFile file(path, PropertyFile::OnMalformedLine::Skip);
     read(file, path);
@@ -170,6 +180,10 @@ void Settings::readFrom(SettingsSource& file, const char* path) {
     // A start above the ceiling would make every hit refused; below 0 the round would end at once.
     start_health =
         intWithin(file, path, "start_health", 0, max_health, std::min(defaults.start_health, max_health));
+    wind = intWithin(file, path, "wind", 0, WorldRules::maxWind, defaults.wind);
+    craters = intWithin(file, path, "craters", 0, 1, defaults.craters);
+    sudden_death =
+        intWithin(file, path, "sudden_death", 0, WorldRules::maxSuddenDeath, defaults.sudden_death);
     cpu_players = intWithin(file, path, "cpu_players", 0, 2, defaults.cpu_players);
     cpu_skill = intWithin(file, path, "cpu_skill", 1, 3, defaults.cpu_skill);
     sound_volume = intWithin(file, path, "sound_volume", 0, 100, defaults.sound_volume);

@@ -8,6 +8,7 @@
 // words are taken in any letter case.
 #include "game/Language.h"
 #include "game/audio/MusicMode.h"
+#include "game/world/World.h"
 
 class PropertyFile;
 class SettingsSource;
@@ -25,6 +26,9 @@ struct Settings {
     static const int maxHealthLimit = 100;
     int start_health = 5; // a player's health at round start, 0..max_health (else 5, or max_health if lower)
     int max_health = 10;  // the ceiling a health change may not pass, 1..maxHealthLimit (else 10)
+    int wind = 0;         // 0 none, 1 light, 2 strong (else 0)
+    int craters = 0;      // 1: shots dig craters (else 0)
+    int sudden_death = 0; // seconds of play into a round before sudden death, 0 (never)..3600 (else 0)
     // Players the computer plays: 0 none, 1 red, 2 both (a self-running demo). Out of range: 0.
     int cpu_players = 0;
     int cpu_skill = 2;                 // the computer's skill, 1 (weakest) to 3. Out of range: 2.
@@ -70,6 +74,8 @@ struct Settings {
     // Reads an already read property file likewise (a file that stopped at a malformed line
     // changes no field); `name` stands for it in warnings.
     void read(PropertyFile& file, const char* name);
+    // The rules of play these settings ask for.
+    WorldRules rules() const;
 
 private:
     void readFrom(SettingsSource& source, const char* name);

@@ -49,6 +49,8 @@ constexpr Row rows[] = {
     {TextId::MatchWinnerLine, "sampiyon benim!!!", "champion of the hill!!!"},
     {TextId::Score, "Mavi %d - %d Kirmizi", "Blue %d - %d Red"},
     {TextId::ScoreToWin, "Mavi %d - %d Kirmizi  (%d alan kazanir)", "Blue %d - %d Red  (first to %d)"},
+    {TextId::SuddenDeath, "ANI OLUM!! vuruslar cift, bonus yok!",
+     "SUDDEN DEATH!! hits count double, no bonuses!"},
     {TextId::SoundMuted, "ses kapali (m: ac)", "sound off (m: on)"},
     {TextId::SoundOn, "ses acik (m: kapat)", "sound on (m: off)"},
     {TextId::FullScreenRefused, "tam ekran olmadi", "full screen was refused"},

@@ -50,6 +50,7 @@ enum class TextId {
     MatchWinnerLine,
     Score,      // %d %d: blue's rounds, red's
     ScoreToWin, // %d %d %d: blue's rounds, red's, the rounds that win a match
+    SuddenDeath,
     // Notices.
     SoundMuted,
     SoundOn,

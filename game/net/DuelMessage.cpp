@@ -7,7 +7,7 @@ namespace {
 
 bool rulesInRange(const WorldRules& rules) {
     return rules.maxHealth >= 1 && rules.maxHealth <= DuelMessage::maxHealthLimit && rules.startHealth >= 0 &&
-           rules.startHealth <= rules.maxHealth;
+           rules.startHealth <= rules.maxHealth && rules.inRange();
 }
 
 bool partInRange(const DuelMessage& m) {
@@ -25,6 +25,9 @@ void writeBody(const DuelMessage& m, ByteWriter& w) {
         w.u64(m.seed);
         w.u8(uint8_t(m.rules.startHealth));
         w.u8(uint8_t(m.rules.maxHealth));
+        w.u8(uint8_t(m.rules.wind));
+        w.u8(m.rules.craters ? 1 : 0);
+        w.u16(uint16_t(m.rules.suddenDeath));
         break;
     case DuelMessage::Input:
         w.u32(m.tick);
@@ -54,6 +57,7 @@ void writeBody(const DuelMessage& m, ByteWriter& w) {
 
 // Reads the body of message kind m.kind; false when a field is out of range.
 bool readBody(ByteReader& in, DuelMessage& m) {
+    uint8_t craters = 0;
     switch (m.kind) {
     case DuelMessage::Hello:
         m.side = in.u8();
@@ -63,7 +67,11 @@ bool readBody(ByteReader& in, DuelMessage& m) {
         m.seed = in.u64();
         m.rules.startHealth = in.u8();
         m.rules.maxHealth = in.u8();
-        return rulesInRange(m.rules);
+        m.rules.wind = in.u8();
+        craters = in.u8();
+        m.rules.craters = craters == 1;
+        m.rules.suddenDeath = in.u16();
+        return craters <= 1 && rulesInRange(m.rules);
     case DuelMessage::Input:
         m.tick = in.u32();
         m.input.kind = in.u8();

@@ -26,7 +26,7 @@ void Stage::startSessionHere(ReplayRecorder& recorder, ComputerSeats& seats) {
     const uint64_t seed =
         uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ uint64_t(std::time(nullptr));
     record(&recorder);
-    startSession(seed, {settings.start_health, settings.max_health});
+    startSession(seed, settings.rules());
     seats.seat(settings.cpu_players, settings.cpu_skill);
 }
 

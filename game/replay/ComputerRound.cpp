@@ -13,8 +13,8 @@ void feed(World& world, ReplayRecorder& recorder, const WorldInput& input) {
 } // namespace
 
 Replay recordComputerRound(uint64_t seed, const std::string& mapText, RoundMode mode, int skill,
-                           uint64_t tickLimit) {
-    World world(seed, WorldRules());
+                           uint64_t tickLimit, const WorldRules& rules) {
+    World world(seed, rules);
     ReplayRecorder recorder;
     recorder.start(Replay::thisGameVersion, seed, world.rules());
     recorder.recordMap(world.ticks(), mapText);

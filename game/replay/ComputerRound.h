@@ -4,6 +4,7 @@
 #include "game/replay/Replay.h"
 
 // Plays a round of `mode` on the map given by its text, both players played by the computer at
-// `skill`, from a world seeded with `seed`, until it is won or `tickLimit` ticks have run.
+// `skill`, from a world seeded with `seed` under `rules`, until it is won or `tickLimit` ticks
+// have run.
 Replay recordComputerRound(uint64_t seed, const std::string& mapText, RoundMode mode, int skill,
-                           uint64_t tickLimit);
+                           uint64_t tickLimit, const WorldRules& rules = WorldRules());

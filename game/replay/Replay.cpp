@@ -65,6 +65,20 @@ private:
     size_t at = 0;
 };
 
+// Wind, craters and sudden death: in version 2 only (off in version 1). A crater byte other than
+// 0 or 1 reads as out of range.
+bool readAddedRules(Reader& r, uint16_t version, WorldRules& rules) {
+    rules.wind = 0, rules.craters = false, rules.suddenDeath = 0;
+    if (version < Replay::formatVersion) return true;
+    uint8_t wind = 0, craters = 0;
+    uint32_t suddenDeath = 0;
+    if (!r.u8(wind) || !r.u8(craters) || !r.u32(suddenDeath)) return false;
+    rules.wind = craters <= 1 ? wind : -1;
+    rules.craters = craters == 1;
+    rules.suddenDeath = int32_t(suddenDeath);
+    return true;
+}
+
 ReplayStatus fail(ReplayStatus status, std::string& why, const char* reason) {
     why = reason;
     return status;
@@ -84,11 +98,17 @@ uint64_t replayChecksum(const uint8_t* data, size_t size) {
 std::vector<uint8_t> encodeReplay(const Replay& replay) {
     Writer w;
     w.bytes(magic, sizeof magic);
-    w.u16(Replay::formatVersion);
+    const bool added = !replay.rules.onlyHealth();
+    w.u16(added ? Replay::formatVersion : Replay::firstFormatVersion);
     w.text(replay.gameVersion);
     w.u64(replay.seed);
     w.u32(uint32_t(replay.rules.startHealth));
     w.u32(uint32_t(replay.rules.maxHealth));
+    if (added) {
+        w.u8(uint8_t(replay.rules.wind));
+        w.u8(replay.rules.craters ? 1 : 0);
+        w.u32(uint32_t(replay.rules.suddenDeath));
+    }
     w.u64(replay.endTick);
     w.u8(uint8_t(int8_t(replay.winner)));
     w.u64(replay.finalHash);
@@ -120,8 +140,8 @@ ReplayStatus decodeReplay(const uint8_t* data, size_t size, Replay& out, std::st
             return fail(corrupt, why, "this is not a Zapra replay (wrong magic)");
     uint16_t version = 0;
     if (!r.u16(version)) return fail(truncated, why, "the file ends inside its header");
-    if (version != Replay::formatVersion) {
-        why = "replay format version " + std::to_string(version) + ", this game reads version " +
+    if (version != Replay::firstFormatVersion && version != Replay::formatVersion) {
+        why = "replay format version " + std::to_string(version) + ", this game reads versions 1 to " +
               std::to_string(Replay::formatVersion);
         return ReplayStatus::OtherVersion;
     }
@@ -139,8 +159,8 @@ ReplayStatus decodeReplay(const uint8_t* data, size_t size, Replay& out, std::st
     uint8_t winner = 0;
     Reader h(data + headerBytes, body - headerBytes);
     if (!h.text(out.gameVersion, Replay::maxGameVersionBytes, tooLong) || !h.u64(out.seed) ||
-        !h.u32(startHealth) || !h.u32(maxHealth) || !h.u64(out.endTick) || !h.u8(winner) ||
-        !h.u64(out.finalHash) || !h.u32(entryCount))
+        !h.u32(startHealth) || !h.u32(maxHealth) || !readAddedRules(h, version, out.rules) ||
+        !h.u64(out.endTick) || !h.u8(winner) || !h.u64(out.finalHash) || !h.u32(entryCount))
         return fail(corrupt, why,
                     tooLong ? "the game version is absurdly long" : "the header runs past the end");
     out.rules.startHealth = int32_t(startHealth);
@@ -149,6 +169,8 @@ ReplayStatus decodeReplay(const uint8_t* data, size_t size, Replay& out, std::st
     if (out.rules.startHealth < 0 || out.rules.startHealth > out.rules.maxHealth ||
         out.rules.maxHealth > maxHealthRule)
         return fail(corrupt, why, "the health rules are out of range");
+    if (!out.rules.inRange())
+        return fail(corrupt, why, "the wind, crater or sudden-death rule is out of range");
     if (out.endTick > Replay::maxTicks) return fail(corrupt, why, "the session is absurdly long");
     if (out.winner < -1 || out.winner > 1) return fail(corrupt, why, "the winner is neither blue nor red");
     const size_t smallestEntry = 8 + 1 + 4;

@@ -74,11 +74,18 @@ std::string endLines(int winner, uint64_t ticks, uint64_t hash) {
     return lines;
 }
 
+// The rules the replay was played with, named as config.ini names them.
+void printRules(const WorldRules& rules) {
+    std::printf("rules: start_health = %d, max_health = %d, wind = %d, craters = %d, sudden_death = %d\n",
+                rules.startHealth, rules.maxHealth, rules.wind, rules.craters ? 1 : 0, rules.suddenDeath);
+}
+
 } // namespace
 
 int checkReplayFile(const char* path) {
     Replay replay;
     if (!loadReplayFile(path, replay)) return 2;
+    printRules(replay.rules);
     World world(replay.seed, replay.rules);
     playReplay(replay, world);
     const std::string played = endLines(world.winnerIndex(), world.ticks(), world.stateHash());

@@ -9,8 +9,8 @@ void playReplay(const Replay& replay, World& world);
 // of the first entry left.
 size_t applyDueEntries(const Replay& replay, size_t next, World& world);
 
-// `zapra --replay FILE --check`: reads, plays and reports the replay on standard output (winner,
-// ticks, state hash). Returns the exit code: 0 when played to the end the live game recorded
+// `zapra --replay FILE --check`: reads, plays and reports the replay on standard output (a line of
+// its rules as config.ini names them, then winner, ticks, state hash). Returns the exit code: 0 when played to the end the live game recorded
 // (winner, ticks and hash alike), 1 when any of the three differs (the recorded three follow),
 // 2 with a message on standard error when the file is missing, unreadable, truncated, of another
 // version or corrupt.

@@ -77,6 +77,34 @@ void Hud::drawCornerPanel(const World& world, int k) {
     glPopMatrix();
 }
 
+void Hud::drawWindArrow(const World& world) {
+    if (!world.rules().wind || world.state == Idle) return;
+    const float centreX = 10, y = 19.2f, longest = 3, headLength = 0.4f, halfWidth = 0.12f,
+                headHalfWidth = 0.3f;
+    const float length = longest * world.wind / World::windLimit(WorldRules::maxWind); // signed
+    const float direction = length < 0 ? -1.0f : 1.0f;
+    const float shaft = std::max(0.0f, std::fabs(length) - headLength);
+    float tail = centreX - direction * std::fabs(length) / 2, neck = tail + direction * shaft;
+    if (std::fabs(length) < headLength) tail = centreX - halfWidth, neck = centreX + halfWidth; // calm
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glColor3f(1, 1, 0.85f);
+    glBegin(GL_QUADS); // the shaft
+    glVertex2f(tail, y - halfWidth);
+    glVertex2f(neck, y - halfWidth);
+    glVertex2f(neck, y + halfWidth);
+    glVertex2f(tail, y + halfWidth);
+    glEnd();
+    if (std::fabs(length) >= headLength) {
+        glBegin(GL_TRIANGLES); // the head, pointing where the wind blows
+        glVertex2f(neck, y - headHalfWidth);
+        glVertex2f(neck + direction * headLength, y);
+        glVertex2f(neck, y + headHalfWidth);
+        glEnd();
+    }
+    glColor3f(1, 1, 1);
+}
+
 void Hud::drawLogo(const World& world, bool menuUp, float seconds) {
     logoSeconds += seconds;
     if (!menuUp) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The heads-up display's world layer: a framed panel in each bottom corner with the player's life
 // bar and ammo icon, and the logo above the main menu. Drawn in world units (0..20) over the duel;
-// the GUI's counters, speech and messages follow in its own layer. It reads the players' health
-// and the round state, and changes nothing.
+// the GUI's counters, speech and messages follow in its own layer, and the wind's arrow at the top.
+// It reads the players' health, the wind and the round state, and changes nothing.
 #include "engine/resources/Texture.h"
 #include "game/world/World.h"
 
@@ -16,6 +16,10 @@ public:
 
     // Both corner panels, with blending on, left off; the modelview matrix as found.
     void drawCornerPanels(const World& world);
+    // With the wind rule on and a round begun: an arrow at the top middle of the field along the
+    // wind, its length growing with the wind's strength (3 units at the strongest wind); a short
+    // bar when it is calm. Texturing and blending off afterwards.
+    void drawWindArrow(const World& world);
     // The logo while the main menu is up (its red pulses outside play), its clock moved on by
     // `seconds` either way. Blending as for the panels.
     void drawLogo(const World& world, bool menuUp, float seconds);

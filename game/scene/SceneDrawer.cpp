@@ -78,6 +78,7 @@ void SceneDrawer::drawEffects(float playedSeconds) {
     glColor3f(1, 1, 1);
     const Player &blue = world.players[0], &red = world.players[1];
     effects.trackPlayers(blue.x, blue.y, red.x, red.y);
+    effects.setWind(world.wind);
     effects.update(playedSeconds);
     if (drawn(EffectsLayer)) effects.draw();
     glDisable(GL_STENCIL_TEST);
@@ -99,6 +100,7 @@ void SceneDrawer::drawBonuses(float between) {
 void SceneDrawer::drawOverlay(float frameSeconds) {
     if (drawn(HudLayer)) {
         if (!panelsWithField) heads.drawCornerPanels(world);
+        heads.drawWindArrow(world);
         heads.drawLogo(world, gui.getMainMenu()->visible, frameSeconds);
     }
     const Player &blue = world.players[0], &red = world.players[1];

@@ -54,6 +54,12 @@ void EventShow::show(World& world, const WorldEvent& event) {
     case WorldEvent::RoundWon:
         showRoundWon(world, event.player);
         break;
+    case WorldEvent::SuddenDeath:
+        announcer.announce("%s", announcer.text(TextId::SuddenDeath));
+        break;
+    case WorldEvent::AmmoRefilled:
+        showAmmo(world);
+        break;
     default:
         break;
     }

@@ -213,10 +213,16 @@ void EffectsManager::update(float dt) {
     updateExplosions(dt);
 }
 
+void EffectsManager::setWind(float wind) {
+    const float smokeShare = 0.5f, perHundredthSquared = 1e-4f;
+    windPush = wind * smokeShare * perHundredthSquared;
+}
+
 void EffectsManager::updateSlots(float dt) {
     for (int i = 0; i < slotCount; ++i) {
         EmitterSlot& slot = slots[i];
         if (!slot.used) continue;
+        slot.system->gravity.x = windPush; // every system the game makes has none of its own
         slot.system->update(dt);
         if (!slot.dying) continue;
         slot.timer -= dt;

@@ -38,6 +38,9 @@ public:
 
     // Every frame before update: the players' positions (blue, then red); smoke follows them.
     void trackPlayers(float blueX, float blueY, float redX, float redY);
+    // The world's wind (world units per second squared, + to the right): smoke, trails and bursts
+    // drift with half of it from the next update on. 0 leaves every system as its file made it.
+    void setWind(float wind);
     // Advances every used slot, ends dying ones whose time is up, fades marks and explosions.
     void update(float dt);
     // Particles and explosions everywhere, scorch and blood only where the stencil test passes
@@ -95,6 +98,7 @@ private:
     int smokeSlots[2] = {-1, -1};
     int burstSlots[2] = {-1, -1};
     float playerX[2] = {}, playerY[2] = {};
+    float windPush = 0; // particle gravity across, world units per (1/100 s)^2
 
     Texture scorchTexture{"data/brightdot2.bmp"};
     bool scorchScissored = false; // black scorch texels change nothing: the window keeps no alpha

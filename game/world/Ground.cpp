@@ -8,17 +8,27 @@
 
 namespace {
 const float fieldWidth = float(Ground::sampleCount - 1);
+const float fieldTop = 20;
+
+// Height of the line through `samples` (count of them, `perUnit` a unit) at x within 0..20.
+float lineAt(const float* samples, int count, float perUnit, float x) {
+    const float at = x * perUnit;
+    const int i = int(at);
+    if (i >= count - 1) return samples[count - 1];
+    return samples[i] + (samples[i + 1] - samples[i]) * (at - float(i));
 }
+} // namespace
 
 float Ground::heightAt(float x) const {
     if (!(x >= 0 && x <= fieldWidth)) return -1; // written so that NaN is outside too
-    const int i = int(x);
-    if (i == sampleCount - 1) return heights[i];
-    return heights[i] + (heights[i + 1] - heights[i]) * (x - float(i));
+    if (fine) return lineAt(fineHeights, fineCount, float(finePerUnit), x);
+    return lineAt(heights, sampleCount, 1, x);
 }
 
 void Ground::setHeight(int i, float h) {
-    if (i >= 0 && i < sampleCount) heights[i] = h;
+    if (i < 0 || i >= sampleCount) return;
+    heights[i] = h;
+    if (fine) refine();
 }
 
 bool Ground::readMap(const PropertyFile& map, const char* name) {
@@ -35,6 +45,7 @@ bool Ground::readMap(const PropertyFile& map, const char* name) {
         }
     }
     std::copy(read, read + sampleCount, heights);
+    if (fine) refine();
     return true;
 }
 
@@ -42,4 +53,55 @@ bool Ground::readMapText(const std::string& text) {
     PropertyFile map = PropertyFile::fromText(text);
     if (map.takeStatus() != PropertyOk) return false;
     return readMap(map, "the map");
+}
+
+float Ground::mapHeightAt(int k) const {
+    const int i = k / finePerUnit;
+    if (i >= sampleCount - 1) return heights[sampleCount - 1];
+    const float along = float(k % finePerUnit) / finePerUnit;
+    return heights[i] + (heights[i + 1] - heights[i]) * along;
+}
+
+void Ground::refine() {
+    fine = true;
+    for (int k = 0; k < fineCount; ++k)
+        fineHeights[k] = mapHeightAt(k);
+}
+
+// Calls reshape(k, half) for every fine point k within `radius` of x, with half the height of the
+// circle's chord there.
+template <typename Reshape> void Ground::underCircle(float x, float radius, Reshape reshape) {
+    if (!fine) return;
+    const int first = std::max(0, int(std::ceil((x - radius) * finePerUnit)));
+    const int last = std::min(fineCount - 1, int(std::floor((x + radius) * finePerUnit)));
+    for (int k = first; k <= last; ++k) {
+        const float dx = pointX(k) - x;
+        reshape(k, std::sqrt(std::max(0.0f, radius * radius - dx * dx)));
+    }
+}
+
+void Ground::dig(float x, float y, float radius) {
+    underCircle(x, radius, [&](int k, float half) {
+        fineHeights[k] =
+            std::min(fineHeights[k], std::max(y - half, floorHeight)); // ground below the floor stays
+    });
+}
+
+void Ground::raise(float x, float y, float radius) {
+    underCircle(x, radius, [&](int k, float half) {
+        fineHeights[k] = std::max(fineHeights[k], std::min(y + half, fieldTop));
+    });
+}
+
+float Ground::pointY(int k) const {
+    return fine ? fineHeights[k] : heights[k];
+}
+
+float Ground::cutDepth(int k) const {
+    return fine ? std::max(0.0f, mapHeightAt(k) - fineHeights[k]) : 0.0f;
+}
+
+bool Ground::operator==(const Ground& other) const {
+    if (fine != other.fine || !std::equal(heights, heights + sampleCount, other.heights)) return false;
+    return !fine || std::equal(fineHeights, fineHeights + fineCount, other.fineHeights);
 }

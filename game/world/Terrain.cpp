@@ -125,8 +125,9 @@ void Terrain::setHeight(int i, float h) {
 }
 
 void Terrain::setGround(const Ground& ground) {
-    for (int i = 0; i < sampleCount; ++i)
-        if (ground.sample(i) != groundLine.sample(i)) setHeight(i, ground.sample(i));
+    if (ground == groundLine) return;
+    groundLine = ground;
+    pictureKept = false;
 }
 
 void Terrain::scanMaps() {
@@ -306,24 +307,28 @@ void Terrain::drawDecorations() {
 // One triangle strip between y = 0 and the height line; the third and fourth vertices repeat
 // earlier ones and make degenerate triangles.
 void Terrain::sendGroundStrip(bool coloured) const {
+    const Ground& line = groundLine;
     glBegin(GL_TRIANGLE_STRIP);
-    sendGroundVertex(0, groundLine.sample(0), coloured);
+    sendGroundVertex(0, line.pointY(0), coloured);
     sendGroundVertex(0, 0, coloured);
-    sendGroundVertex(1, groundLine.sample(1), coloured);
-    for (int i = 0; i < sampleCount - 1; ++i) {
-        sendGroundVertex(float(i), 0, coloured);
-        sendGroundVertex(float(i + 1), groundLine.sample(i + 1), coloured);
+    sendGroundVertex(line.pointX(1), line.pointY(1), coloured, line.cutDepth(1));
+    for (int k = 0; k < line.pointCount() - 1; ++k) {
+        sendGroundVertex(line.pointX(k), 0, coloured);
+        sendGroundVertex(line.pointX(k + 1), line.pointY(k + 1), coloured, line.cutDepth(k + 1));
     }
     sendGroundVertex(fieldWidth, 0, coloured);
     glEnd();
 }
 
-// Colour grows with height from the base colour; detail coordinates are world units, scaled
-// by the texture matrix. GL clamps the colour.
-void Terrain::sendGroundVertex(float x, float y, bool coloured) const {
+// Colour grows with height from the base colour, darker where the ground was cut away (to half
+// at a cut 0.5 units deep or more); detail coordinates are world units, scaled by the texture
+// matrix. GL clamps the colour.
+void Terrain::sendGroundVertex(float x, float y, bool coloured, float cut) const {
     if (coloured) {
-        glColor4f(groundBase[0] + y * groundPerUnit[0], groundBase[1] + y * groundPerUnit[1],
-                  groundBase[2] + y * groundPerUnit[2], 1);
+        const float shade = 1 - std::min(cut, 0.5f);
+        glColor4f((groundBase[0] + y * groundPerUnit[0]) * shade,
+                  (groundBase[1] + y * groundPerUnit[1]) * shade,
+                  (groundBase[2] + y * groundPerUnit[2]) * shade, 1);
         groundTexture->texCoord(x, y);
     }
     glVertex2f(x, y);

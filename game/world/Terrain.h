@@ -1,5 +1,6 @@
 #pragma once
-// The side-view ground of the duel: 21 height samples over the 20-unit field, a sky gradient,
+// The side-view ground of the duel: 21 height samples over the 20-unit field (or the ground's fine
+// line once shots dig craters), a sky gradient,
 // a coloured and detail-textured ground strip, decorations, and the list of map files in data/.
 // Drawing marks the ground polygon with 1 in the stencil buffer.
 // World frame: x 0 (left) .. 20 (right), y 0 (bottom) .. 20 (top), one unit per segment.
@@ -85,7 +86,8 @@ private:
     void drawGroundShape() const;
     // The ground strip's vertices; coloured ones also get their colour and detail coordinates.
     void sendGroundStrip(bool coloured) const;
-    void sendGroundVertex(float x, float y, bool coloured) const;
+    // `cut`: how deep the ground was dug away there (darker), world units.
+    void sendGroundVertex(float x, float y, bool coloured, float cut = 0) const;
 
     std::vector<std::string> mapPaths;
     int currentIndex = -1; // -1: no map

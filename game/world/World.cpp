@@ -1,5 +1,6 @@
 #include "game/world/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -17,6 +18,9 @@ const double bonusSeconds = 25.0;                 // of play time between two bo
 const float bonusDropHeight = 3.0f;               // above the ground where a bonus appears
 const float bonusReach = 0.2f;                    // with the player's 0.2: taken closer than 0.4
 const float heightEditStep = 0.1f;
+const float rocketWindShare = 0.25f;   // rockets are heavy and fast: a quarter of the wind moves them
+const float bonusDriftSeconds = 0.25f; // a falling bonus drifts at wind x this, units per second
+const float bonusRightEdge = 19.98f;   // the rightmost place a bonus drops at
 
 // FNV-1a over the bytes of each value, in a fixed order.
 class Hasher {
@@ -95,6 +99,9 @@ void World::reset(uint64_t seed, const WorldRules& rules) {
     }
     lastSpawnTime = 0;
     lastKind = -1;
+    wind = 0;
+    nextWindChange = roundStartTime = nextRefill = 0;
+    suddenDeath = false;
     tickCount = 0;
     nextShotSerial = 1;
     eventsHeld = eventsDropped = 0;
@@ -243,6 +250,10 @@ void World::fire(Player& p, float dirX, float dirY) {
 void World::startRound(RoundMode mode) {
     projectileGravity = mode == RocketRound ? rocketGravity : bombGravity;
     state = Playing;
+    if (worldRules.craters) ground.refine(); // the map's own ground again
+    roundStartTime = playTime;
+    suddenDeath = false;
+    if (worldRules.wind) blowWind();
     Player &blue = players[0], &red = players[1];
     blue.reset();
     blue.setPosition(startInset, ground.heightAt(startInset));
@@ -293,9 +304,12 @@ void World::tick() {
         players[1].update(dt);
     }
     // Shots and bonuses move on in every state, also while paused.
-    for (Projectile& shot : projectiles)
+    for (Projectile& shot : projectiles) {
+        if (worldRules.wind) shot.acceleration.x = windOnShot(wind, shot.acceleration.y);
         shot.update(dt);
+    }
     for (Bonus& bonus : bonuses) {
+        if (worldRules.wind) driftBonus(bonus, dt);
         bonus.update(dt);
         bonus.landOn(ground.heightAt(bonus.x));
     }
@@ -316,6 +330,8 @@ void World::rememberPositions() {
 }
 
 void World::playRound() {
+    if (worldRules.wind) changeWind();
+    if (worldRules.suddenDeath) runSuddenDeath();
     trySpawnBonus();
     for (int i = 0; i < 2; ++i)
         walk(i);
@@ -422,11 +438,12 @@ bool World::strike(Projectile& shot) {
     landed.shot = shot.serial;
     landed.trailId = shot.trailId;
     report(landed);
+    if (worldRules.craters) digCrater(shot, height);
     return true;
 }
 
 void World::hitPlayer(Player& target, const Projectile& shot) {
-    target.setHealth(target.health - 1);
+    target.setHealth(target.health - (suddenDeath ? 2 : 1));
     WorldEvent hit{WorldEvent::PlayerHit, int8_t(target.index), 0, target.x, target.y};
     hit.shot = shot.serial;
     hit.trailId = shot.trailId;
@@ -447,6 +464,7 @@ void World::endRoundIfDecided() {
 // Play time moves in ticks: the first tick at or after the interval (to half a tick, so that the
 // rounding of a sum of ticks does not hold a bonus back by one) spawns.
 void World::trySpawnBonus() {
+    if (suddenDeath) return; // no more gifts
     if (playTime - lastSpawnTime < bonusSeconds - tickSeconds / 2) return;
     lastSpawnTime = playTime;
     // The first kind is random; after it the kinds alternate.
@@ -501,6 +519,68 @@ void World::hopWinner() {
     movePlayer(players[1 - winner], 0);
 }
 
+float World::windLimit(int windRule) {
+    const float bombFall = -bombGravity * Projectile::verticalScale; // world units per second squared
+    return windRule >= 2 ? bombFall / 2 : windRule == 1 ? bombFall / 4 : 0.0f;
+}
+
+float World::windOnShot(float wind, float gravity) {
+    const float share = gravity == rocketGravity ? rocketWindShare : 1.0f;
+    return wind * share / Projectile::horizontalScale;
+}
+
+// A round starts with a wind anywhere within its range.
+void World::blowWind() {
+    wind = windLimit(worldRules.wind) * float(random.below(2001) - 1000) * 0.001f;
+    nextWindChange = playTime + windChangeSeconds;
+}
+
+// Every windChangeSeconds of play (to half a tick, as bonuses) the wind changes by up to half its
+// range either way, kept within its range.
+void World::changeWind() {
+    if (playTime < nextWindChange - tickSeconds / 2) return;
+    nextWindChange += windChangeSeconds;
+    const float limit = windLimit(worldRules.wind);
+    const float step = limit * 0.5f * float(random.below(2001) - 1000) * 0.001f;
+    wind = std::min(limit, std::max(-limit, wind + step));
+}
+
+// A falling bonus is carried sideways by the wind, never off the field.
+void World::driftBonus(Bonus& bonus, float dt) const {
+    if (!bonus.falling) return;
+    bonus.x = std::min(bonusRightEdge, std::max(0.0f, bonus.x + dt * wind * bonusDriftSeconds));
+}
+
+// The ground around the impact is dug away; a player standing on what went falls onto what is
+// left (bonuses drop by their own landing rule).
+void World::digCrater(const Projectile& shot, float height) {
+    ground.dig(shot.x, height, shot.acceleration.y == rocketGravity ? rocketCrater : bombCrater);
+    for (Player& p : players) {
+        if (p.inAir || !(p.y > ground.heightAt(p.x))) continue;
+        p.inAir = true;
+        p.jumpVelocity = {0, 0};
+    }
+}
+
+// After the rules' seconds of play in a round: hits cost double, no bonus drops, and every
+// refillSeconds a player out of shots gets one back, so the round comes to an end.
+void World::runSuddenDeath() {
+    if (!suddenDeath) {
+        if (playTime - roundStartTime < double(worldRules.suddenDeath) - tickSeconds / 2) return;
+        suddenDeath = true;
+        nextRefill = playTime + refillSeconds;
+        report({WorldEvent::SuddenDeath});
+        return;
+    }
+    if (playTime < nextRefill - tickSeconds / 2) return;
+    nextRefill += refillSeconds;
+    for (Player& p : players) {
+        if (p.ammo > 0) continue;
+        p.setAmmo(1);
+        report({WorldEvent::AmmoRefilled, int8_t(p.index)});
+    }
+}
+
 uint64_t World::stateHash() const {
     Hasher h;
     h.add(state), h.add(tickCount), h.add(playTime), h.add(paused), h.add(projectileGravity), h.add(winner);
@@ -521,5 +601,17 @@ uint64_t World::stateHash() const {
         h.add(lastAimUpPress[i]);
     }
     h.add(lastSpawnTime), h.add(lastKind), h.add(random.stateValue()), h.add(nextShotSerial);
+    // The added rules' state only where a rule is on, so the classic game's hash stays as it was.
+    if (worldRules.wind) {
+        h.add(wind), h.add(nextWindChange);
+        for (const Projectile& s : projectiles)
+            h.add(s.acceleration.x);
+    }
+    if (worldRules.craters) {
+        h.add(ground.isFine());
+        for (int k = 0; k < ground.pointCount(); ++k)
+            h.add(ground.pointY(k));
+    }
+    if (worldRules.suddenDeath) h.add(roundStartTime), h.add(suddenDeath), h.add(nextRefill);
     return h.value();
 }

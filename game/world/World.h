@@ -21,10 +21,22 @@
 
 enum GameState { Idle = 0, Playing = 3, RoundOver = 4 };
 
-// The settings that change play (config.ini's), recorded with every replay.
+// The settings that change play (config.ini's), recorded with every replay and sent by a
+// network duel's host. The defaults are the classic game.
 struct WorldRules {
-    int startHealth = 5; // a player's health at round start
-    int maxHealth = 10;  // the ceiling a health change may not pass
+    static const int maxWind = 2;           // 0 off, 1 light, 2 strong
+    static const int maxSuddenDeath = 3600; // seconds
+    int startHealth = 5;                    // a player's health at round start
+    int maxHealth = 10;                     // the ceiling a health change may not pass
+    int wind = 0;         // 0 none, 1 light, 2 strong: shots and falling bonuses drift with it
+    bool craters = false; // shots dig craters in the ground
+    int suddenDeath = 0;  // seconds of play into a round before sudden death; 0 never
+
+    // True when wind, craters and sudden death are all off (a replay of the first format holds it).
+    bool onlyHealth() const { return wind == 0 && !craters && suddenDeath == 0; }
+    bool inRange() const {
+        return wind >= 0 && wind <= maxWind && suddenDeath >= 0 && suddenDeath <= maxSuddenDeath;
+    }
 };
 
 class World {
@@ -36,6 +48,9 @@ public:
     static constexpr double tickSeconds = 1.0 / 120;
     static const int maxEvents = 64; // reported per drain; more are dropped (and counted)
     static constexpr float bombGravity = -0.9f, rocketGravity = -0.1f;
+    static constexpr double windChangeSeconds = 10; // of play between two changes of the wind
+    static constexpr double refillSeconds = 5;      // sudden death: an empty player's shot back
+    static constexpr float bombCrater = 1.0f, rocketCrater = 0.6f; // radii of the craters shots dig
 
     // Idle behind the menu (paused), flat ground at 0, players off the field at (-1, -1).
     explicit World(uint64_t seed = 1, const WorldRules& rules = WorldRules());
@@ -81,6 +96,14 @@ public:
     // Launches a shot from above p's feet along the unit direction (dirX, dirY) with p's power
     // and the round's gravity; starts p's cooldown and takes one shot of ammunition.
     void fire(Player& p, float dirX, float dirY);
+    // The strongest wind of a wind rule (0, 1, 2) in world units per second squared on a bomb:
+    // half a bomb's fall when strong, a quarter when light.
+    static float windLimit(int windRule);
+    // The horizontal acceleration, in launch units per second squared, that `wind` gives a shot
+    // flown under `gravity` (its mode's): all of it for bombs, a quarter for rockets.
+    static float windOnShot(float wind, float gravity);
+    // True once this round has reached its sudden death.
+    bool inSuddenDeath() const { return suddenDeath; }
 
     Ground ground;
     Player players[2];                   // 0 blue, 1 red
@@ -96,6 +119,11 @@ public:
     double lastSpawnTime = 0;      // playTime of the last bonus; never reset
     int lastKind = -1;             // BonusKind of the last bonus; -1 before the first
     RoundRandom random;            // every chance of play draws from it
+    float wind = 0;                // world units per second squared on a bomb, + to the right
+    double nextWindChange = 0;     // playTime of the wind's next change
+    double roundStartTime = 0;     // playTime when the round started
+    bool suddenDeath = false;      // the round is in its sudden death
+    double nextRefill = 0;         // sudden death: playTime when empty players get a shot back
 
 private:
     void pressKey(int i, PlayerKey key);
@@ -119,6 +147,11 @@ private:
     void pickUpBonuses();
     void giveBonus(Player& p, const Bonus& bonus);
     void hopWinner();
+    void blowWind();
+    void changeWind();
+    void digCrater(const Projectile& shot, float height);
+    void runSuddenDeath();
+    void driftBonus(Bonus& bonus, float dt) const;
     void report(WorldEvent event);
 
     WorldRules worldRules;

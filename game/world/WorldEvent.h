@@ -14,6 +14,8 @@ struct WorldEvent {
         RoundStarted, // value: the RoundMode
         RoundWon,     // player: the winner
         MapChanged,   // the ground was replaced from a map's text
+        SuddenDeath,  // the round's sudden death began
+        AmmoRefilled, // sudden death gave player, out of shots, one shot back
     };
     uint8_t kind = ShotFired;
     int8_t player = -1;

@@ -166,6 +166,24 @@ TEST(NetDuel, ThroughALossyRelayBothSidesStillPlayTheSameWorld) {
     EXPECT_GT(pair.relay->dropped(), 0);
 }
 
+// Blue hosts with wind, craters and an early sudden death; red, set up otherwise, plays blue's.
+TEST(NetDuel, TheGuestPlaysTheHostsWindCratersAndSuddenDeath) {
+    DuelPair pair(false);
+    WorldRules host;
+    host.wind = 2, host.craters = true, host.suddenDeath = 3;
+    pair.worlds[0].bare.reset(1, host);
+    WorldRules guest;
+    guest.wind = 1, guest.suddenDeath = 100;
+    pair.worlds[1].bare.reset(1, guest);
+    expectSameWorldFor(pair, 720);
+    const World& red = pair.worlds[1].bare;
+    EXPECT_EQ(red.rules().wind, 2);
+    EXPECT_TRUE(red.rules().craters);
+    EXPECT_EQ(red.rules().suddenDeath, 3);
+    EXPECT_TRUE(red.inSuddenDeath()) << "three seconds into the round";
+    EXPECT_NE(red.wind, 0.0f) << "the wind blows";
+}
+
 bool bothPastTick(const DuelPair& pair, size_t ticks) {
     return pair.worlds[0].hashes.size() >= ticks && pair.worlds[1].hashes.size() >= ticks;
 }

@@ -53,6 +53,78 @@ TEST(Replay, AComputerRoundPlaysBackToTheLiveWinnerTicksAndHash) {
     }
 }
 
+struct ForgedCase {
+    const char* what;
+    size_t offset; // of the patched field, from the start
+    std::vector<uint8_t> value;
+    ReplayStatus status;
+};
+
+// Rounds under wind, craters and sudden death (each alone and all together) are written in the
+// second format, read back bit for bit and play to the live round's hash; --check names the rules.
+TEST(Replay, RoundsUnderTheAddedRulesPlayBackToTheLiveHashAndNameTheirRules) {
+    struct Case {
+        const char* name;
+        int wind;
+        bool craters;
+        int suddenDeath;
+        const char* rulesLine;
+    };
+    const Case cases[] = {
+        {"strong wind", 2, false, 0,
+         "rules: start_health = 5, max_health = 10, wind = 2, craters = 0, sudden_death = 0\n"},
+        {"craters", 0, true, 0,
+         "rules: start_health = 5, max_health = 10, wind = 0, craters = 1, sudden_death = 0\n"},
+        {"sudden death", 0, false, 20,
+         "rules: start_health = 5, max_health = 10, wind = 0, craters = 0, sudden_death = 20\n"},
+        {"all three", 1, true, 40,
+         "rules: start_health = 5, max_health = 10, wind = 1, craters = 1, sudden_death = 40\n"},
+    };
+    std::string map;
+    ASSERT_TRUE(DataFile::read("data/vadi.map", DataFile::textLimit, map));
+    TempDir folder;
+    for (const Case& c : cases) {
+        WorldRules rules;
+        rules.wind = c.wind, rules.craters = c.craters, rules.suddenDeath = c.suddenDeath;
+        const Replay live = recordComputerRound(5, map, RocketRound, 3, 120 * 300, rules);
+        EXPECT_NE(live.winner, -1) << c.name << ": the computers finish the round";
+        const std::vector<uint8_t> bytes = encodeReplay(live);
+        EXPECT_EQ(bytes[4], 2) << c.name << ": the second format holds the added rules";
+        const std::string path = folder.write("round.zrp", std::string(bytes.begin(), bytes.end()));
+        testing::internal::CaptureStdout();
+        const int exitCode = checkReplayFile(path.c_str());
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(exitCode, 0) << c.name << ": " << printed;
+        EXPECT_EQ(printed.substr(0, printed.find('\n') + 1), c.rulesLine) << c.name;
+    }
+}
+
+TEST(Replay, OnlyHealthRulesAreWrittenInTheFirstFormatAndAddedRulesOutOfRangeAreRefused) {
+    Replay replay = computerRound();
+    EXPECT_EQ(encodeReplay(replay)[4], 1) << "the classic rules keep the first format";
+    replay.rules.craters = true;
+    const std::vector<uint8_t> good = encodeReplay(replay);
+    const size_t rulesAt = 4 + 2 + 4 + replay.gameVersion.size() + 8 + 4 + 4;
+    const ForgedCase cases[] = {
+        {"a wind of 3", rulesAt, {3}, ReplayStatus::Corrupt},
+        {"a crater byte of 2", rulesAt + 1, {2}, ReplayStatus::Corrupt},
+        {"a sudden death of two hours", rulesAt + 2, {0x20, 0x1c, 0, 0}, ReplayStatus::Corrupt},
+        {"a negative sudden death", rulesAt + 2, {0xff, 0xff, 0xff, 0xff}, ReplayStatus::Corrupt},
+    };
+    for (const ForgedCase& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        std::copy(c.value.begin(), c.value.end(), bytes.begin() + long(c.offset));
+        Replay out;
+        std::string why;
+        EXPECT_EQ(decode(resealed(bytes), out, why), c.status) << c.what << ": " << why;
+        EXPECT_FALSE(why.empty()) << c.what;
+    }
+    Replay out;
+    std::string why;
+    ASSERT_EQ(decode(good, out, why), ReplayStatus::Ok) << why;
+    EXPECT_TRUE(out.rules.craters);
+}
+
 // The window's way: frames of any length, as many ticks as each calls for.
 TEST(Replay, FramesOfWildlyVaryingLengthsEndTheSame) {
     const Replay& live = computerRound();
@@ -102,19 +174,12 @@ TEST(Replay, RandomBytesAndFlippedBitsAreRefused) {
     }
 }
 
-struct ForgedCase {
-    const char* what;
-    size_t offset; // of the patched field, from the start
-    std::vector<uint8_t> value;
-    ReplayStatus status;
-};
-
 TEST(Replay, OtherVersionsAndAbsurdFieldsAreRefusedWithTheirReason) {
     const std::vector<uint8_t> good = encodeReplay(computerRound());
     const size_t afterVersion = 4 + 2 + 4 + computerRound().gameVersion.size();
     const size_t endTickAt = afterVersion + 8 + 4 + 4, winnerAt = endTickAt + 8, countAt = winnerAt + 1 + 8;
     const ForgedCase cases[] = {
-        {"another version", 4, {2, 0}, ReplayStatus::OtherVersion},
+        {"another version", 4, {3, 0}, ReplayStatus::OtherVersion},
         {"not a replay", 0, {'P', 'N', 'G', 0}, ReplayStatus::Corrupt},
         {"a game version of 4 GB", 6, {0xff, 0xff, 0xff, 0xff}, ReplayStatus::Corrupt},
         {"a negative start health", afterVersion + 8, {0xff, 0xff, 0xff, 0xff}, ReplayStatus::Corrupt},

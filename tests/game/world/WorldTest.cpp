@@ -1,5 +1,7 @@
 // The rules of play held in a World without a window: fixed ticks whatever the frame rate,
-// determinism to the last bit, inputs from outside checked, maps read from their text.
+// determinism to the last bit, inputs from outside checked, maps read from their text; and the
+// rules beyond the classic game, each off by default: wind on shots and falling bonuses, craters
+// dug into a fine ground line, sudden death.
 #include "game/world/World.h"
 #include "game/TickPacer.h"
 
@@ -229,3 +231,301 @@ TEST(WorldMaps, AMapIsReadFromItsTextAndPlayersStandOnTheNewGround) {
 }
 
 } // namespace
+
+// ---- wind, craters, sudden death ----
+
+namespace {
+
+void runSeconds(World& world, double seconds) {
+    for (int i = 0; i < int(seconds / World::tickSeconds); ++i)
+        world.tick();
+}
+
+// Fires player i's shot at `angle` degrees above the horizontal towards the other side at
+// `power`, and ticks until it strikes; the event that ended it.
+WorldEvent flyShot(World& world, int i, float angle, float power) {
+    Player& p = world.players[i];
+    p.power = power;
+    const float radians = angle * float(M_PI / 180);
+    world.fire(p, i == 0 ? std::cos(radians) : -std::cos(radians), std::sin(radians));
+    world.clearEvents();
+    for (int tick = 0; tick < 20 * 120; ++tick) {
+        world.tick();
+        for (int e = 0; e < world.eventCount(); ++e) {
+            const WorldEvent& event = world.events()[e];
+            if (event.kind == WorldEvent::ShotLanded || event.kind == WorldEvent::PlayerHit) return event;
+        }
+        world.clearEvents();
+    }
+    ADD_FAILURE() << "the shot never came down";
+    return {};
+}
+
+} // namespace
+
+// ---- wind ----
+
+TEST(WorldWind, StaysWithinItsRangeAndChangesOnlyEveryTenSecondsForManySeeds) {
+    for (int windRule : {1, 2}) {
+        const float limit = World::windLimit(windRule);
+        bool seenLeft = false, seenRight = false;
+        int changes = 0;
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            World world(seed, WorldRules{5, 10, windRule, false, 0});
+            startFlatRound(world);
+            float last = world.wind;
+            for (int tick = 0; tick < 120 * 120; ++tick) {
+                world.tick();
+                ASSERT_LE(std::fabs(world.wind), limit) << "wind " << windRule << " seed " << seed;
+                if (world.wind != last) {
+                    ++changes;
+                    const double intoRound = world.playTime - world.roundStartTime;
+                    ASSERT_NEAR(std::remainder(intoRound, World::windChangeSeconds), 0, World::tickSeconds)
+                        << "a change at " << intoRound << " s into the round (seed " << seed << ")";
+                }
+                last = world.wind;
+                seenLeft |= world.wind<0, seenRight |= world.wind> 0;
+            }
+        }
+        EXPECT_GT(changes, 20 * 12 / 2) << "most of the twelve chances in two minutes change the wind";
+        EXPECT_TRUE(seenLeft && seenRight) << "wind " << windRule << " blows either way";
+    }
+}
+
+TEST(WorldWind, StrongIsHalfABombsFallLightAQuarterRocketsFeelAQuarter) {
+    const float bombFall = -World::bombGravity * Projectile::verticalScale;
+    EXPECT_FLOAT_EQ(World::windLimit(0), 0);
+    EXPECT_FLOAT_EQ(World::windLimit(1), bombFall / 4);
+    EXPECT_FLOAT_EQ(World::windLimit(2), bombFall / 2);
+    EXPECT_FLOAT_EQ(World::windOnShot(3, World::bombGravity) * Projectile::horizontalScale, 3);
+    EXPECT_FLOAT_EQ(World::windOnShot(3, World::rocketGravity) * Projectile::horizontalScale, 0.75f);
+}
+
+TEST(WorldWind, OffDrawsNothingAndLeavesTheWorldAsTheClassicGame) {
+    World classic(9), still(9, WorldRules{5, 10, 0, false, 0});
+    startFlatRound(classic);
+    startFlatRound(still);
+    runSeconds(classic, 30), runSeconds(still, 30);
+    EXPECT_EQ(still.wind, 0);
+    EXPECT_EQ(classic.stateHash(), still.stateHash());
+}
+
+struct WindCase {
+    const char* name;
+    RoundMode mode;
+    int shooter; // 0 blue (shoots right), 1 red (shoots left)
+    float wind;  // forced, world units per second squared
+    float angle, power;
+};
+
+// A shot's landing moves with the wind, by more for a bomb than for a rocket, mirrored for the
+// other side.
+TEST(WorldWind, MovesAShotsLandingDownwind) {
+    const WindCase cases[] = {
+        {"blue's bomb, wind to the right", BombRound, 0, 3.6f, 45, 0.6f},
+        {"blue's bomb, wind to the left", BombRound, 0, -3.6f, 45, 0.6f},
+        {"red's bomb, wind to the right", BombRound, 1, 3.6f, 45, 0.6f},
+        {"red's bomb, wind to the left", BombRound, 1, -3.6f, 45, 0.6f},
+        {"blue's rocket, wind to the right", RocketRound, 0, 3.6f, 10, 0.3f},
+        {"red's rocket, wind to the left", RocketRound, 1, -3.6f, 10, 0.3f},
+    };
+    for (const WindCase& c : cases) {
+        float landed[2] = {};
+        for (int windy = 0; windy < 2; ++windy) {
+            World world(3, WorldRules{5, 10, 2, false, 0});
+            startFlatRound(world, c.mode);
+            world.players[0].setPosition(2, flat);
+            world.players[1].setPosition(18, flat);
+            world.wind = windy ? c.wind : 0;
+            world.nextWindChange = 1e9; // no change during the flight
+            const WorldEvent end = flyShot(world, c.shooter, c.angle, c.power);
+            EXPECT_EQ(end.kind, WorldEvent::ShotLanded) << c.name;
+            landed[windy] = end.x;
+        }
+        const float moved = landed[1] - landed[0];
+        EXPECT_GT(moved * c.wind, 0) << c.name << ": from " << landed[0] << " to " << landed[1];
+        const float least = c.mode == BombRound ? 0.5f : 0.02f;
+        EXPECT_GT(std::fabs(moved), least) << c.name;
+    }
+}
+
+TEST(WorldWind, CarriesAFallingBonusButNotALandedOne) {
+    World world(4, WorldRules{5, 10, 2, false, 0});
+    startFlatRound(world);
+    world.wind = 3.6f;
+    world.nextWindChange = 1e9;
+    world.bonuses.emplace_back(Ammo, 10.0f, flat + 3);
+    runSeconds(world, 0.5);
+    EXPECT_GT(world.bonuses[0].x, 10.2f) << "drifted right while falling";
+    runSeconds(world, 2);
+    ASSERT_FALSE(world.bonuses[0].falling);
+    const float landedAt = world.bonuses[0].x;
+    runSeconds(world, 1);
+    EXPECT_EQ(world.bonuses[0].x, landedAt) << "a landed bonus stays";
+}
+
+// ---- craters ----
+
+TEST(GroundCraters, AreRoundArcsAtTheCentreAndTheEdgesStoppedByTheFloor) {
+    struct Case {
+        const char* name;
+        float x, y, radius, groundHeight;
+    };
+    const Case cases[] = {
+        {"a bomb's crater at the centre", 10, 3, 1.0f, 3},
+        {"a rocket's crater", 7.3f, 3, 0.6f, 3},
+        {"at the left edge", 0, 3, 1.0f, 3},
+        {"at the right edge", 20, 3, 1.0f, 3},
+        {"on low ground, stopped by the floor", 10, 1, 1.0f, 1},
+    };
+    for (const Case& c : cases) {
+        Ground ground;
+        for (int i = 0; i < Ground::sampleCount; ++i)
+            ground.setHeight(i, c.groundHeight);
+        ground.refine();
+        ground.dig(c.x, c.y, c.radius);
+        for (int k = 0; k < ground.pointCount(); ++k) {
+            const float dx = ground.pointX(k) - c.x;
+            float expected = c.groundHeight;
+            if (std::fabs(dx) <= c.radius)
+                expected = std::max(c.y - std::sqrt(c.radius * c.radius - dx * dx), Ground::floorHeight);
+            ASSERT_NEAR(ground.pointY(k), std::min(expected, c.groundHeight), 1e-4f)
+                << c.name << " at x " << ground.pointX(k);
+            ASSERT_GE(ground.pointY(k), Ground::floorHeight) << c.name;
+        }
+        EXPECT_NEAR(ground.heightAt(std::min(std::max(c.x, 0.0f), 20.0f)),
+                    std::max(c.y - c.radius, Ground::floorHeight), 1e-3f)
+            << c.name << ": the bottom";
+        EXPECT_NEAR(ground.cutDepth(int(c.x * Ground::finePerUnit)),
+                    c.groundHeight - std::max(c.y - c.radius, Ground::floorHeight), 1e-3f)
+            << c.name;
+    }
+}
+
+TEST(GroundCraters, RaisingLiftsTheLineToAnArcAndAMapLineIsNeverDug) {
+    Ground ground;
+    for (int i = 0; i < Ground::sampleCount; ++i)
+        ground.setHeight(i, 2);
+    ground.dig(10, 2, 1);
+    EXPECT_EQ(ground.heightAt(10), 2) << "a line that was not made fine keeps the map's ground";
+    ground.refine();
+    ground.raise(10, 2, 1);
+    EXPECT_NEAR(ground.heightAt(10), 3, 1e-4f);
+    EXPECT_NEAR(ground.heightAt(10.6f), 2.8f, 1e-3f);
+    EXPECT_EQ(ground.heightAt(12), 2);
+    EXPECT_EQ(ground.cutDepth(200), 0) << "raised ground is not cut";
+}
+
+TEST(WorldCraters, ShotsDigTheirCratersAndANewRoundStartsOnTheMapsGround) {
+    for (RoundMode mode : {BombRound, RocketRound}) {
+        World world(5, WorldRules{5, 10, 0, true, 0});
+        startFlatRound(world, mode);
+        world.players[0].setPosition(2, flat);
+        world.players[1].setPosition(18, flat);
+        const WorldEvent end = flyShot(world, 0, mode == BombRound ? 45 : -5, 0.6f);
+        ASSERT_EQ(end.kind, WorldEvent::ShotLanded);
+        const float radius = mode == BombRound ? World::bombCrater : World::rocketCrater;
+        EXPECT_NEAR(world.ground.heightAt(end.x), flat - radius, 0.01f) << "the crater's bottom";
+        EXPECT_EQ(world.ground.heightAt(end.x + radius + 0.1f), flat) << "beside the crater";
+        world.apply(WorldInput::startRound(mode));
+        EXPECT_EQ(world.ground.heightAt(end.x), flat) << "the next round starts on the map's ground";
+    }
+}
+
+TEST(WorldCraters, APlayerOnGroundDugAwayFallsAndLandsOnWhatIsLeft) {
+    World world(6, WorldRules{5, 10, 0, true, 0});
+    startFlatRound(world);
+    Player& red = world.players[1];
+    red.setPosition(12, flat);
+    world.players[0].setPosition(2, flat);
+    // A bomb straight down beside red's feet, from high above, out of reach of a hit.
+    Projectile shot;
+    shot.owner = 0;
+    shot.x = shot.previousX = 12.6f;
+    shot.y = shot.previousY = flat + 0.1f;
+    shot.vy = -1;
+    shot.acceleration = {0, World::bombGravity};
+    world.projectiles.push_back(shot);
+    bool landed = false;
+    for (int tick = 0; tick < 240 && !landed; ++tick) {
+        world.tick();
+        for (int e = 0; e < world.eventCount(); ++e)
+            landed |= world.events()[e].kind == WorldEvent::PlayerLanded && world.events()[e].player == 1;
+        world.clearEvents();
+    }
+    EXPECT_TRUE(landed) << "red fell and landed";
+    EXPECT_LT(red.y, flat - 0.5f) << "in the crater";
+    EXPECT_NEAR(red.y, world.ground.heightAt(red.x), 1e-4f) << "standing on what is left";
+    EXPECT_FALSE(red.inAir);
+}
+
+TEST(WorldCraters, OffTheGroundIsNeverDug) {
+    World world(5);
+    startFlatRound(world);
+    world.players[0].setPosition(2, flat);
+    const WorldEvent end = flyShot(world, 0, 45, 0.6f);
+    ASSERT_EQ(end.kind, WorldEvent::ShotLanded);
+    EXPECT_EQ(world.ground.heightAt(end.x), flat);
+    EXPECT_FALSE(world.ground.isFine());
+}
+
+// ---- sudden death ----
+
+TEST(WorldSuddenDeath, BeginsAfterItsSecondsWithDoubleHitsNoBonusesAndShotsBack) {
+    World world(8, WorldRules{5, 10, 0, false, 30});
+    startFlatRound(world); // two seconds of the round have run
+    bool announced = false;
+    for (int tick = 0; tick < int(27.9 * 120); ++tick) {
+        world.tick();
+        for (int e = 0; e < world.eventCount(); ++e)
+            announced |= world.events()[e].kind == WorldEvent::SuddenDeath;
+        world.clearEvents();
+    }
+    EXPECT_FALSE(announced) << "not before 30 s of the round";
+    EXPECT_FALSE(world.inSuddenDeath());
+    runSeconds(world, 0.2);
+    EXPECT_TRUE(world.inSuddenDeath());
+    for (int e = 0; e < world.eventCount(); ++e)
+        announced |= world.events()[e].kind == WorldEvent::SuddenDeath;
+    EXPECT_TRUE(announced);
+    world.clearEvents();
+
+    // A hit costs two.
+    world.players[0].setPosition(11, flat);
+    world.players[1].setPosition(12, flat);
+    const int health = world.players[1].health;
+    const WorldEvent hit = flyShot(world, 0, 0, 0.3f);
+    ASSERT_EQ(hit.kind, WorldEvent::PlayerHit);
+    EXPECT_EQ(world.players[1].health, health - 2);
+
+    // No bonus drops, not even by the key.
+    world.bonuses.clear(); // the one dropped at 25 s, before sudden death
+    world.lastSpawnTime = -100;
+    world.apply(WorldInput::spawnBonus());
+    runSeconds(world, 30);
+    EXPECT_TRUE(world.bonuses.empty());
+
+    // An empty player gets a shot back every 5 seconds; one with shots gets none.
+    world.players[0].setAmmo(0);
+    world.players[1].setAmmo(3);
+    runSeconds(world, 5.1);
+    EXPECT_EQ(world.players[0].ammo, 1);
+    EXPECT_EQ(world.players[1].ammo, 3);
+    world.players[0].setAmmo(0);
+    runSeconds(world, 5);
+    EXPECT_EQ(world.players[0].ammo, 1);
+}
+
+TEST(WorldSuddenDeath, ANewRoundStartsItsClockAgain) {
+    World world(8, WorldRules{5, 10, 0, false, 10});
+    startFlatRound(world);
+    runSeconds(world, 10);
+    ASSERT_TRUE(world.inSuddenDeath());
+    world.apply(WorldInput::startRound(BombRound));
+    EXPECT_FALSE(world.inSuddenDeath());
+    const int health = world.players[1].health;
+    runSeconds(world, 2);
+    world.players[0].setPosition(11, flat), world.players[1].setPosition(12, flat);
+    flyShot(world, 0, 0, 0.3f);
+    EXPECT_EQ(world.players[1].health, health - 1) << "hits cost one again";
+}
