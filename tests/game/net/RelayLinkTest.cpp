@@ -283,8 +283,20 @@ TEST(RelayLink, ASpectatorsWholePastInOneFrameIsRunAtOnce) {
     duel.frame(0, 1, world);
     EXPECT_TRUE(duel.playing());
     EXPECT_EQ(world.hashes.size(), size_t(past)) << "every tick of the past, in the frame it came";
+    // The spectator's own keys and menu move nothing and say nothing.
+    for (const WorldInput& input : {WorldInput::keyDown(0, Fire), WorldInput::keyDown(1, Fire),
+                                    WorldInput::startRound(BombRound)})
+        duel.submit(input);
+    duel.submitMap("anything");
     duel.frame(0.01, 1, world);
     EXPECT_EQ(world.hashes.size(), size_t(past)) << "and none beyond what the players sent";
+    const Bytes later = payloadOf({duelMessage(DuelMessage::frontier(past + 100))});
+    for (int seat = 0; seat < 2; ++seat)
+        room.fromRelay.push_back(encoded(RelayFrame::relayed(seat, later.data(), later.size())));
+    for (int frame = 0; frame < 10; ++frame)
+        duel.frame(0.02 + frame * 0.01, 30, world);
+    EXPECT_EQ(world.hashes.size(), size_t(past + 100)) << "live ticks run as the players send them";
+    EXPECT_EQ(world.inputsApplied, 0) << "nothing the spectator pressed reached its world";
     EXPECT_TRUE(room.toRelay.size() == 1) << "a spectator sends only its watch";
 }
 
