@@ -79,7 +79,7 @@ void Hud::drawCornerPanel(const World& world, int k) {
 
 void Hud::drawWindArrow(const World& world) {
     if (!world.rules().wind || world.state == Idle) return;
-    const float centreX = 10, y = 19.2f, longest = 3, headLength = 0.4f, halfWidth = 0.12f,
+    const float centreX = 10, y = 18.9f, longest = 3, headLength = 0.4f, halfWidth = 0.12f,
                 headHalfWidth = 0.3f;
     const float length = longest * world.wind / World::windLimit(WorldRules::maxWind); // signed
     const float direction = length < 0 ? -1.0f : 1.0f;
@@ -89,17 +89,19 @@ void Hud::drawWindArrow(const World& world) {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glColor3f(1, 1, 0.85f);
+    // Counter-clockwise either way, so that face culling left on by the models never hides it.
+    const float left = std::min(tail, neck), right = std::max(tail, neck);
     glBegin(GL_QUADS); // the shaft
-    glVertex2f(tail, y - halfWidth);
-    glVertex2f(neck, y - halfWidth);
-    glVertex2f(neck, y + halfWidth);
-    glVertex2f(tail, y + halfWidth);
+    glVertex2f(left, y - halfWidth);
+    glVertex2f(right, y - halfWidth);
+    glVertex2f(right, y + halfWidth);
+    glVertex2f(left, y + halfWidth);
     glEnd();
     if (std::fabs(length) >= headLength) {
         glBegin(GL_TRIANGLES); // the head, pointing where the wind blows
-        glVertex2f(neck, y - headHalfWidth);
+        glVertex2f(neck, y - direction * headHalfWidth);
         glVertex2f(neck + direction * headLength, y);
-        glVertex2f(neck, y + headHalfWidth);
+        glVertex2f(neck, y + direction * headHalfWidth);
         glEnd();
     }
     glColor3f(1, 1, 1);

@@ -77,6 +77,44 @@ protected:
     }
 };
 
+// Arrow-coloured pixels (light yellow) between x0 and x1 (world units) in rows y0 to y1: by
+// default all the arrow's, else only above its shaft, where only its head reaches.
+int arrowPixels(const std::vector<unsigned char>& screen, float x0, float x1, float y0 = 18.5f,
+                float y1 = 19.3f) {
+    int count = 0;
+    for (int y = int(y0 * pixelsPerUnitY); y < int(y1 * pixelsPerUnitY); ++y)
+        for (int x = int(x0 * pixelsPerUnitX); x < int(x1 * pixelsPerUnitX); ++x) {
+            const unsigned char* p = &screen[(size_t(y) * width + size_t(x)) * 4];
+            count += p[0] > 240 && p[1] > 240 && p[2] > 195 && p[2] < 235;
+        }
+    return count;
+}
+
+// With the wind rule the arrow shows at the top middle, its head where the wind blows, to the
+// right and (drawn the other way round) to the left alike; calm, a short bar.
+TEST_F(HudTest, TheWindArrowPointsWhereTheWindBlowsEitherWay) {
+    game->world.reset(3, WorldRules{5, 10, 2, false, 0});
+    game->world.apply(WorldInput::startRound(BombRound));
+    game->world.nextWindChange = 1e9;
+    glEnable(GL_CULL_FACE); // as the program's window has it from start-up
+    std::vector<unsigned char> screens[3];
+    const float winds[3] = {3.6f, -3.6f, 0};
+    for (int k = 0; k < 3; ++k) {
+        game->world.wind = winds[k];
+        game->frames(1);
+        screens[k] = readScreen();
+    }
+    const float aboveShaft = 19.07f, headTop = 19.25f;
+    EXPECT_GT(arrowPixels(screens[0], 10, 11.6f, aboveShaft, headTop), 10) << "head to the right";
+    EXPECT_EQ(arrowPixels(screens[0], 8.4f, 10, aboveShaft, headTop), 0);
+    EXPECT_GT(arrowPixels(screens[1], 8.4f, 10, aboveShaft, headTop), 10) << "head to the left";
+    EXPECT_EQ(arrowPixels(screens[1], 10, 11.6f, aboveShaft, headTop), 0);
+    EXPECT_GT(arrowPixels(screens[1], 8.4f, 11.6f), 400) << "the leftward arrow is drawn whole";
+    const int calm = arrowPixels(screens[2], 8.4f, 11.6f);
+    EXPECT_GT(calm, 20) << "a short bar when calm";
+    EXPECT_LT(calm, 200);
+}
+
 struct BarCase {
     int health;
     float top; // world units: the bar's fill from 0.48 up to 0.4 + 1.6 x health / 10
