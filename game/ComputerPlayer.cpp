@@ -5,6 +5,7 @@
 #include "game/world/Ground.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
+#include "game/world/WorldMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -335,7 +336,7 @@ void ComputerPlayer::makePlan(const DuelView& view) {
     // Shots from the same place at the same standing opponent home in, as a person's would.
     const bool sameAgain =
         std::fabs(me.x - lastShotFromX) < samePlace && std::fabs(foe.x - lastShotAtX) < samePlace;
-    const float errorScale = sameAgain ? std::pow(homingFactor, float(shotsFromHere)) : 1.0f;
+    const float errorScale = sameAgain ? WorldMath::power(homingFactor, shotsFromHere) : 1.0f;
     aimAt(view, foe.x + skillLevels[skill - 1].aimError * errorScale * noise());
     Choice best = bestElevation(view);
     if (!best.found) {
@@ -411,8 +412,8 @@ FlightSimulator::Outcome ComputerPlayer::tryShot(const DuelView& view, float x, 
     const double angle = (facingRight ? elevation : 180 - elevation) * pi / 180;
     const FlightSimulator::Launch launch{x,
                                          y + Player::muzzleHeight,
-                                         power * float(std::cos(angle)),
-                                         power * float(std::sin(angle)),
+                                         power * float(WorldMath::cos(angle)),
+                                         power * float(WorldMath::sin(angle)),
                                          view.projectileGravity,
                                          view.wind};
     const float dt = float(World::tickSeconds); // shots fly in the world's ticks

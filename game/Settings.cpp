@@ -123,10 +123,12 @@ Settings& Settings::instance() {
         const std::string config = Folders::program().configFile();
         read.read(config.c_str());
 #ifdef __EMSCRIPTEN__
-        // In the browser the page's address may change settings too (?cpu_players=1).
+        // In the browser the page's address may change settings too (?cpu_players=1); under node
+        // (the replay checker) there is no address.
         std::string configText;
         DataFile::read(config.c_str(), DataFile::textLimit, configText);
-        AddressSettings::apply(emscripten_run_script_string("location.search"), configText, read);
+        AddressSettings::apply(emscripten_run_script_string("typeof location == 'undefined' ? '' : location.search"),
+                               configText, read);
 #endif
         return read;
     }();

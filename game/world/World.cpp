@@ -1,5 +1,7 @@
 #include "game/world/World.h"
 
+#include "game/world/WorldMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -225,7 +227,7 @@ void World::releaseFire(int i) {
     fireHeld[i] = false;
     if (!mayFire(i)) return;
     const float aim = players[i].aimAngle * degreesToRadians;
-    fire(players[i], std::cos(aim), std::sin(aim));
+    fire(players[i], WorldMath::cos(aim), WorldMath::sin(aim));
 }
 
 void World::fire(Player& p, float dirX, float dirY) {
