@@ -1,9 +1,13 @@
 #include "game/world/WorldMath.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+
+// Every float and double operation rounds to its own type (no wider intermediates), in every build.
+static_assert(FLT_EVAL_METHOD == 0, "the world needs float and double arithmetic without excess precision");
 
 namespace {
 
