@@ -42,9 +42,15 @@ template <typename Check> long forFloatsInAimRange(float from, float to, uint32_
     return count;
 }
 
+// The library picks its steps by processor: ours are its steps with fused multiply-adds, so it is
+// a fair yardstick only where the processor has them.
+bool libraryFuses() { return __builtin_cpu_supports("fma"); }
+const char* const noFusing = "this processor has no fused multiply-add, so the library takes other steps";
+
 } // namespace
 
 TEST(WorldMathTest, FloatSineAndCosineAreTheLibrarysForEveryAimFromTheSmallestTheLibraryComputes) {
+    if (!libraryFuses()) GTEST_SKIP() << noFusing;
     // From 2^-12 up the library evaluates its polynomials; each float there is compared.
     long differing = 0;
     const long checked = forFloatsInAimRange(0x1p-12f, highestAim, 1, [&](float x) {
@@ -57,6 +63,7 @@ TEST(WorldMathTest, FloatSineAndCosineAreTheLibrarysForEveryAimFromTheSmallestTh
 }
 
 TEST(WorldMathTest, FloatSineAndCosineOfTinyAimsAreTheLibrarys) {
+    if (!libraryFuses()) GTEST_SKIP() << noFusing;
     // Below 2^-12 sine is the angle and cosine 1, in the library and here; a sample of them all.
     long differing = 0;
     const long checked = forFloatsInAimRange(0.0f, 0x1p-12f, 997, [&](float x) {
@@ -66,6 +73,7 @@ TEST(WorldMathTest, FloatSineAndCosineOfTinyAimsAreTheLibrarys) {
 }
 
 TEST(WorldMathTest, DoubleSineAndCosineRoundToTheLibrarysFloatForTheComputersElevations) {
+    if (!libraryFuses()) GTEST_SKIP() << noFusing;
     // The computer player aims at elevations in degrees (floats, -90..270) turned into radians as
     // doubles, and rounds sine and cosine to float; a dense sample of all of them.
     const double pi = 3.14159265358979323846;
