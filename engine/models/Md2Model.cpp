@@ -1,5 +1,7 @@
 #include "engine/models/Md2Model.h"
 
+#include "engine/render/VertexBatch.h"
+
 #include <GL/gl.h>
 
 void Md2Model::setAnimation(int index, bool returnAfter) {
@@ -47,20 +49,21 @@ void Md2Model::draw() {
     const MeshPart& target = parts[size_t(animation.next)];
     Texture* texture = textureOf(shown);
     if (texture) texture->begin();
-    glBegin(GL_TRIANGLES);
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_TRIANGLES, texture ? texture->coordUnits() : 0);
     for (const MeshPart::Triangle& triangle : *shown.triangles) {
         for (int corner = 0; corner < 3; ++corner) {
             if (texture) {
                 const MeshPart::TexCoord& st = (*shown.texCoords)[size_t(triangle.texCoord[corner])];
-                texture->texCoord(st.s, st.t);
+                batch.texCoord(st.s, st.t);
             }
             const MeshPart::Vector3& from = shown.vertices[size_t(triangle.vertex[corner])];
             const MeshPart::Vector3& to = target.vertices[size_t(triangle.vertex[corner])];
-            glVertex3f(from.x + (to.x - from.x) * blend, from.y + (to.y - from.y) * blend,
-                       from.z + (to.z - from.z) * blend);
+            batch.vertex(from.x + (to.x - from.x) * blend, from.y + (to.y - from.y) * blend,
+                         from.z + (to.z - from.z) * blend);
         }
     }
-    glEnd();
+    batch.end();
     if (texture) texture->end();
 }
 

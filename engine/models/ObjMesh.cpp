@@ -1,5 +1,7 @@
 #include "engine/models/ObjMesh.h"
 
+#include "engine/render/VertexBatch.h"
+
 #include <GL/gl.h>
 #include <cstdio>
 
@@ -12,20 +14,21 @@ void ObjMesh::draw() {
     for (const MeshPart& meshPart : parts) {
         Texture* texture = textureOf(meshPart);
         if (texture) texture->begin();
-        glBegin(GL_TRIANGLES);
+        VertexBatch& batch = VertexBatch::shared();
+        batch.begin(GL_TRIANGLES, texture ? texture->coordUnits() : 0);
         for (const MeshPart::Triangle& triangle : *meshPart.triangles) {
             for (int corner = 0; corner < 3; ++corner) {
                 const MeshPart::Vector3& normal = meshPart.normals[size_t(triangle.normal[corner])];
-                glNormal3f(normal.x, normal.y, normal.z);
+                batch.normal(normal.x, normal.y, normal.z);
                 if (texture) {
                     const MeshPart::TexCoord& st = (*meshPart.texCoords)[size_t(triangle.texCoord[corner])];
-                    texture->texCoord(st.s, st.t);
+                    batch.texCoord(st.s, st.t);
                 }
                 const MeshPart::Vector3& vertex = meshPart.vertices[size_t(triangle.vertex[corner])];
-                glVertex3f(vertex.x, vertex.y, vertex.z);
+                batch.vertex(vertex.x, vertex.y, vertex.z);
             }
         }
-        glEnd();
+        batch.end();
         if (texture) texture->end();
     }
 }

@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/render/VertexBatch.h"
+
 #include "engine/resources/FileLookup.h"
 #include "engine/resources/PropertyFile.h"
 #include "engine/resources/Texture.h"
@@ -68,9 +70,10 @@ Float3 normalised(float x, float y, float z) {
 }
 
 // p + s * (a * right + b * up)
-void vertexAt(const Float3& p, float s, const Float3& right, float a, const Float3& up, float b) {
-    glVertex3f(p.x + s * (a * right.x + b * up.x), p.y + s * (a * right.y + b * up.y),
-               p.z + s * (a * right.z + b * up.z));
+void vertexAt(VertexBatch& batch, const Float3& p, float s, const Float3& right, float a, const Float3& up,
+              float b) {
+    batch.vertex(p.x + s * (a * right.x + b * up.x), p.y + s * (a * right.y + b * up.y),
+                 p.z + s * (a * right.z + b * up.z));
 }
 
 } // namespace
@@ -266,11 +269,12 @@ void ParticleSystem::draw() {
     glBlendFunc(srcBlend, dstBlend);
     if (texture) texture->begin();
     const bool clearOnesChangeNothing = addsBySourceAlpha();
-    glBegin(GL_TRIANGLES);
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_TRIANGLES, texture ? texture->coordUnits() : 0);
     for (const Particle& p : particles)
         if (p.life > 0 && p.life < 1 && !(clearOnesChangeNothing && p.colour[3] <= 0))
-            drawParticle(p, right, up);
-    glEnd();
+            drawParticle(batch, p, right, up);
+    batch.end();
     if (texture) texture->end();
     glPopAttrib();
     glDepthMask(GL_TRUE);
@@ -286,13 +290,14 @@ bool ParticleSystem::addsBySourceAlpha() const {
 
 // The texture stands upright to the viewer: (1, 1) at the top right corner. Every corner names
 // its colour (the browser's GL wants the same attributes on every vertex of a batch).
-void ParticleSystem::drawParticle(const Particle& p, const Float3& right, const Float3& up) {
+void ParticleSystem::drawParticle(VertexBatch& batch, const Particle& p, const Float3& right,
+                                  const Float3& up) const {
     // Steps along right and up, then the texture coordinate, of the strip's corners 0 1 2, 2 1 3.
     static const float corners[6][4] = {{1, 1, 1, 1},  {-1, 1, 0, 1}, {1, -1, 1, 0},
                                         {1, -1, 1, 0}, {-1, 1, 0, 1}, {-1, -1, 0, 0}};
     for (const auto& corner : corners) {
-        glColor4fv(p.colour);
-        if (texture) texture->texCoord(corner[2], corner[3]);
-        vertexAt(p.position, p.size, right, corner[0], up, corner[1]);
+        batch.colour4v(p.colour);
+        if (texture) batch.texCoord(corner[2], corner[3]);
+        vertexAt(batch, p.position, p.size, right, corner[0], up, corner[1]);
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Texture;
+class VertexBatch;
 
 class ParticleSystem {
 public:
@@ -76,7 +77,7 @@ private:
     Particle* spawnTarget(int index);
     bool addsBySourceAlpha() const; // blending leaves the pixel as it was under an alpha of 0
     void advance(Particle& p, float dt) const;
-    void drawParticle(const Particle& p, const Float3& right, const Float3& up);
+    void drawParticle(VertexBatch& batch, const Particle& p, const Float3& right, const Float3& up) const;
 
     std::vector<Particle> particles;
     std::shared_ptr<Texture> loadedTexture; // the texture a .part file named, shared by copies

@@ -2,6 +2,7 @@
 
 #include "engine/app/GlExtensions.h"
 #include "engine/render/ShaderStage.h"
+#include "engine/render/VertexBatch.h"
 #include "engine/resources/DataFile.h"
 #include "engine/resources/FileLookup.h"
 #include "engine/resources/ImageCheck.h"
@@ -255,14 +256,6 @@ void Texture::begin() {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void Texture::texCoord(float s, float t) {
-    if (!shader) {
-        glTexCoord2f(s, t);
-        return;
-    }
-    for (int i = 0; i < usedStages; ++i) torva::glMultiTexCoord2fARB(GL_TEXTURE0_ARB + i, s, t);
-}
-
 void Texture::end() {
     if (shader) {
         for (int i = 0; i < usedStages; ++i) {
@@ -278,16 +271,17 @@ void Texture::end() {
 
 void Texture::drawQuad() {
     begin();
-    glBegin(GL_QUADS);
-    texCoord(1, 0);
-    glVertex3f(-0.5f, -0.5f, 0);
-    texCoord(0, 0);
-    glVertex3f(0.5f, -0.5f, 0);
-    texCoord(0, 1);
-    glVertex3f(0.5f, 0.5f, 0);
-    texCoord(1, 1);
-    glVertex3f(-0.5f, 0.5f, 0);
-    glEnd();
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_QUADS, coordUnits());
+    batch.texCoord(1, 0);
+    batch.vertex(-0.5f, -0.5f);
+    batch.texCoord(0, 0);
+    batch.vertex(0.5f, -0.5f);
+    batch.texCoord(0, 1);
+    batch.vertex(0.5f, 0.5f);
+    batch.texCoord(1, 1);
+    batch.vertex(-0.5f, 0.5f);
+    batch.end();
     end();
 }
 

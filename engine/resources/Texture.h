@@ -1,7 +1,7 @@
 #pragma once
 // Everything drawn with an image: an image texture, or a shader material when the path names a
 // .shader file. Construction does no file or GL work; upload() does, once, with a context current.
-// Draw between begin() and end(), sending every texture coordinate through texCoord().
+// Draw between begin() and end(), in a VertexBatch begun with coordUnits() texture units.
 #include "engine/resources/Timer.h"
 
 #include <GL/gl.h>
@@ -48,7 +48,7 @@ public:
     int height() const { return imageHeight; } // as width()
 
     void begin();
-    void texCoord(float s, float t);
+    int coordUnits() const { return shader ? usedStages : 1; } // units a texture coordinate feeds
     void end();
     void drawQuad();       // a unit square centred on the origin, mirrored left to right
     void resetAnimation(); // shader stages back to their first frame, stage clock restarted

@@ -1,14 +1,19 @@
 #include "game/gui/Box.h"
 
+#include "engine/render/VertexBatch.h"
+
 #include <GL/gl.h>
 
 namespace {
 
-void corners(float width, float height) {
-    glVertex2f(0, 0);
-    glVertex2f(0, -height);
-    glVertex2f(width, -height);
-    glVertex2f(width, 0);
+void corners(GLenum mode, float width, float height) {
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(mode, 0);
+    batch.vertex(0, 0);
+    batch.vertex(0, -height);
+    batch.vertex(width, -height);
+    batch.vertex(width, 0);
+    batch.end();
 }
 
 } // namespace
@@ -17,12 +22,8 @@ void Box::draw() const {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glColor3f(fill.r, fill.g, fill.b);
-    glBegin(GL_QUADS);
-    corners(width, height);
-    glEnd();
+    corners(GL_QUADS, width, height);
     glColor3f(outline.r, outline.g, outline.b);
-    glBegin(GL_LINE_LOOP);
-    corners(width, height);
-    glEnd();
+    corners(GL_LINE_LOOP, width, height);
     glEnable(GL_TEXTURE_2D);
 }

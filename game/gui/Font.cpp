@@ -1,5 +1,6 @@
 #include "game/gui/Font.h"
 
+#include "engine/render/VertexBatch.h"
 #include "engine/resources/DataFile.h"
 #include "engine/resources/FileLookup.h"
 #include "game/gui/FontFile.h"
@@ -86,20 +87,21 @@ float Font::textHeight(const char* text) const {
 }
 
 void Font::drawGlyphs(const char* text) const {
-    glBegin(GL_QUADS);
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_QUADS);
     float x = 0;
     for (const char* c = text; *c; ++c) {
         const FontGlyph* g = glyph(static_cast<signed char>(*c));
         if (!g) continue;
-        glTexCoord2f(g->left, g->top);
-        glVertex3f(x, 0, 0);
-        glTexCoord2f(g->left, g->bottom);
-        glVertex3f(x, -g->height, 0);
-        glTexCoord2f(g->right, g->bottom);
-        glVertex3f(x + g->width, -g->height, 0);
-        glTexCoord2f(g->right, g->top);
-        glVertex3f(x + g->width, 0, 0);
+        batch.texCoord(g->left, g->top);
+        batch.vertex(x, 0);
+        batch.texCoord(g->left, g->bottom);
+        batch.vertex(x, -g->height);
+        batch.texCoord(g->right, g->bottom);
+        batch.vertex(x + g->width, -g->height);
+        batch.texCoord(g->right, g->top);
+        batch.vertex(x + g->width, 0);
         x += g->width;
     }
-    glEnd();
+    batch.end();
 }

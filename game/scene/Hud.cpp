@@ -1,5 +1,7 @@
 #include "game/scene/Hud.h"
 
+#include "engine/render/VertexBatch.h"
+
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
@@ -21,16 +23,17 @@ const float barBottom = 0.08f, barTop = 1.6f;
 // One textured quad from (x0, y0) to (x1, y1), showing the picture from (0, 0) to (s1, t1).
 void drawImage(Texture& picture, float x0, float y0, float x1, float y1, float s1, float t1) {
     picture.begin();
-    glBegin(GL_QUADS);
-    picture.texCoord(0, 0);
-    glVertex2f(x0, y0);
-    picture.texCoord(s1, 0);
-    glVertex2f(x1, y0);
-    picture.texCoord(s1, t1);
-    glVertex2f(x1, y1);
-    picture.texCoord(0, t1);
-    glVertex2f(x0, y1);
-    glEnd();
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_QUADS, picture.coordUnits());
+    batch.texCoord(0, 0);
+    batch.vertex(x0, y0);
+    batch.texCoord(s1, 0);
+    batch.vertex(x1, y0);
+    batch.texCoord(s1, t1);
+    batch.vertex(x1, y1);
+    batch.texCoord(0, t1);
+    batch.vertex(x0, y1);
+    batch.end();
     picture.end();
 }
 

@@ -1,5 +1,6 @@
 #include "game/world/Bonus.h"
 
+#include "engine/render/VertexBatch.h"
 #include "engine/resources/Texture.h"
 
 #include <GL/gl.h>
@@ -54,16 +55,17 @@ void Bonus::draw(float between) const {
     glTranslatef(x, previousY + (y - previousY) * between, 0);
     Texture& picture = pictureOf(kind);
     picture.begin();
-    glBegin(GL_QUADS);
-    picture.texCoord(0, 0);
-    glVertex2f(-halfSize, -halfSize);
-    picture.texCoord(1, 0);
-    glVertex2f(halfSize, -halfSize);
-    picture.texCoord(1, 1);
-    glVertex2f(halfSize, halfSize);
-    picture.texCoord(0, 1);
-    glVertex2f(-halfSize, halfSize);
-    glEnd();
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_QUADS, picture.coordUnits());
+    batch.texCoord(0, 0);
+    batch.vertex(-halfSize, -halfSize);
+    batch.texCoord(1, 0);
+    batch.vertex(halfSize, -halfSize);
+    batch.texCoord(1, 1);
+    batch.vertex(halfSize, halfSize);
+    batch.texCoord(0, 1);
+    batch.vertex(-halfSize, halfSize);
+    batch.end();
     picture.end();
     glPopMatrix();
 }

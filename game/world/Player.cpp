@@ -2,6 +2,7 @@
 
 #include "engine/models/Md2Loader.h"
 #include "engine/models/ObjLoader.h"
+#include "engine/render/VertexBatch.h"
 #include "game/Settings.h"
 
 #include <GL/gl.h>
@@ -141,12 +142,13 @@ void Player::drawBarrel(float atX, float atY) const {
     glRotatef(aimAngle, 0, 0, 1);
     glScalef(0.05f, 0.05f, 0.1f);
     glTranslatef(-3 * power, 0, 0);
-    glBegin(GL_QUADS);
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_QUADS, 0);
     for (const Corner& corner : corners) {
-        glColor3fv(corner.rgb);
-        glVertex2f(corner.x, corner.y);
+        batch.colour3v(corner.rgb);
+        batch.vertex(corner.x, corner.y);
     }
-    glEnd();
+    batch.end();
     glPopMatrix();
 }
 

@@ -1,5 +1,6 @@
 #include "game/world/Projectile.h"
 
+#include "engine/render/VertexBatch.h"
 #include "engine/resources/Texture.h"
 
 #include <GL/gl.h>
@@ -39,16 +40,17 @@ void Projectile::draw(float between) {
     glBlendFunc(GL_ONE, GL_ONE); // the sprite adds light
     Texture& circle = circleTexture();
     circle.begin();
-    glBegin(GL_QUADS);
-    circle.texCoord(1, 1);
-    glVertex2f(0.2f, 0.2f);
-    circle.texCoord(0, 1);
-    glVertex2f(-0.2f, 0.2f);
-    circle.texCoord(0, 0);
-    glVertex2f(-0.2f, -0.2f);
-    circle.texCoord(1, 0);
-    glVertex2f(0.2f, -0.2f);
-    glEnd();
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_QUADS, circle.coordUnits());
+    batch.texCoord(1, 1);
+    batch.vertex(0.2f, 0.2f);
+    batch.texCoord(0, 1);
+    batch.vertex(-0.2f, 0.2f);
+    batch.texCoord(0, 0);
+    batch.vertex(-0.2f, -0.2f);
+    batch.texCoord(1, 0);
+    batch.vertex(0.2f, -0.2f);
+    batch.end();
     circle.end();
     glPopMatrix();
 }

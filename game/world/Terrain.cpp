@@ -1,5 +1,6 @@
 #include "game/world/Terrain.h"
 
+#include "engine/render/VertexBatch.h"
 #include "engine/resources/DataFile.h"
 #include "engine/resources/FileLookup.h"
 #include "engine/resources/PropertyFile.h"
@@ -240,16 +241,15 @@ void Terrain::drawSky() const {
     glDisable(GL_TEXTURE_2D);
     glPushMatrix();
     glLoadIdentity();
-    glBegin(GL_QUADS);
-    glColor3fv(skyUp);
-    glVertex2f(fieldWidth, fieldWidth);
-    glColor3fv(skyUp);
-    glVertex2f(0, fieldWidth);
-    glColor3fv(skyDown);
-    glVertex2f(0, 0);
-    glColor3fv(skyDown);
-    glVertex2f(fieldWidth, 0);
-    glEnd();
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_QUADS, 0);
+    batch.colour3v(skyUp);
+    batch.vertex(fieldWidth, fieldWidth);
+    batch.vertex(0, fieldWidth);
+    batch.colour3v(skyDown);
+    batch.vertex(0, 0);
+    batch.vertex(fieldWidth, 0);
+    batch.end();
     glPopMatrix();
 }
 
@@ -292,12 +292,13 @@ void Terrain::drawDecorations() {
         glScalef(decoration.scaleX, decoration.scaleY, 1);
         glBlendFunc(decoration.sourceBlend, decoration.destinationBlend);
         decoration.texture->begin();
-        glBegin(GL_QUADS);
+        VertexBatch& batch = VertexBatch::shared();
+        batch.begin(GL_QUADS, decoration.texture->coordUnits());
         for (const float* corner : corners) {
-            decoration.texture->texCoord(corner[0], corner[1]);
-            glVertex2f(corner[0], corner[1]);
+            batch.texCoord(corner[0], corner[1]);
+            batch.vertex(corner[0], corner[1]);
         }
-        glEnd();
+        batch.end();
         decoration.texture->end();
         glPopMatrix();
     }
@@ -308,28 +309,28 @@ void Terrain::drawDecorations() {
 // earlier ones and make degenerate triangles.
 void Terrain::sendGroundStrip(bool coloured) const {
     const Ground& line = groundLine;
-    glBegin(GL_TRIANGLE_STRIP);
-    sendGroundVertex(0, line.pointY(0), coloured);
-    sendGroundVertex(0, 0, coloured);
-    sendGroundVertex(line.pointX(1), line.pointY(1), coloured, line.cutDepth(1));
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_TRIANGLE_STRIP, coloured ? groundTexture->coordUnits() : 0);
+    sendGroundVertex(batch, 0, line.pointY(0), coloured);
+    sendGroundVertex(batch, 0, 0, coloured);
+    sendGroundVertex(batch, line.pointX(1), line.pointY(1), coloured, line.cutDepth(1));
     for (int k = 0; k < line.pointCount() - 1; ++k) {
-        sendGroundVertex(line.pointX(k), 0, coloured);
-        sendGroundVertex(line.pointX(k + 1), line.pointY(k + 1), coloured, line.cutDepth(k + 1));
+        sendGroundVertex(batch, line.pointX(k), 0, coloured);
+        sendGroundVertex(batch, line.pointX(k + 1), line.pointY(k + 1), coloured, line.cutDepth(k + 1));
     }
-    sendGroundVertex(fieldWidth, 0, coloured);
-    glEnd();
+    sendGroundVertex(batch, fieldWidth, 0, coloured);
+    batch.end();
 }
 
 // Colour grows with height from the base colour, darker where the ground was cut away (to half
 // at a cut 0.5 units deep or more); detail coordinates are world units, scaled by the texture
 // matrix. GL clamps the colour.
-void Terrain::sendGroundVertex(float x, float y, bool coloured, float cut) const {
+void Terrain::sendGroundVertex(VertexBatch& batch, float x, float y, bool coloured, float cut) const {
     if (coloured) {
         const float shade = 1 - std::min(cut, 0.5f);
-        glColor4f((groundBase[0] + y * groundPerUnit[0]) * shade,
-                  (groundBase[1] + y * groundPerUnit[1]) * shade,
-                  (groundBase[2] + y * groundPerUnit[2]) * shade, 1);
-        groundTexture->texCoord(x, y);
+        batch.colour((groundBase[0] + y * groundPerUnit[0]) * shade, (groundBase[1] + y * groundPerUnit[1]) * shade,
+                     (groundBase[2] + y * groundPerUnit[2]) * shade, 1);
+        batch.texCoord(x, y);
     }
-    glVertex2f(x, y);
+    batch.vertex(x, y);
 }

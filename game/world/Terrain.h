@@ -16,6 +16,7 @@
 #include <vector>
 
 class PropertyFile;
+class VertexBatch;
 
 class Terrain {
 public:
@@ -87,7 +88,7 @@ private:
     // The ground strip's vertices; coloured ones also get their colour and detail coordinates.
     void sendGroundStrip(bool coloured) const;
     // `cut`: how deep the ground was dug away there (darker), world units.
-    void sendGroundVertex(float x, float y, bool coloured, float cut = 0) const;
+    void sendGroundVertex(VertexBatch& batch, float x, float y, bool coloured, float cut = 0) const;
 
     std::vector<std::string> mapPaths;
     int currentIndex = -1; // -1: no map

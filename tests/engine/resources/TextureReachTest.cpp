@@ -62,7 +62,7 @@ TEST_P(TextureReach, HoldsEveryPixelTheFilteredPictureLights) {
     glBegin(GL_QUADS);
     const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const auto& c : corners) {
-        picture.texCoord(c[0], c[1]);
+        glTexCoord2f(c[0], c[1]); // an image: unit 0 alone
         glVertex2f(x0 + c[0] * (x1 - x0), y0 + c[1] * (y1 - y0));
     }
     glEnd();
