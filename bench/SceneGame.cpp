@@ -17,7 +17,7 @@ const int windowWidth = 800, windowHeight = 600;
 const int settleFrames = 40; // long enough for both players to hop in and land
 const int menuFrames = 10;   // the logo's pulse half-way up
 
-const char* const sceneNames[SceneGame::sceneCount] = {"menu", "quiet", "busy"};
+const char* const sceneNames[SceneGame::sceneCount] = {"menu", "quiet", "busy", "typical"};
 
 // Animated materials read this instead of SDL's ticks, so that their frames follow the script.
 uint32_t sceneTicks = 1000;
@@ -40,7 +40,7 @@ bool SceneGame::sceneNamed(const char* name, Scene& scene) {
     return false;
 }
 
-SceneGame::SceneGame() {
+SceneGame::SceneGame(bool fullEffects) : fullEffects(fullEffects) {
     setSize(windowWidth, windowHeight);
     setProjectionMode(Orthographic);
     setOrtho(0, 20, 0, 20);
@@ -58,6 +58,7 @@ void SceneGame::onInit() {
     settings.start_health = 5;
     settings.max_health = 10;
     settings.cpu_players = 0;
+    settings.effects_full = fullEffects;
     GameApp::onInit();
     std::srand(sceneSeed);
     Timer::setTickSource(readSceneTicks);
@@ -81,6 +82,7 @@ void SceneGame::setUp(Scene scene) {
     onGuiEvent({GuiEventCode::ListChoose, gui->getMainMenu(), 0}); // "Bombayla Zapra!"
     frames(settleFrames);
     if (scene == Scene::BusyRound) setUpBusyRound();
+    if (scene == Scene::TypicalRound) setUpTypicalRound();
 }
 
 // Shots land over five frames: six explode on the ground, two hit the players (smoke, bursts,
@@ -108,6 +110,16 @@ void SceneGame::setUpBusyRound() {
     placeShot(1, world.players[0].x, world.players[0].y + 0.2f);
     placeShot(0, world.players[1].x, world.players[1].y + 0.2f);
     frames(3);
+}
+
+// Blue's shot half-way up its flight, its trail behind it; a health bonus on its way down.
+void SceneGame::setUpTypicalRound() {
+    placePlayers(6, 15);
+    frames(1);
+    Bonus& bonus = world.bonuses.emplace_back(Health, 11.0f, 14.0f);
+    bonus.previousY = bonus.y;
+    fireAt(world.players[0], 60, 0.7f);
+    frames(12);
 }
 
 void SceneGame::placePlayers(float blueX, float redX) {

@@ -1,6 +1,8 @@
 // The game's frames, timed in the real window and main loop.
-//   zapra_bench SCENE FRAMES   sets up a scripted scene (menu, quiet, busy), then draws it
-//                              FRAMES times, held still, after a short warm-up
+//   zapra_bench SCENE FRAMES [half|full]
+//                              sets up a scripted scene (menu, quiet, busy, typical) with the
+//                              effects at half resolution (the game's default) or full, then
+//                              draws it FRAMES times, held still, after a short warm-up
 //   zapra_bench startup        the game's own start-up to its first drawn frame, and its memory
 // ZAPRA_BENCH_SKIP=background,players,effects,shots,bonuses,hud,gui (any of them) leaves those
 // layers undrawn while the rules run on. Run from the repository root (the game reads data/
@@ -53,7 +55,8 @@ bool layersNamed(const char* list, unsigned& layers) {
 // Counts the frames the main loop swaps once the scene is set up, then quits.
 class TimedScene : public SceneGame {
 public:
-    TimedScene(Scene scene, int frames, unsigned skipped) : scene(scene), frames(frames), skipped(skipped) {}
+    TimedScene(Scene scene, int frames, unsigned skipped, bool fullEffects)
+        : SceneGame(fullEffects), scene(scene), frames(frames), skipped(skipped), fullEffects(fullEffects) {}
 
 protected:
     void onInit() override {
@@ -65,7 +68,8 @@ protected:
         if (drawn == 0) measurement.start();
         if (drawn == frames) {
             measurement.stop();
-            measurement.print(nameOf(scene), frames);
+            std::string name = nameOf(scene);
+            measurement.print((fullEffects ? name + "-full" : name).c_str(), frames);
             requestQuit();
         }
         drawFrame(0);
@@ -76,6 +80,7 @@ private:
     Scene scene;
     int frames;
     unsigned skipped;
+    bool fullEffects;
     int drawn = -warmUpFrames;
     Measurement measurement;
 };
@@ -114,14 +119,16 @@ int main(int argc, char** argv) {
     }
     const char* skip = std::getenv("ZAPRA_BENCH_SKIP");
     unsigned skipped = 0;
-    if (argc != 3 || !SceneGame::sceneNamed(argv[1], scene) || std::atoi(argv[2]) <= 0 ||
-        !layersNamed(skip ? skip : "", skipped)) {
-        std::fprintf(stderr,
-                     "usage: [ZAPRA_BENCH_SKIP=layer,...] zapra_bench menu|quiet|busy FRAMES | startup\n"
-                     "layers: background players effects shots bonuses hud gui\n");
+    const char* effects = argc == 4 ? argv[3] : "half";
+    const bool effectsNamed = std::strcmp(effects, "half") == 0 || std::strcmp(effects, "full") == 0;
+    if (argc < 3 || argc > 4 || !SceneGame::sceneNamed(argv[1], scene) || std::atoi(argv[2]) <= 0 ||
+        !effectsNamed || !layersNamed(skip ? skip : "", skipped)) {
+        std::fprintf(stderr, "usage: [ZAPRA_BENCH_SKIP=layer,...] zapra_bench menu|quiet|busy|typical FRAMES "
+                             "[half|full] | startup\n"
+                             "layers: background players effects shots bonuses hud gui\n");
         return 2;
     }
-    TimedScene game(scene, std::atoi(argv[2]), skipped);
+    TimedScene game(scene, std::atoi(argv[2]), skipped, std::strcmp(effects, "full") == 0);
     game.run();
     return 0;
 }

@@ -113,6 +113,8 @@ void readOnline(SettingsSource& file, const char* path, Settings& settings) {
     }
 }
 
+const char* const effectsWords[] = {"half", "full"};
+
 const char* const networkWords[] = {"off", "blue", "red"}; // the network key's word is 1 + the side
 
 } // namespace
@@ -200,6 +202,7 @@ void Settings::readFrom(SettingsSource& file, const char* path) {
                                    int(defaults.language)));
     rounds_to_win =
         intWithin(file, path, "rounds_to_win", 0, MatchScore::maxRoundsToWin, defaults.rounds_to_win);
+    effects_full = wordWithin(file, path, "effects", effectsWords, int(std::size(effectsWords)), 0);
     file.getWords("keys_blue", keys_blue);
     file.getWords("keys_red", keys_red);
     readPads(file, path, *this);

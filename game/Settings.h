@@ -52,6 +52,9 @@ struct Settings {
     Language language = Language::Turkish; // every text the players see: "tr" or "en"
     // Rounds that win a match, 0..MatchScore::maxRoundsToWin; 0 (else, with a warning): endless.
     int rounds_to_win = 0;
+    // Key "effects": "half" (0) draws smoke and explosions at half the window's resolution,
+    // "full" (1) at every pixel. Any other text: half, with a warning.
+    int effects_full = 0;
     // Own keys: five key names as SDL spells them (walk left, walk right, aim up, aim down, fire),
     // kept as written; KeyBindings checks them once SDL knows its key names. Empty: today's keys.
     char keys_blue[256] = {};

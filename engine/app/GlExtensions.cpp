@@ -12,6 +12,12 @@ PFNGLACTIVETEXTUREARBPROC glActiveTextureARB = nullptr;
 PFNGLMULTITEXCOORD2FARBPROC glMultiTexCoord2fARB = nullptr;
 PFNGLFOGCOORDFEXTPROC glFogCoordfEXT = nullptr;
 PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB = nullptr;
+PFNGLGENFRAMEBUFFERSEXTPROC glGenFramebuffersEXT = nullptr;
+PFNGLDELETEFRAMEBUFFERSEXTPROC glDeleteFramebuffersEXT = nullptr;
+PFNGLBINDFRAMEBUFFEREXTPROC glBindFramebufferEXT = nullptr;
+PFNGLFRAMEBUFFERTEXTURE2DEXTPROC glFramebufferTexture2DEXT = nullptr;
+PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC glCheckFramebufferStatusEXT = nullptr;
+PFNGLBLENDFUNCSEPARATEEXTPROC glBlendFuncSeparateEXT = nullptr;
 
 namespace {
 
@@ -52,10 +58,21 @@ void initTorvaWith(ProcLookup lookup, const char* extensions) {
     fetch(glMultiTexCoord2fARB, "glMultiTexCoord2fARB", lookup);
     fetch(glFogCoordfEXT, "glFogCoordfEXT", lookup);
     fetch(glClientActiveTextureARB, "glClientActiveTextureARB", lookup);
+    fetch(glGenFramebuffersEXT, "glGenFramebuffersEXT", lookup);
+    fetch(glDeleteFramebuffersEXT, "glDeleteFramebuffersEXT", lookup);
+    fetch(glBindFramebufferEXT, "glBindFramebufferEXT", lookup);
+    fetch(glFramebufferTexture2DEXT, "glFramebufferTexture2DEXT", lookup);
+    fetch(glCheckFramebufferStatusEXT, "glCheckFramebufferStatusEXT", lookup);
+    fetch(glBlendFuncSeparateEXT, "glBlendFuncSeparateEXT", lookup);
     if (!glActiveTextureARB || !glMultiTexCoord2fARB || !listsExtension(extensions, "GL_ARB_multitexture"))
         die("initTorva() :: ERROR :: multitexturing not supported!");
     if (!glFogCoordfEXT || !listsExtension(extensions, "GL_EXT_fog_coord"))
         die("initTorva() :: ERROR :: glFogCoordf not supported");
+}
+
+bool hasExtension(const char* name) {
+    if (!SDL_GetVideoSurface()) return false;
+    return listsExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
 }
 
 void initTorva(bool useWglLookup) {

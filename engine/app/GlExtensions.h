@@ -10,7 +10,15 @@ namespace torva {
 extern PFNGLACTIVETEXTUREARBPROC glActiveTextureARB;             // required
 extern PFNGLMULTITEXCOORD2FARBPROC glMultiTexCoord2fARB;         // required
 extern PFNGLFOGCOORDFEXTPROC glFogCoordfEXT;                     // required, never called
-extern PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB; // optional, never called
+extern PFNGLCLIENTACTIVETEXTUREARBPROC
+    glClientActiveTextureARB; // optional: vertex arrays on one unit without
+// Optional, for drawing off-screen (HalfResolutionLayer); hasExtension() says whether to use them.
+extern PFNGLGENFRAMEBUFFERSEXTPROC glGenFramebuffersEXT;
+extern PFNGLDELETEFRAMEBUFFERSEXTPROC glDeleteFramebuffersEXT;
+extern PFNGLBINDFRAMEBUFFEREXTPROC glBindFramebufferEXT;
+extern PFNGLFRAMEBUFFERTEXTURE2DEXTPROC glFramebufferTexture2DEXT;
+extern PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC glCheckFramebufferStatusEXT;
+extern PFNGLBLENDFUNCSEPARATEEXTPROC glBlendFuncSeparateEXT;
 
 using ProcLookup = void* (*)(const char* name);
 
@@ -23,5 +31,8 @@ void initTorva(bool useWglLookup);
 // As initTorva, with the lookup and the extension list (as glGetString gives it; null for none)
 // given; lets tests stand in for a driver that lacks an extension.
 void initTorvaWith(ProcLookup lookup, const char* extensions);
+
+// Whether the current context's extension list names `name` as a whole word (false without one).
+bool hasExtension(const char* name);
 
 } // namespace torva

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/render/HalfResolutionLayer.h"
 #include "engine/render/VertexBatch.h"
 
 #include "engine/resources/FileLookup.h"
@@ -257,6 +258,15 @@ void ParticleSystem::advance(Particle& p, float dt) const {
 // All particles in one batch of triangles: each billboard is the strip of its four corners sent
 // as the two triangles a strip makes, (0, 1, 2) and (2, 1, 3), so the pixels are the strip's.
 void ParticleSystem::draw() {
+    drawWith(nullptr);
+}
+
+void ParticleSystem::drawInto(HalfResolutionLayer& layer) {
+    layer.takeMatrices();
+    drawWith(&layer);
+}
+
+void ParticleSystem::drawWith(HalfResolutionLayer* layer) {
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     const Float3 right = normalised(m[0], m[4], m[8]);
@@ -266,18 +276,32 @@ void ParticleSystem::draw() {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_LIGHTING);
-    glBlendFunc(srcBlend, dstBlend);
+    if (layer)
+        layer->blend(srcBlend, dstBlend);
+    else
+        glBlendFunc(srcBlend, dstBlend);
     if (texture) texture->begin();
     const bool clearOnesChangeNothing = addsBySourceAlpha();
     VertexBatch& batch = VertexBatch::shared();
     batch.begin(GL_TRIANGLES, texture ? texture->coordUnits() : 0);
     for (const Particle& p : particles)
-        if (p.life > 0 && p.life < 1 && !(clearOnesChangeNothing && p.colour[3] <= 0))
+        if (p.life > 0 && p.life < 1 && !(clearOnesChangeNothing && p.colour[3] <= 0)) {
             drawParticle(batch, p, right, up);
+            if (layer) touchTiles(*layer, p, right, up);
+        }
     batch.end();
     if (texture) texture->end();
     glPopAttrib();
     glDepthMask(GL_TRUE);
+}
+
+// The box around the particle's quad, in the plane of its centre.
+void ParticleSystem::touchTiles(HalfResolutionLayer& layer, const Particle& p, const Float3& right,
+                                const Float3& up) const {
+    const float reachX = p.size * (std::fabs(right.x) + std::fabs(up.x));
+    const float reachY = p.size * (std::fabs(right.y) + std::fabs(up.y));
+    layer.touch(p.position.x - reachX, p.position.y - reachY, p.position.x + reachX, p.position.y + reachY,
+                p.position.z);
 }
 
 // A particle whose alpha is 0 or below (clamped to 0) then blends to the pixel beneath exactly:

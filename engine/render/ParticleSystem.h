@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class HalfResolutionLayer;
 class Texture;
 class VertexBatch;
 
@@ -54,6 +55,8 @@ public:
     // Particles with 0 < life < 1 as quads facing the viewer of the current modelview matrix;
     // under a blend that weighs them by their alpha alone, not those whose alpha is 0 or below.
     virtual void draw();
+    // As draw(), into the layer (which must carry the system's blend), touching its tiles.
+    void drawInto(HalfResolutionLayer& layer);
 
     int particleCount() const { return int(particles.size()); }
     const Particle& particle(int index) const { return particles[size_t(index)]; } // 0 <= index < count
@@ -77,6 +80,9 @@ private:
     Particle* spawnTarget(int index);
     bool addsBySourceAlpha() const; // blending leaves the pixel as it was under an alpha of 0
     void advance(Particle& p, float dt) const;
+    void drawWith(HalfResolutionLayer* layer);
+    void touchTiles(HalfResolutionLayer& layer, const Particle& p, const Float3& right,
+                    const Float3& up) const;
     void drawParticle(VertexBatch& batch, const Particle& p, const Float3& right, const Float3& up) const;
 
     std::vector<Particle> particles;

@@ -60,6 +60,7 @@ void GameApp::onInit() {
     terrain->scanMaps();
     effects = &EffectsManager::instance();
     effects->load();
+    effects->setHalfResolution(!settings.effects_full);
     for (Player& p : world.players)
         p.loadAssets();
     buildParts();

@@ -262,7 +262,13 @@ bool EffectsManager::showsNothing() const {
 
 void EffectsManager::draw() {
     glDisable(GL_STENCIL_TEST);
-    drawSlots();
+    if (drawsSlotsAtHalf() && layer.begin()) {
+        drawSlots(&layer);
+        layer.end();
+        layer.composite();
+    } else {
+        drawSlots(nullptr);
+    }
     glEnable(GL_BLEND);
     glEnable(GL_STENCIL_TEST);
     drawScorchMarks();
@@ -273,9 +279,27 @@ void EffectsManager::draw() {
     glDisable(GL_BLEND);
 }
 
-void EffectsManager::drawSlots() {
-    for (EmitterSlot& slot : slots)
-        if (slot.used && slot.active) slot.system->draw();
+// Whether this frame's particles go through the layer: some to draw, and every shown system's
+// blend one the layer carries.
+bool EffectsManager::drawsSlotsAtHalf() const {
+    if (!halfResolution) return false;
+    bool any = false;
+    for (const EmitterSlot& slot : slots) {
+        if (!slot.used || !slot.active) continue;
+        if (!HalfResolutionLayer::carries(slot.system->srcBlend, slot.system->dstBlend)) return false;
+        any = true;
+    }
+    return any;
+}
+
+void EffectsManager::drawSlots(HalfResolutionLayer* into) {
+    for (EmitterSlot& slot : slots) {
+        if (!slot.used || !slot.active) continue;
+        if (into)
+            slot.system->drawInto(*into);
+        else
+            slot.system->draw();
+    }
 }
 
 // Darkens the picture where the texture is bright, less as life falls. Where it is black the

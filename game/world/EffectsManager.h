@@ -4,6 +4,7 @@
 // marks confined to the ground by the stencil mark, and animated explosions drawn with a pool of
 // pre-loaded explosion materials. Positions are in the world frame (0..20 on both axes).
 // update() holds the rules and makes no GL call; draw() draws.
+#include "engine/render/HalfResolutionLayer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/WindowMapping.h"
 #include "engine/resources/Texture.h"
@@ -47,6 +48,12 @@ public:
     // (the game sets it to pass on the ground). Leaves the stencil test on, blending off and the
     // scissor as it was.
     void draw();
+    // Particles (smoke, trails, bursts) drawn at half the window's resolution and laid over the
+    // frame (on by default), or straight into it at full. Half falls back to full for a frame
+    // when the GL cannot draw off-screen or a shown system blends in a way the layer cannot
+    // carry. Explosions stay at full: their quads hide one another by depth, which the layer
+    // has not.
+    void setHalfResolution(bool on) { halfResolution = on; }
 
     // A missile trail at (x, y): its slot number, or -1 when every slot is used.
     int newTrail(float x, float y);
@@ -88,7 +95,8 @@ private:
     void endDyingSlot(int slot);
     void updateSlots(float dt);
     void updateExplosions(float dt);
-    void drawSlots();
+    bool drawsSlotsAtHalf() const;
+    void drawSlots(HalfResolutionLayer* into);
     void drawScorchMarks();
     void scissorToBrightPart(const ScorchMark& mark, const WindowMapping& window);
     void drawBloodMarks();
@@ -112,4 +120,7 @@ private:
     std::vector<ScorchMark> scorchList;
     std::vector<BloodMark> bloodList;
     std::vector<Explosion> explosionList;
+
+    bool halfResolution = true;
+    HalfResolutionLayer layer;
 };

@@ -238,3 +238,34 @@ TEST_P(MatchSettings, BadValuesFallBackWithAWarning) {
 INSTANTIATE_TEST_SUITE_P(Table, MatchSettings, ::testing::ValuesIn(matchCases), CaseName());
 
 } // namespace
+
+namespace {
+
+// The effects' resolution: half unless full is asked for; anything else warns and stays half.
+struct EffectsCase {
+    const char* name;
+    const char* text;
+    int effectsFull;
+    const char* warnings;
+};
+
+const EffectsCase effectsCases[] = {
+    {"half when not named", "scrw = 800\n", 0, ""},
+    {"full asked for", "effects = full\n", 1, ""},
+    {"half said outright", "effects = HALF\n", 0, ""},
+    {"an unknown word", "effects = quarter\n", 0, "effects = quarter is not one of half, full; using half\n"},
+};
+
+class EffectsSettings : public ::testing::TestWithParam<EffectsCase> {};
+
+TEST_P(EffectsSettings, ReadsTheResolutionOrFallsBackToHalf) {
+    const EffectsCase& c = GetParam();
+    Settings settings;
+    const std::string warnings = configWarnings(c.text, settings);
+    EXPECT_EQ(settings.effects_full, c.effectsFull) << "1 when the effects are drawn at every pixel";
+    EXPECT_EQ(warnings, c.warnings) << "one warning line per bad value";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EffectsSettings, ::testing::ValuesIn(effectsCases), CaseName());
+
+} // namespace

@@ -1,7 +1,10 @@
 // Every scripted scene drawn by the game's real renderer into a real GL window and compared with
 // the picture kept beside this file, so that a change to how frames are drawn cannot change what
-// they show. ZAPRA_UPDATE_REFERENCES=1 writes the pictures instead of comparing (for a change
-// that is meant to alter them); a failing scene leaves what it drew under the build folder.
+// they show. The pictures hold the effects at every pixel; drawn at half resolution, a scene
+// without effects stays the same to the bit and one with them stays within a small bound (the
+// enlarged smoke's edges round differently). ZAPRA_UPDATE_REFERENCES=1 writes the pictures
+// instead of comparing (for a change that is meant to alter them); a failing scene leaves what
+// it drew under the build folder.
 #include "bench/SceneGame.h"
 #include "game/PngWriter.h"
 #include "game/gui/Gui.h"
@@ -10,23 +13,39 @@
 #include <GL/gl.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
-// Test names and messages show the scene's name.
-void PrintTo(Scene scene, std::ostream* out) {
-    *out << SceneGame::nameOf(scene);
+namespace {
+
+struct Drawing {
+    Scene scene;
+    bool fullEffects;
+    bool exact; // to the bit; otherwise within the bounds below
+};
+
+// Test names and messages show the scene's name and the effects' resolution.
+std::string nameOf(const Drawing& drawing) {
+    return std::string(SceneGame::nameOf(drawing.scene)) + (drawing.fullEffects ? "" : "_halfEffects");
 }
 
-namespace {
+void PrintTo(const Drawing& drawing, std::ostream* out) {
+    *out << nameOf(drawing);
+}
 
 const int width = GlWindow::width, height = GlWindow::height;
 // Largest difference allowed in one channel of one pixel. Mesa's software renderer draws these
 // scenes to the bit on every run, whatever its thread count and vector width, so none is.
 const int channelTolerance = 0;
+// Effects at half resolution against the picture at full: the mean difference of a channel
+// (of 255) and the share of pixels with a channel off by more than farOff.
+const double meanDifferenceBound = 0.1;
+const double farOffShareBound = 0.005;
+const int farOff = 16;
 
 std::string referencePath(Scene scene) {
     return std::string(ZAPRA_SOURCE_DIR "/tests/reference/") + SceneGame::nameOf(scene) + ".png";
@@ -77,22 +96,30 @@ struct Difference {
     int pixels = 0;               // pixels with a channel beyond the tolerance
     int largest = 0;              // the largest difference of one channel
     int firstX = -1, firstY = -1; // the first such pixel, from the top left
+    double mean = 0;              // of every channel of every pixel
+    int farOffPixels = 0;         // pixels with a channel off by more than farOff
 };
 
 Difference compare(const std::vector<unsigned char>& drawn, const std::vector<unsigned char>& kept) {
     Difference d;
+    double sum = 0;
     for (size_t i = 0; i < drawn.size(); i += 3) {
         int worst = 0;
-        for (size_t c = 0; c < 3; ++c)
-            worst = std::max(worst, std::abs(int(drawn[i + c]) - int(kept[i + c])));
+        for (size_t c = 0; c < 3; ++c) {
+            const int channel = std::abs(int(drawn[i + c]) - int(kept[i + c]));
+            worst = std::max(worst, channel);
+            sum += channel;
+        }
         d.largest = std::max(d.largest, worst);
+        d.farOffPixels += worst > farOff;
         if (worst <= channelTolerance) continue;
         if (d.pixels++ == 0) d.firstX = int(i / 3 % width), d.firstY = int(i / 3 / width);
     }
+    d.mean = sum / double(drawn.size());
     return d;
 }
 
-class ReferenceImageTest : public ::testing::TestWithParam<Scene> {};
+class ReferenceImageTest : public ::testing::TestWithParam<Drawing> {};
 
 TEST_P(ReferenceImageTest, SceneDrawsItsReferencePicture) {
     // The GUI and the effects are process-wide: one scene per process (CTest runs each alone).
@@ -100,13 +127,15 @@ TEST_P(ReferenceImageTest, SceneDrawsItsReferencePicture) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     GlWindow::ensureOpen();
     ASSERT_FALSE(HasFatalFailure());
-    auto* game = new SceneGame; // lives as long as the process-wide objects it registered with
+    const Drawing& drawing = GetParam();
+    auto* game = new SceneGame(drawing.fullEffects); // lives as long as the process-wide objects
     game->initialiseInOpenWindow();
-    game->setUp(GetParam());
+    game->setUp(drawing.scene);
     const std::vector<unsigned char> drawn = readFrame();
-    const std::string path = referencePath(GetParam());
+    const std::string path = referencePath(drawing.scene);
 
     if (std::getenv("ZAPRA_UPDATE_REFERENCES")) {
+        if (!drawing.fullEffects) return; // the pictures hold the effects at full resolution
         writePicture(path, drawn);
         return;
     }
@@ -114,20 +143,32 @@ TEST_P(ReferenceImageTest, SceneDrawsItsReferencePicture) {
     ASSERT_FALSE(kept.empty()) << "the reference picture " << path << " reads as " << width << " x "
                                << height;
     const Difference d = compare(drawn, kept);
-    if (d.pixels == 0) return;
+    const double farOffShare = double(d.farOffPixels) / (double(width) * height);
+    if (drawing.exact ? d.pixels == 0 : d.mean <= meanDifferenceBound && farOffShare <= farOffShareBound) {
+        if (!drawing.exact)
+            std::printf("mean difference %.4f, %.3f %% of pixels off by more than %d\n", d.mean,
+                        farOffShare * 100, farOff);
+        return;
+    }
     const std::string folder = ZAPRA_BINARY_DIR "/reference-drawn";
     mkdir(folder.c_str(), 0755);
-    const std::string drawnPath = folder + "/" + SceneGame::nameOf(GetParam()) + ".png";
+    const std::string drawnPath = folder + "/" + nameOf(drawing) + ".png";
     writePicture(drawnPath, drawn);
-    ADD_FAILURE() << d.pixels << " pixels differ from " << path << " by more than " << channelTolerance
-                  << " (at most " << d.largest << "), the first at (" << d.firstX << ", " << d.firstY
+    ADD_FAILURE() << "mean difference " << d.mean << " (at most " << meanDifferenceBound
+                  << " when not exact), " << farOffShare * 100 << " % of pixels off by more than " << farOff
+                  << " (at most " << farOffShareBound * 100 << " %); " << d.pixels << " pixels differ from "
+                  << path << " by more than " << channelTolerance << " (at most " << d.largest
+                  << "), the first at (" << d.firstX << ", " << d.firstY
                   << ") from the top left; the frame drawn is in " << drawnPath;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ReferenceImageTest,
-                         ::testing::Values(Scene::Menu, Scene::QuietRound, Scene::BusyRound),
-                         [](const ::testing::TestParamInfo<Scene>& info) {
-                             return std::string(SceneGame::nameOf(info.param));
-                         });
+const Drawing drawings[] = {
+    {Scene::Menu, true, true},           {Scene::QuietRound, true, true},  {Scene::BusyRound, true, true},
+    {Scene::TypicalRound, true, true},   {Scene::QuietRound, false, true}, {Scene::BusyRound, false, false},
+    {Scene::TypicalRound, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ReferenceImageTest, ::testing::ValuesIn(drawings),
+                         [](const ::testing::TestParamInfo<Drawing>& info) { return nameOf(info.param); });
 
 } // namespace
