@@ -52,7 +52,7 @@ struct Settings {
     Language language = Language::Turkish; // every text the players see: "tr" or "en"
     // Rounds that win a match, 0..MatchScore::maxRoundsToWin; 0 (else, with a warning): endless.
     int rounds_to_win = 0;
-    // Key "effects": "half" (0) draws smoke and explosions at half the window's resolution,
+    // Key "effects": "half" (0) draws smoke, trails and bursts at half the window's resolution,
     // "full" (1) at every pixel. Any other text: half, with a warning.
     int effects_full = 0;
     // Own keys: five key names as SDL spells them (walk left, walk right, aim up, aim down, fire),
