@@ -6,10 +6,12 @@
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Switches the client side's texture unit where the GL can (one unit otherwise).
 void clientUnit(int unit) {
     if (torva::glClientActiveTextureARB) torva::glClientActiveTextureARB(GLenum(GL_TEXTURE0_ARB + unit));
 }
+#endif
 
 } // namespace
 
@@ -62,6 +64,24 @@ bool VertexBatch::splits() const {
     return mode == GL_POINTS || mode == GL_LINES || mode == GL_TRIANGLES || mode == GL_QUADS;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's GL emulation draws some of these arrays without setting up its own program
+// (WebGL refuses the draw), while it draws immediate mode right: there the batch replays it.
+void VertexBatch::flush() {
+    if (count > 0) {
+        glBegin(mode);
+        for (int i = 0; i < count; ++i) {
+            const float *c = colours + i * 4, *n = normals + i * 3, *p = positions + i * 3;
+            if (coloured) glColor4f(c[0], c[1], c[2], c[3]);
+            if (withNormals) glNormal3f(n[0], n[1], n[2]);
+            if (textured) giveCoord(coords + i * 2);
+            glVertex3f(p[0], p[1], p[2]);
+        }
+        glEnd();
+    }
+    count = 0;
+}
+#else
 void VertexBatch::flush() {
     if (count > 0) {
         pointArrays();
@@ -94,14 +114,19 @@ void VertexBatch::pointArrays() {
         glTexCoordPointer(2, GL_FLOAT, 0, coords);
     }
 }
+#endif
 
 // The GL leaves the current values of the arrays drawn undefined; immediate mode would have
 // left the last ones given, and later drawing may rely on them.
 void VertexBatch::restoreCurrent() {
     if (coloured) glColor4fv(currentColour);
     if (withNormals) glNormal3fv(currentNormal);
-    if (!textured) return;
-    if (units == 1) glTexCoord2fv(currentCoord);
+    if (textured) giveCoord(currentCoord);
+}
+
+// One texture coordinate as immediate mode takes it, for every unit the batch feeds.
+void VertexBatch::giveCoord(const float* coord) const {
+    if (units == 1) glTexCoord2f(coord[0], coord[1]);
     for (int unit = 0; units > 1 && unit < units; ++unit) // only with the extensions fetched
-        torva::glMultiTexCoord2fARB(GLenum(GL_TEXTURE0_ARB + unit), currentCoord[0], currentCoord[1]);
+        torva::glMultiTexCoord2fARB(GLenum(GL_TEXTURE0_ARB + unit), coord[0], coord[1]);
 }

@@ -34,6 +34,7 @@ private:
     void flush();
     void pointArrays();
     void restoreCurrent();
+    void giveCoord(const float* coord) const;
 
     GLenum mode = GL_TRIANGLES;
     int units = 1;
