@@ -1,7 +1,7 @@
 #pragma once
 // Vertices taken as glBegin/glEnd takes them, kept in fixed arrays and drawn with glDrawArrays:
-// the same fragments as immediate mode for a fraction of the calls, and the form the browser's
-// WebGL draws without emulating each call. Between begin() and end() give a vertex's colour,
+// the same fragments as immediate mode for a fraction of the calls. (The browser build replays
+// them through immediate mode, which its GL emulation draws right.) Between begin() and end() give a vertex's colour,
 // texture coordinate and normal before vertex(), as with glColor, glTexCoord and glNormal; an
 // attribute given at all in a batch must be given before its first vertex (until then the GL's
 // current value would apply, which the batch does not know). After end() the GL's current
