@@ -71,11 +71,14 @@ enum class TextId {
     // Online rooms.
     OnlineRoomCode, // %s: the room's code
     WatchingRoom,   // %s: the room's code
+    SeatFree,       // %s: the room's code (the opponent left it)
+    SeatFreeWatched, // %s: the room's code (a player left the room watched)
     RelayUnreachable,
     RoomUnknown,
     RoomFull,
     RelayRefused,
     RelayLost,
+    RoomEnded,
     RoomCodeInvalid,
     OnlineUnavailable,
     Count

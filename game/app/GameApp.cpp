@@ -369,7 +369,11 @@ void GameApp::showMap(const std::string& mapText) {
 
 void GameApp::notice(TextId text, bool backToMenu) {
     announcer->announce("%s", announcer->text(text));
-    if (backToMenu && !gui->getMainMenu()->visible) toggleMainMenu();
+    if (backToMenu) openMenu();
+}
+
+void GameApp::openMenu() {
+    if (!gui->getMainMenu()->visible) toggleMainMenu();
 }
 
 void GameApp::closeMenu() {

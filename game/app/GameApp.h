@@ -96,6 +96,7 @@ private:
     void showMap(const std::string& mapText) override;
     void nextMap() override { changeMap(); }
     void notice(TextId text, bool backToMenu) override;
+    void openMenu() override;
     void closeMenu() override;
     void playHere() override;
 

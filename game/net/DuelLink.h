@@ -29,6 +29,13 @@ public:
 
     virtual LinkState state(double now) const = 0;
     virtual bool peerLeft() const = 0; // the other side said it leaves
+    // After the peer left: true when the link stays open for another to take its place (an
+    // online room's seat, free to be taken again), having told the player so and forgotten what
+    // waited to be sent to the one who left. False when the link ends with its peer.
+    virtual bool awaitAnotherPeer(DuelWorld&) { return false; }
+    // The side this machine was given by the other end (an online room's seat: 0 blue, 1 red);
+    // -1 until it is known, and for links whose side config.ini chooses.
+    virtual int seat() const { return -1; }
     // Why the link was lost when neither the peer's leaving nor its silence says it: the message
     // bar's text and a line for standard output. False otherwise.
     virtual bool failure(TextId&, std::string&) const { return false; }

@@ -29,6 +29,7 @@ public:
     // A line about config.ini's ports for the message bar: `text` holds up to two %d, given
     // port and otherPort in that order.
     virtual void portNotice(TextId text, int port, int otherPort) = 0;
-    // A line about the online room for the message bar: `text` holds one %s, given the room's code.
-    virtual void roomNotice(TextId text, const char* code) = 0;
+    // A line about the online room for the message bar: `text` holds one %s, given the room's code;
+    // backToMenu when the duel has ended.
+    virtual void roomNotice(TextId text, const char* code, bool backToMenu) = 0;
 };

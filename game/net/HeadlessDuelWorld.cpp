@@ -36,10 +36,11 @@ void HeadlessDuelWorld::portNotice(TextId text, int port, int otherPort) {
     notices.push_back(line);
 }
 
-void HeadlessDuelWorld::roomNotice(TextId text, const char* code) {
+void HeadlessDuelWorld::roomNotice(TextId text, const char* code, bool backToMenu) {
     char line[256];
     std::snprintf(line, sizeof line, Texts::of(text, Language::Turkish), code);
     notices.push_back(line);
+    backAtMenu = backAtMenu || backToMenu;
 }
 
 bool HeadlessDuelWorld::noticed(const std::string& text) const {

@@ -26,7 +26,7 @@ public:
     void nextMapRequested() override { ++mapRequests; }
     void duelNotice(TextId text, bool backToMenu) override;
     void portNotice(TextId text, int port, int otherPort) override;
-    void roomNotice(TextId text, const char* code) override;
+    void roomNotice(TextId text, const char* code, bool backToMenu) override;
     bool noticed(const std::string& text) const;
 
 private:

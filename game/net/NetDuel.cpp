@@ -52,13 +52,14 @@ bool NetDuel::open(const char* peerHost, int peerPort, int localPort, std::strin
     if (!udp->open(peerHost, peerPort, localPort, error)) return false;
     link = std::move(udp);
     send(DuelMessage::hello(ownSide, ownComputer));
+    helloSent = true;
     return true;
 }
 
 void NetDuel::openOn(std::unique_ptr<DuelLink> relayLink) {
     reopens = false;
     link = std::move(relayLink);
-    send(DuelMessage::hello(ownSide, ownComputer));
+    helloSent = false; // once the room has given us our seat
 }
 
 void NetDuel::close() {
@@ -74,7 +75,7 @@ void NetDuel::openLink(double now) {
     if (!reopens) return;
     std::string error;
     phase = Phase::Waiting;
-    waitingShown = heardHello = false;
+    waitingShown = helloFrom[0] = helloFrom[1] = false;
     if (open(host.c_str(), sendPort, recvPort, error)) return;
     std::fprintf(stderr, "network: %s\n", error.c_str());
     link.reset();
@@ -133,7 +134,7 @@ void NetDuel::frame(double now, int ticksDue, DuelWorld& world) {
     if (phase == Phase::Waiting) {
         if (!waitingShown) world.duelNotice(waitingText, false);
         waitingShown = true;
-        const bool peerReady = link->state(now) == LinkState::Connected && heardHello;
+        const bool peerReady = link->state(now) == LinkState::Connected && helloFrom[1 - ownSide];
         if (ownSide == 0 && peerReady) startPlaying(now, randomSeed(), world.playedWorld().rules(), world);
     }
     if (phase == Phase::Playing) runTicks(now, ticksDue, world, catchingUp);
@@ -145,16 +146,29 @@ void NetDuel::takeMessages(double now, DuelWorld& world) {
     size_t size;
     int seat;
     while (link && phase != Phase::Ended && link->receive(now, bytes, size, seat)) {
+        takeSeat(); // known before the room's first message
         DuelMessage message;
         if (!decodeDuelMessage(bytes, size, message)) {
             end(now, brokenText, world);
             return;
         }
+        // What a side sent before its hello is an earlier duel's (a room's seat taken anew).
+        const int from = watching ? seat : 1 - ownSide;
+        if (from < 0 || from > 1 || (!helloFrom[from] && message.kind != DuelMessage::Hello)) continue;
         if (watching && seat == 1)
             takeWatchedRed(now, message, world);
         else
             take(now, message, world);
     }
+    if (link) takeSeat();
+}
+
+// Over a room our colour is the seat the relay gave; hello says it once it is known.
+void NetDuel::takeSeat() {
+    if (helloSent || watching || link->seat() < 0) return;
+    ownSide = link->seat();
+    helloSent = true;
+    send(DuelMessage::hello(ownSide, ownComputer));
 }
 
 // A spectator takes red's messages as a red machine takes its own player's: inputs and frontier
@@ -163,6 +177,7 @@ void NetDuel::takeWatchedRed(double now, const DuelMessage& m, DuelWorld& world)
     const bool playing = phase == Phase::Playing;
     switch (m.kind) {
     case DuelMessage::Hello:
+        helloFrom[1] = true;
         ownComputer = m.skill;
         return;
     case DuelMessage::Input:
@@ -185,7 +200,7 @@ void NetDuel::take(double now, const DuelMessage& m, DuelWorld& world) {
     switch (m.kind) {
     case DuelMessage::Hello:
         if (m.side == ownSide) return tellSameSide(world);
-        heardHello = true;
+        helloFrom[1 - ownSide] = true;
         peerComputer = m.skill;
         return;
     case DuelMessage::Session:
@@ -337,7 +352,18 @@ void NetDuel::checkLink(double now, DuelWorld& world) {
     if (phase == Phase::Ended || link->state(now) != LinkState::Lost) return;
     Ending failed;
     if (link->failure(failed.notice, failed.log)) return end(now, failed, world);
+    if (link->peerLeft() && link->awaitAnotherPeer(world)) return awaitAnother();
     end(now, link->peerLeft() ? leftText : silentText, world);
+}
+
+// The peer left a room that stays open (the link has said so): this duel is over, and the next
+// starts when another takes the seat, its hello first.
+void NetDuel::awaitAnother() {
+    phase = Phase::Waiting;
+    waitingShown = true; // the link's notice stays on the bar
+    helloSent = watching;
+    helloFrom[0] = helloFrom[1] = false;
+    peerComputer = 0;
 }
 
 // A peer that plays our side is told so by its own copy too; both wait on quietly, for a peer of

@@ -6,8 +6,10 @@
 // hashInterval ticks both exchange a hash of the world; a mismatch ends the duel. When the peer
 // leaves or goes silent the duel ends and a new one is awaited. A peer that plays the same side,
 // ports in config.ini that cannot pair up, are told once while the wait goes on. Over an online
-// room's relay there is one duel: when it ends nothing more is awaited. A spectator (watching)
-// plays both sides' inputs as they come, runs the room's past unseen and sends nothing.
+// room's relay the colour is the seat the room gives; when the other seat is left the room waits
+// for it to be taken again, and a new duel starts then; when the room is lost nothing more is
+// awaited. A spectator (watching) plays both sides' inputs as they come, runs the room's past
+// unseen, sends nothing, and follows each duel of the room.
 // Single-threaded, non-blocking.
 #include "game/net/DuelMessage.h"
 #include "game/net/DuelLink.h"
@@ -34,7 +36,8 @@ public:
 
     // Opens the link: listens on recvPort, talks to host:sendPort. False, with a reason.
     bool open(const char* host, int sendPort, int recvPort, std::string& error);
-    // Plays one duel over `link` (opening or open); no other is awaited once it ends.
+    // Plays over `link` (opening or open) the duels of a room: a new one each time the seat the
+    // other side left is taken again; none once the link is lost.
     void openOn(std::unique_ptr<DuelLink> link);
     // Says goodbye to the peer and closes the link.
     void close();
@@ -55,7 +58,8 @@ public:
     int computerSkill(int p) const { return p == ownSide ? ownComputer : peerComputer; }
     int side() const { return ownSide; }
     bool isWatching() const { return watching; }
-    bool awaitsAnother() const { return reopens; } // after a duel's end (false over a relay)
+    // After a duel's end, a new link (UDP) is awaited; over a relay only a seat taken again.
+    bool awaitsAnother() const { return reopens; }
     int delayTicks() const { return inputDelay; }
     // Counts for standard output: the link's datagrams, the stalls.
     std::string summary() const;
@@ -94,6 +98,8 @@ private:
     void runOneTick(double now, DuelWorld& world, bool shown);
     void applyScheduled(std::vector<Scheduled>& queue, std::vector<PendingMap>& maps, DuelWorld& world);
     void checkLink(double now, DuelWorld& world);
+    void takeSeat();
+    void awaitAnother();
     void tellSameSide(DuelWorld& world);
     void end(double now, const Ending& ending, DuelWorld& world);
     uint32_t inputTick() const; // the tick an input submitted now takes effect at
@@ -112,7 +118,8 @@ private:
     double lastTickAt = 0;
     bool stallShown = false;
     bool waitingShown = false;
-    bool heardHello = false;
+    bool helloSent = false;
+    bool helloFrom[2] = {}; // by side: what a side says before its hello is not this duel's
 
     uint32_t nextTick = 0;     // the world's next tick
     uint32_t ownFrontier = 0;  // our inputs for every tick below it are sent

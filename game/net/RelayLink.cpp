@@ -7,7 +7,6 @@
 
 namespace {
 
-const RelayFrame::Type askFor[3] = {RelayFrame::Host, RelayFrame::Join, RelayFrame::Watch};
 const int expectedRole[3] = {RelayFrame::HostSeat, RelayFrame::GuestSeat, RelayFrame::Spectator};
 const char* const roleNames[3] = {"blue", "red", "a spectator"};
 
@@ -42,7 +41,7 @@ bool RelayLink::failure(TextId& notice, std::string& line) const {
 
 LinkState RelayLink::state(double) const {
     if (failed || peerGone) return LinkState::Lost;
-    const int peerSeat = mode == Mode::Host ? 1 : 0;
+    const int peerSeat = role == RelayFrame::HostSeat ? 1 : 0;
     return welcomed() && seatTaken[peerSeat] ? LinkState::Connected : LinkState::Waiting;
 }
 
@@ -75,7 +74,8 @@ bool RelayLink::receive(double now, const uint8_t*& bytes, size_t& size, int& se
         }
         const uint8_t* frame;
         size_t frameSize;
-        if (budget <= 0 || !transport->receive(frame, frameSize)) break;
+        // After a seat's leaving the rest waits until the duel knows (awaitAnotherPeer).
+        if (budget <= 0 || peerGone || !transport->receive(frame, frameSize)) break;
         --budget;
         ++framesIn;
         takeFrame(frame, frameSize);
@@ -95,7 +95,6 @@ bool RelayLink::receive(double now, const uint8_t*& bytes, size_t& size, int& se
 }
 
 bool RelayLink::takeFrame(const uint8_t* bytes, size_t size) {
-    if (peerGone) return false; // the duel is over: what the relay says next (room ended) changes nothing
     RelayFrame frame;
     if (!decodeRelayFrame(bytes, size, frame)) {
         fail(TextId::RelayLost, "the relay sent a broken frame");
@@ -111,7 +110,10 @@ bool RelayLink::takeFrame(const uint8_t* bytes, size_t size) {
         if (welcomed()) seatTaken[frame.seat] = true;
         return false;
     case RelayFrame::Left:
-        if (welcomed() && frame.seat != role) peerGone = true;
+        if (welcomed() && frame.seat != role) {
+            peerGone = true;
+            leftSeat = frame.seat;
+        }
         return false;
     case RelayFrame::Live:
         live = true;
@@ -121,6 +123,8 @@ bool RelayLink::takeFrame(const uint8_t* bytes, size_t size) {
             fail(TextId::RoomUnknown, std::string("the relay knows no room ") + code);
         else if (frame.reason == RelayFrame::RoomFull)
             fail(TextId::RoomFull, std::string("room ") + code + " is full");
+        else if (frame.reason == RelayFrame::RoomEnded)
+            fail(TextId::RoomEnded, std::string("room ") + code + " has closed");
         else
             fail(TextId::RelayRefused, std::string("the relay refused: ") + RelayFrame::reasonName(frame.reason));
         return false;
@@ -138,14 +142,30 @@ bool RelayLink::takeFrame(const uint8_t* bytes, size_t size) {
     }
 }
 
+// A host is seated blue and a spectator watches; a guest takes whichever seat is free.
 void RelayLink::takeWelcome(const RelayFrame& frame) {
     if (welcomed()) return fail(TextId::RelayLost, "the relay welcomed us twice");
-    if (frame.role != expectedRole[int(mode)]) {
-        return fail(TextId::RoomFull, std::string("room ") + frame.code + " has no free seat for " +
-                                          roleNames[expectedRole[int(mode)]]);
+    const bool seated = frame.role == RelayFrame::HostSeat || frame.role == RelayFrame::GuestSeat;
+    const bool asked = mode == Mode::Join ? seated : frame.role == expectedRole[int(mode)];
+    if (!asked) {
+        return fail(TextId::RoomFull, std::string("room ") + frame.code + " has no free seat" +
+                                          (mode == Mode::Host ? " for blue" : ""));
     }
     role = frame.role;
     std::snprintf(code, sizeof code, "%s", frame.code);
+}
+
+bool RelayLink::awaitAnotherPeer(DuelWorld& world) {
+    if (!peerGone || failed || closed) return false;
+    peerGone = false;
+    seatTaken[leftSeat] = false;
+    pendingUsed = 0; // the ended duel's last words, meant for the one who left
+    const bool watching = mode == Mode::Watch;
+    std::printf("online: %s left room %s, which waits for %s\n", roleNames[leftSeat], code,
+                watching ? "the next duel" : "another player to join");
+    std::fflush(stdout);
+    world.roomNotice(watching ? TextId::SeatFreeWatched : TextId::SeatFree, code, true);
+    return true;
 }
 
 void RelayLink::tellNews(DuelWorld& world) {
@@ -153,10 +173,10 @@ void RelayLink::tellNews(DuelWorld& world) {
     newsTold = true;
     if (mode == Mode::Host) {
         std::printf("online room: %s\n", code);
-        world.roomNotice(TextId::OnlineRoomCode, code);
+        world.roomNotice(TextId::OnlineRoomCode, code, false);
     } else {
         std::printf("online: in room %s as %s\n", code, roleNames[role]);
-        if (mode == Mode::Watch) world.roomNotice(TextId::WatchingRoom, code);
+        if (mode == Mode::Watch) world.roomNotice(TextId::WatchingRoom, code, false);
     }
     std::fflush(stdout);
 }

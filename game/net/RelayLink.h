@@ -2,7 +2,8 @@
 // A network duel's link through an online room of a relay (docs/online.md): over a transport
 // (RelayTransport), it hosts a room, joins one by its code or watches one, and carries the duel's
 // messages in the relay's send and relayed frames. The other side is there once the relay says
-// its seat is taken; it is gone when the relay says it left. Everything from the relay is outside
+// its seat is taken; it is gone when the relay says it left, and the room then waits for the seat
+// to be taken again. Everything from the relay is outside
 // input: each frame decoded and checked, a frame budget each game frame; anything wrong fails
 // the link with one line saying why.
 #include "game/net/DuelLink.h"
@@ -35,6 +36,10 @@ public:
     void close() override;
     LinkState state(double now) const override;
     bool peerLeft() const override { return peerGone; }
+    // The room stays open: the next to join takes the seat left free (a new duel, its colour the
+    // seat's), and spectators stay for it.
+    bool awaitAnotherPeer(DuelWorld& world) override;
+    int seat() const override { return role == RelayFrame::Spectator ? -1 : role; }
     bool failure(TextId& notice, std::string& line) const override;
     bool catchingUp() const override { return mode == Mode::Watch && !live; }
     void tellNews(DuelWorld& world) override; // the room's code once the relay gives it
@@ -58,6 +63,7 @@ private:
     int role = -1;             // the relay's role for us once welcomed
     bool seatTaken[2] = {};
     bool peerGone = false;
+    int leftSeat = 0; // the seat whose leaving peerGone tells
     bool live = false;
     bool newsTold = false;
     bool failed = false;

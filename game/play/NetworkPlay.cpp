@@ -110,9 +110,10 @@ void NetworkPlay::portNotice(TextId notice, int port, int otherPort) {
     announcer.announce(announcer.text(notice), port, otherPort);
 }
 
-void NetworkPlay::roomNotice(TextId notice, const char* code) {
+void NetworkPlay::roomNotice(TextId notice, const char* code, bool backToMenu) {
     Announcer& announcer = stage.announcer();
     announcer.announce(announcer.text(notice), code);
+    if (backToMenu) host.openMenu();
 }
 
 double NetworkPlay::networkClock() {

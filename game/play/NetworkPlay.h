@@ -5,8 +5,9 @@
 // so their keys apply at once and are never sent. Until a duel starts, the world waits as local
 // play would (same seed rules, this machine's map). Recorded like local play.
 //
-// The duel owns the link: UDP to config.ini's peer, or an online room through a relay. A room
-// holds one duel: when it ends (or cannot begin) play goes back to this keyboard.
+// The duel owns the link: UDP to config.ini's peer, or an online room through a relay. When the
+// other side leaves a room, this machine stays in it and waits at its menu for the seat to be
+// taken again; when the room itself is lost (or cannot be had) play goes back to this keyboard.
 #include "game/net/DuelWorld.h"
 #include "game/net/NetDuel.h"
 #include "game/play/ComputerSeats.h"
@@ -50,7 +51,7 @@ private:
     void nextMapRequested() override;
     void duelNotice(TextId notice, bool backToMenu) override;
     void portNotice(TextId notice, int port, int otherPort) override;
-    void roomNotice(TextId notice, const char* code) override;
+    void roomNotice(TextId notice, const char* code, bool backToMenu) override;
 
     Stage& stage;
     PlayHost& host;

@@ -17,6 +17,7 @@ public:
     virtual void nextMap() = 0;
     // A line for the message bar, in the game's language; backToMenu opens the menu if it is closed.
     virtual void notice(TextId text, bool backToMenu) = 0;
+    virtual void openMenu() = 0; // when it is closed
     virtual void closeMenu() = 0;
     // Ends this way of playing once the frame is over: play goes on at this keyboard, from a
     // fresh session (an online room's duel is over).

@@ -36,7 +36,7 @@ bool waitForLines(ProgramCopy& copy, const std::string& start, int count, int se
 
 const char* const quitFromMenu = "Down Down Down Down Down Down Down Down Return"; // the ninth item
 
-TEST(OnlineProgram, HostGuestAndALateSpectatorEndTheRoundAlikeThroughTheRelay) {
+TEST(OnlineProgram, HostGuestAndALateSpectatorEndTheRoundAlikeThroughTheRelayAndAGuestComesBack) {
     RelayProcess relay;
     ASSERT_GT(relay.port(), 0) << relay.output();
     ProgramCopy host, guest, spectator;
@@ -66,11 +66,30 @@ TEST(OnlineProgram, HostGuestAndALateSpectatorEndTheRoundAlikeThroughTheRelay) {
     EXPECT_TRUE(spectator.waitForOutput(hostEnd, 120)) << "the spectator ended it alike: " << spectator.output();
     EXPECT_NE(spectator.output().find("online: in room " + code + " as a spectator"), std::string::npos);
 
-    // The host leaves through its menu; the guest and the spectator are told and play on here.
+    // The guest leaves through its menu and joins again by the code: the host and the spectator
+    // are told and wait, and the seat taken again plays a new duel that all three end alike.
+    guest.key(std::string("Escape ") + quitFromMenu);
+    EXPECT_EQ(guest.game().waitForExit(60000), 0) << guest.game().standardError();
+    const std::string seatFree = "online: red left room " + code + ", which waits for ";
+    for (ProgramCopy* copy : {&host, &spectator})
+        ASSERT_TRUE(copy->waitForOutput(seatFree, 60)) << copy->output();
+    ASSERT_NO_FATAL_FAILURE(guest.startWith(onlineConfig(relay.port(), "join", code), "the guest again"));
+    ASSERT_TRUE(guest.waitForOutput("network: duel started, this machine plays red", 60)) << guest.output();
+    for (ProgramCopy* copy : {&host, &spectator})
+        ASSERT_TRUE(waitForLines(*copy, "network: duel started", 2, 60)) << copy->output();
+    host.key("Return"); // the host waited at its menu: a bomb round
+    ASSERT_TRUE(waitForLines(host, "round won by", 3, 120)) << host.output();
+    ASSERT_TRUE(guest.waitForOutput("round won by", 120)) << guest.output();
+    const std::string newDuelEnd = lastLineStarting(host.output(), "round won by");
+    EXPECT_EQ(lastLineStarting(guest.output(), "round won by"), newDuelEnd) << "the new guest ended it alike";
+    EXPECT_TRUE(spectator.waitForOutput(newDuelEnd, 120)) << "the spectator followed the new duel: "
+                                                          << spectator.output();
+
+    // The host leaves: the others wait in the room at their menus, from which they quit.
     host.key(std::string("Escape ") + quitFromMenu);
     EXPECT_EQ(host.game().waitForExit(60000), 0) << host.game().standardError();
     for (ProgramCopy* copy : {&guest, &spectator})
-        ASSERT_TRUE(copy->waitForOutput("network: duel ended: the peer left", 60)) << copy->output();
+        ASSERT_TRUE(copy->waitForOutput("online: blue left room " + code, 60)) << copy->output();
     for (ProgramCopy* copy : {&guest, &spectator}) {
         copy->key(quitFromMenu);
         EXPECT_EQ(copy->game().waitForExit(60000), 0) << copy->game().standardError();

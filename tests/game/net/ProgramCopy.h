@@ -13,7 +13,8 @@ struct ProgramCopy {
     PrivateDisplay display;
     std::unique_ptr<GameOnDisplay> run;
 
-    // Writes config.ini and starts the game there (fails the test when its window does not come).
+    // Writes config.ini and starts the game there (fails the test when its window does not come);
+    // again once it has ended, for a copy that comes back.
     void startWith(const std::string& config, const std::string& name);
     ChildProcess& game() { return run->process(); }
     std::string output() { return run->process().standardOutput(); }

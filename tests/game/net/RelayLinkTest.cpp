@@ -10,6 +10,7 @@
 #include "game/net/RelayPayload.h"
 #include "game/net/RelayUrl.h"
 
+#include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
 #include <vector>
@@ -300,6 +301,88 @@ TEST(RelayLink, ASpectatorsWholePastInOneFrameIsRunAtOnce) {
     EXPECT_TRUE(room.toRelay.size() == 1) << "a spectator sends only its watch";
 }
 
+// The duel messages of every send frame the link wrote from `first` on, by kind.
+std::vector<int> sentKinds(const std::vector<Bytes>& frames, size_t first) {
+    std::vector<int> kinds;
+    for (size_t i = first; i < frames.size(); ++i) {
+        RelayFrame frame;
+        if (!decodeRelayFrame(frames[i].data(), frames[i].size(), frame) || frame.type != RelayFrame::Send) continue;
+        RelayPayload reader(frame.payload, frame.payloadSize, Datagram::maxMessageSize);
+        const uint8_t* bytes;
+        size_t size;
+        DuelMessage message;
+        while (reader.next(bytes, size) == RelayPayload::Next::Message)
+            if (decodeDuelMessage(bytes, size, message)) kinds.push_back(message.kind);
+    }
+    return kinds;
+}
+
+// When the other seat is left the room waits: the one who stays is told once and sends nothing,
+// what the room still carries of the last duel is dropped, and the seat taken again starts a new
+// duel with the newcomer's hello.
+TEST(RelayLink, ASeatLeftFreeIsTakenAgainForANewDuel) {
+    Room room(RelayLink::Mode::Host);
+    NetDuel duel(0, 100);
+    RelayLink* link = room.link.get();
+    duel.openOn(std::move(room.link));
+    HeadlessDuelWorld world;
+    world.mapText = "map";
+    const Bytes redHello = payloadOf({duelMessage(DuelMessage::hello(1, 0))});
+    const Bytes redFrontier = payloadOf({duelMessage(DuelMessage::frontier(40))});
+    room.fromRelay.push_back(encoded(RelayFrame::welcome(RelayFrame::HostSeat, "ACDEFG")));
+    room.fromRelay.push_back(encoded(RelayFrame::joined(1)));
+    room.fromRelay.push_back(encoded(RelayFrame::relayed(1, redHello.data(), redHello.size())));
+    duel.frame(0, 1, world);
+    duel.frame(0.01, 1, world);
+    ASSERT_TRUE(duel.playing());
+
+    room.fromRelay.push_back(encoded(RelayFrame::left(1)));
+    room.fromRelay.push_back(encoded(RelayFrame::relayed(1, redFrontier.data(), redFrontier.size())));
+    duel.frame(0.02, 1, world);
+    EXPECT_FALSE(duel.playing());
+    EXPECT_TRUE(world.backAtMenu);
+    EXPECT_EQ(world.notices.back(), "Rakip cikti. ACDEFG odasi yeni rakibi bekliyor...");
+    const size_t sentBefore = room.toRelay.size();
+    for (int frame = 0; frame < 5; ++frame)
+        duel.frame(0.03 + frame * 0.01, 1, world);
+    EXPECT_EQ(room.toRelay.size(), sentBefore) << "nothing goes to a free seat";
+    EXPECT_EQ(link->state(0), LinkState::Waiting);
+
+    // The newcomer: the room's stale frontier first (before its hello: dropped), then its hello.
+    room.fromRelay.push_back(encoded(RelayFrame::joined(1)));
+    room.fromRelay.push_back(encoded(RelayFrame::relayed(1, redFrontier.data(), redFrontier.size())));
+    room.fromRelay.push_back(encoded(RelayFrame::relayed(1, redHello.data(), redHello.size())));
+    duel.frame(0.1, 1, world);
+    EXPECT_TRUE(duel.playing()) << "a new duel with the newcomer";
+    const std::vector<int> kinds = sentKinds(room.toRelay, sentBefore);
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0], DuelMessage::Hello) << "the newcomer hears who waits first";
+    EXPECT_EQ(kinds[1], DuelMessage::Session);
+    EXPECT_EQ(std::count(world.notices.begin(), world.notices.end(), "Rakip cikti. ACDEFG odasi yeni rakibi bekliyor..."), 1)
+        << "told once";
+}
+
+// A guest takes the seat the room has free: the host's left free makes it blue, which chooses.
+TEST(RelayLink, AGuestGivenTheHostsSeatPlaysBlue) {
+    Room room(RelayLink::Mode::Join);
+    NetDuel duel(1, 100);
+    duel.openOn(std::move(room.link));
+    HeadlessDuelWorld world;
+    world.mapText = "map";
+    const Bytes redHello = payloadOf({duelMessage(DuelMessage::hello(1, 0))});
+    room.fromRelay.push_back(encoded(RelayFrame::welcome(RelayFrame::HostSeat, "ACDEFG")));
+    room.fromRelay.push_back(encoded(RelayFrame::joined(1)));
+    room.fromRelay.push_back(encoded(RelayFrame::relayed(1, redHello.data(), redHello.size())));
+    duel.frame(0, 1, world);
+    duel.frame(0.01, 1, world);
+    EXPECT_EQ(duel.side(), 0);
+    EXPECT_TRUE(duel.playing());
+    const std::vector<int> kinds = sentKinds(room.toRelay, 1);
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0], DuelMessage::Hello);
+    EXPECT_EQ(kinds[1], DuelMessage::Session) << "blue starts the duel";
+}
+
 // Whatever goes wrong ends the link with its own notice and line, once.
 TEST(RelayLink, EveryFailureIsOneNoticeAndOneLine) {
     const Bytes junk = payloadOf({{1}});
@@ -320,7 +403,10 @@ TEST(RelayLink, EveryFailureIsOneNoticeAndOneLine) {
          TextId::RelayRefused, "online: the relay refused: "},
         {"joined as a spectator", RelayLink::Mode::Join,
          {encoded(RelayFrame::welcome(RelayFrame::Spectator, "ACDEFG"))}, false, TextId::RoomFull,
-         "online: room ACDEFG has no free seat for red"},
+         "online: room ACDEFG has no free seat"},
+        {"the room closed", RelayLink::Mode::Host,
+         {encoded(RelayFrame::welcome(0, "ACDEFG")), encoded(RelayFrame::refused(RelayFrame::RoomEnded))}, false,
+         TextId::RoomEnded, "online: room ACDEFG has closed"},
         {"welcomed twice", RelayLink::Mode::Host,
          {encoded(RelayFrame::welcome(0, "ACDEFG")), encoded(RelayFrame::welcome(0, "ACDEFG"))}, false,
          TextId::RelayLost, "online: the relay welcomed us twice"},
