@@ -188,6 +188,7 @@ void Settings::readFrom(SettingsSource& file, const char* path) {
     craters = intWithin(file, path, "craters", 0, 1, defaults.craters);
     sudden_death =
         intWithin(file, path, "sudden_death", 0, WorldRules::maxSuddenDeath, defaults.sudden_death);
+    settings_menu = intWithin(file, path, "settings_menu", 0, 1, defaults.settings_menu);
     cpu_players = intWithin(file, path, "cpu_players", 0, 2, defaults.cpu_players);
     cpu_skill = intWithin(file, path, "cpu_skill", 1, 3, defaults.cpu_skill);
     sound_volume = intWithin(file, path, "sound_volume", 0, 100, defaults.sound_volume);

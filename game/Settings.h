@@ -29,6 +29,9 @@ struct Settings {
     int wind = 0;         // 0 none, 1 light, 2 strong (else 0)
     int craters = 0;      // 1: shots dig craters (else 0)
     int sudden_death = 0; // seconds of play into a round before sudden death, 0 (never)..3600 (else 0)
+    // 1: the main menu offers the game settings panel even with every setting of play at its
+    // default (else 0).
+    int settings_menu = 0;
     // Players the computer plays: 0 none, 1 red, 2 both (a self-running demo). Out of range: 0.
     int cpu_players = 0;
     int cpu_skill = 2;                 // the computer's skill, 1 (weakest) to 3. Out of range: 2.

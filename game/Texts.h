@@ -20,6 +20,19 @@ enum class TextId {
     MenuOnlineJoin,
     MenuOnlineWatch,
     RoomCodePrompt, // above the text field for a room's code
+    // The game settings panel: its menu item (also the panel's title), its rows and values.
+    MenuSettings,
+    SettingWind,
+    SettingCraters,
+    SettingSuddenDeath,
+    SettingOff,
+    SettingOn,
+    SettingLight,
+    SettingStrong,
+    SettingSeconds, // %d: seconds
+    SettingsKeys,
+    SettingsNextRound,
+    SettingsNotSaved, // %s: why
     // Credits panel, in line order.
     CreditsCodedBy,
     CreditsAuthor,

@@ -1,5 +1,6 @@
 #include "game/app/GameApp.h"
 
+#include "game/Folders.h"
 #include "game/KeyBindings.h"
 #include "game/Settings.h"
 #include "game/gui/Gui.h"
@@ -18,24 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-
-namespace {
-
-// The online items are there only with a relay in config.ini.
-enum MenuItem {
-    BombsItem,
-    RocketsItem,
-    ChangeMapItem,
-    HowToPlayItem,
-    CreditsItem,
-    HostItem,
-    JoinItem,
-    WatchItem,
-    ExitItem
-};
-const int onlineItemCount = 3;
-
-} // namespace
 
 // SDL 1.2 crashes on GL attributes when its video failed to start; the window then fails anyway.
 void GameApp::onPreVideo() {
@@ -87,7 +70,12 @@ void GameApp::buildParts() {
 }
 
 void GameApp::buildGui() {
-    gui->build(this, announcer->language(), Settings::instance().relay[0] != '\0');
+    Settings& settings = Settings::instance();
+    gui->build(this, announcer->language(), settings.relay[0] != '\0', SettingsPanel::offered(settings));
+    if (configFile.empty()) configFile = Folders::program().configFile();
+    settingsPanel = std::make_unique<SettingsPanel>(*gui->getSettingsPanel(), settings, configFile,
+                                                    announcer->language());
+    settingsPanel->fill();
     announcer->showOn(*gui);
     // The panel names a player's own keys; today's keep its own words.
     const KeyBindings& keys = KeyBindings::instance();
@@ -131,6 +119,7 @@ std::unique_ptr<WorldDriver> GameApp::localPlay() {
 void GameApp::playWith(std::unique_ptr<WorldDriver> next) {
     if (driver) driver->close();
     driver = std::move(next);
+    settingsChanged = false;
     driver->begin();
 }
 
@@ -176,7 +165,7 @@ void GameApp::onKeyDown(const SDL_keysym& key) {
         if (key.sym == SDLK_F12) screenshot.request();
         return;
     }
-    if (key.sym == SDLK_ESCAPE && (howToPlayShown || creditsShown)) {
+    if (key.sym == SDLK_ESCAPE && (howToPlayShown || creditsShown || settingsShown)) {
         closePanels();
         return;
     }
@@ -247,46 +236,72 @@ void GameApp::pressKey(SDLKey sym) {
 }
 
 bool GameApp::menuOnScreen() const {
-    return gui->getMainMenu()->visible || howToPlayShown || creditsShown;
+    return gui->getMainMenu()->visible || howToPlayShown || creditsShown || settingsShown;
 }
 
 void GameApp::onGuiEvent(const GuiEvent& event) {
     if (event.sender == gui->getRoomCodeField()) return takeRoomCode(event);
+    if (event.sender == gui->getSettingsPanel()) return changeSetting(event);
     if (event.sender != gui->getMainMenu()) return;
     sound.playJump(); // the menu's click, for every key it receives
     if (event.code != GuiEventCode::ListChoose) return;
-    const bool online = Settings::instance().relay[0] != '\0';
-    switch (online || event.index < HostItem ? event.index : event.index + onlineItemCount) {
-    case BombsItem:
-        driver->feed(WorldInput::startRound(BombRound));
+    const TextId item = gui->mainMenuItem(event.index);
+    switch (item) {
+    case TextId::MenuBombs:
+        startRound(BombRound);
         break;
-    case RocketsItem:
-        driver->feed(WorldInput::startRound(RocketRound));
+    case TextId::MenuRockets:
+        startRound(RocketRound);
         break;
-    case ChangeMapItem:
+    case TextId::MenuChangeMap:
         changeMap();
         break;
-    case HowToPlayItem:
+    case TextId::MenuSettings:
+        gui->showSettings(true);
+        settingsShown = true;
+        break;
+    case TextId::MenuHowToPlay:
         gui->showHowToPlay(true);
         howToPlayShown = true;
         break;
-    case CreditsItem:
+    case TextId::MenuCredits:
         gui->showCredits(true);
         creditsShown = true;
         break;
-    case HostItem:
+    case TextId::MenuOnlineHost:
         playOnline(0, "");
         break;
-    case JoinItem:
-    case WatchItem:
-        roomMode = event.index == JoinItem ? 1 : 2;
+    case TextId::MenuOnlineJoin:
+    case TextId::MenuOnlineWatch:
+        roomMode = item == TextId::MenuOnlineJoin ? 1 : 2;
         gui->showRoomCode(true);
         break;
-    case ExitItem:
+    case TextId::MenuExit:
         requestQuit();
         break;
     default:
         break;
+    }
+}
+
+// The rules of a session are fixed when it begins (its replay records them once), so a setting
+// changed in the panel is played from a fresh session, whose score starts at 0 - 0.
+void GameApp::startRound(RoundMode mode) {
+    if (settingsChanged && driver->followsSettings()) playWith(localPlay());
+    driver->feed(WorldInput::startRound(mode));
+}
+
+// The arrows on the settings panel click as the menu's keys do; a change that config.ini could
+// not keep is said on the bar.
+void GameApp::changeSetting(const GuiEvent& event) {
+    sound.playJump();
+    std::string error;
+    const SettingsPanel::Change change = settingsPanel->take(event, error);
+    if (change != SettingsPanel::Change::None) settingsChanged = true;
+    if (change == SettingsPanel::Change::Unsaved) {
+        std::fprintf(stderr, "%s was not written (%s); the setting holds until the game ends\n",
+                     configFile.c_str(), error.c_str());
+        announcer->announce(announcer->text(TextId::SettingsNotSaved), error.c_str());
     }
 }
 
@@ -325,9 +340,10 @@ void GameApp::toggleMainMenu() {
 
 // Escape on an open panel goes back to the main menu; the pause stays as it was.
 void GameApp::closePanels() {
-    howToPlayShown = creditsShown = false;
+    howToPlayShown = creditsShown = settingsShown = false;
     gui->showCredits(false);
     gui->showHowToPlay(false);
+    gui->showSettings(false);
     gui->showMainMenu(true);
 }
 

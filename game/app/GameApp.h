@@ -7,6 +7,7 @@
 #include "engine/app/BaseApp.h"
 #include "game/FrameClock.h"
 #include "game/Screenshot.h"
+#include "game/SettingsPanel.h"
 #include "game/TickPacer.h"
 #include "game/audio/SoundSystem.h"
 #include "game/controls/Controls.h"
@@ -20,6 +21,7 @@
 #include "game/show/EventShow.h"
 
 #include <memory>
+#include <string>
 
 class EffectsManager;
 class Gui;
@@ -73,6 +75,8 @@ protected:
     const Replay* watched = nullptr; // --replay's, or none
     bool howToPlayShown = false;
     bool creditsShown = false;
+    bool settingsShown = false;
+    std::string configFile; // the settings panel's file; empty: the one the settings were read from
 
 private:
     void buildParts();
@@ -82,6 +86,8 @@ private:
     std::unique_ptr<WorldDriver> onlinePlay(int mode, const char* code);
     void playOnline(int mode, const char* code); // from the menu
     void takeRoomCode(const GuiEvent& event);
+    void changeSetting(const GuiEvent& event);
+    void startRound(RoundMode mode); // in a fresh session when a setting changed since this one began
     void act(const Command& command);
     void feedPerson(const WorldInput& input); // a player's key from this machine's keyboard or pads
     void pressKey(SDLKey sym);                // a pad's Start, as the key
@@ -100,6 +106,8 @@ private:
     void closeMenu() override;
     void playHere() override;
 
-    bool backHere = false; // the driver asked to give way to play here after its frame
+    std::unique_ptr<SettingsPanel> settingsPanel;
+    bool settingsChanged = false; // in the panel, since the driver's session began
+    bool backHere = false;        // the driver asked to give way to play here after its frame
     int roomMode = 1;      // what the room code's field is for: 1 join, 2 watch
 };

@@ -33,7 +33,7 @@ Gui& Gui::instance() {
     return *gui;
 }
 
-void Gui::build(GuiListener* newListener, Language newLanguage, bool onlineItems) {
+void Gui::build(GuiListener* newListener, Language newLanguage, bool onlineItems, bool settingsItem) {
     static const PanelLine creditsLines[panelLabelCount] = {
         {TextId::CreditsCodedBy, 0.01f, -0.02f, white}, {TextId::CreditsAuthor, 0.03f, -0.05f, red},
         {TextId::CreditsWhatFor, 0.01f, -0.08f, white}, {TextId::CreditsWhatForAnswer, 0.03f, -0.11f, olive},
@@ -57,7 +57,7 @@ void Gui::build(GuiListener* newListener, Language newLanguage, bool onlineItems
 
     creditsPanel = buildPanel(0.25f, creditsLines, creditsLabels);
     howToPanel = buildPanel(0.32f, howToLines, howToLabels);
-    buildMainMenu(onlineItems);
+    buildMainMenu(onlineItems, settingsItem);
 
     speechLabels[0] = root.addLabel("host chat", 0, 0);
     speechLabels[1] = root.addLabel("peer chat", 0, 0);
@@ -74,6 +74,7 @@ void Gui::build(GuiListener* newListener, Language newLanguage, bool onlineItems
     root.addWidget(ammoLabels[1].get());
     buildScore();
     buildRoomCode();
+    buildSettings();
 
     root.setFocus(mainMenu.get());
 }
@@ -92,22 +93,30 @@ std::unique_ptr<Panel> Gui::buildPanel(float width, const PanelLine (&lines)[pan
     return panel;
 }
 
-void Gui::buildMainMenu(bool onlineItems) {
+void Gui::buildMainMenu(bool onlineItems, bool settingsItem) {
     static const TextId items[] = {TextId::MenuBombs,      TextId::MenuRockets,    TextId::MenuChangeMap,
-                                   TextId::MenuHowToPlay,  TextId::MenuCredits,    TextId::MenuOnlineHost,
-                                   TextId::MenuOnlineJoin, TextId::MenuOnlineWatch, TextId::MenuExit};
+                                   TextId::MenuSettings,   TextId::MenuHowToPlay,  TextId::MenuCredits,
+                                   TextId::MenuOnlineHost, TextId::MenuOnlineJoin, TextId::MenuOnlineWatch,
+                                   TextId::MenuExit};
     const float itemStep = 0.04f;
-    const int onlineCount = 3;
-    const int shown = int(std::size(items)) - (onlineItems ? 0 : onlineCount);
-    mainMenu = std::make_unique<ListMenu>(0.4f, 0.63f, 0.22f, 0.3f + itemStep * float(shown - 6));
-    root.addWidget(mainMenu.get());
-    int row = 0;
+    mainMenuItems.clear();
     for (TextId item : items) {
         const bool online = item == TextId::MenuOnlineHost || item == TextId::MenuOnlineJoin ||
                             item == TextId::MenuOnlineWatch;
-        if (online && !onlineItems) continue;
-        mainMenu->addItem(Texts::of(item, language), 0.035f, -0.031f - itemStep * float(row++));
+        if ((online && !onlineItems) || (item == TextId::MenuSettings && !settingsItem)) continue;
+        mainMenuItems.push_back(item);
     }
+    const int shown = int(mainMenuItems.size());
+    mainMenu = std::make_unique<ListMenu>(0.4f, 0.63f, 0.22f, 0.3f + itemStep * float(shown - 6));
+    root.addWidget(mainMenu.get());
+    for (int row = 0; row < shown; ++row)
+        mainMenu->addItem(Texts::of(mainMenuItems[size_t(row)], language), 0.035f,
+                          -0.031f - itemStep * float(row));
+}
+
+TextId Gui::mainMenuItem(int index) const {
+    if (index < 0 || index >= int(mainMenuItems.size())) return TextId::Count;
+    return mainMenuItems[size_t(index)];
 }
 
 // Hidden until a room is to be joined or watched: a prompt and the field for its code.
@@ -130,6 +139,15 @@ void Gui::showRoomCode(bool show) {
     roomCodePanel->visible = show;
     mainMenu->visible = !show;
     root.setFocus(show ? static_cast<Widget*>(roomCodePanel.get()) : mainMenu.get());
+}
+
+// Beside the menu where the other panels open; registered after every other widget, so their ids
+// stay as they were.
+void Gui::buildSettings() {
+    settingsPanel =
+        std::make_unique<ChoiceTable>(0.62f, 0.6f, 0.32f, 0.16f, Texts::of(TextId::MenuSettings, language));
+    root.addWidget(settingsPanel.get());
+    settingsPanel->visible = false;
 }
 
 // Registered last, so it takes the next widget id and leaves every other widget's as it was; it
@@ -161,7 +179,11 @@ void Gui::showHowToPlay(bool show) {
     showPanel(*howToPanel, show);
 }
 
-void Gui::showPanel(Panel& panel, bool show) {
+void Gui::showSettings(bool show) {
+    showPanel(*settingsPanel, show);
+}
+
+void Gui::showPanel(Widget& panel, bool show) {
     root.setFocus(show ? static_cast<Widget*>(&panel) : debugLabel.get());
     panel.visible = show;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The game's one GUI: the message bar, the main menu, the how-to-play and credits panels, the
+// The game's one GUI: the message bar, the main menu, the how-to-play, credits and settings panels, the
 // map and web labels, the speech labels, the ammo counters and the running score, switched
 // between screens by visibility and focus, all in one language (game/Texts.h). The game
 // application is the listener of the menu's choices.
 #include "game/Language.h"
+#include "game/Texts.h"
 #include "game/gui/BoxedLabel.h"
+#include "game/gui/ChoiceTable.h"
 #include "game/gui/GuiRoot.h"
 #include "game/gui/ListMenu.h"
 #include "game/gui/Panel.h"
@@ -26,14 +28,17 @@ public:
     // Creates and registers every widget (GL context current), once, with its texts in
     // `language`; leaves the main menu visible and focused with its first item highlighted, both
     // panels and the score hidden. onlineItems: the menu offers online rooms (host, join, watch)
-    // before its last item.
-    void build(GuiListener* listener, Language language = Language::Turkish, bool onlineItems = false);
+    // before its last item; settingsItem: it offers the game settings panel after the map's item
+    // (the panel is built either way, empty: its owner fills its rows).
+    void build(GuiListener* listener, Language language = Language::Turkish, bool onlineItems = false,
+               bool settingsItem = false);
 
     void showMessage(const char* text); // the message bar's text, until the next message
     void toggleMainMenu();              // hides the menu if it holds the focus, else shows it
     void showMainMenu(bool show);       // the focus goes to the menu, or to the message bar
     void showCredits(bool show);        // the focus goes to the panel, or to the message bar
     void showHowToPlay(bool show);      // likewise
+    void showSettings(bool show);       // likewise
     // The room code's field, emptied and focused in place of the main menu, or hidden with the
     // menu back.
     void showRoomCode(bool show);
@@ -59,6 +64,9 @@ public:
     Label* getMapLabel() const { return mapLabel; }
     Label* getWebLabel() const { return webLabel; }
     ListMenu* getMainMenu() const { return mainMenu.get(); }
+    // The main menu's item at `index` as its text's id; TextId::Count for none.
+    TextId mainMenuItem(int index) const;
+    ChoiceTable* getSettingsPanel() const { return settingsPanel.get(); }
     Panel* getCreditsPanel() const { return creditsPanel.get(); }
     Panel* getHowToPanel() const { return howToPanel.get(); }
     Label* getAmmoLabel(int player) const { return ammoLabels[player].get(); }
@@ -72,10 +80,11 @@ private:
     struct PanelLine;
     std::unique_ptr<Panel> buildPanel(float width, const PanelLine (&lines)[panelLabelCount],
                                       std::unique_ptr<Label> (&labels)[panelLabelCount]);
-    void buildMainMenu(bool onlineItems);
+    void buildMainMenu(bool onlineItems, bool settingsItem);
     void buildScore();
     void buildRoomCode();
-    void showPanel(Panel& panel, bool show);
+    void buildSettings();
+    void showPanel(Widget& panel, bool show);
     void placeInsideScreen(Label& label, float x, float y) const; // screen units
 
     std::unique_ptr<BoxedLabel> debugLabel;
@@ -83,6 +92,7 @@ private:
     Label* mapLabel = nullptr;   // owned by the root
     Label* webLabel = nullptr;   // owned by the root
     std::unique_ptr<ListMenu> mainMenu;
+    std::vector<TextId> mainMenuItems; // as shown
     std::unique_ptr<Panel> creditsPanel;
     std::unique_ptr<Label> creditsLabels[panelLabelCount];
     std::unique_ptr<Panel> howToPanel;
@@ -92,6 +102,7 @@ private:
     std::unique_ptr<Panel> roomCodePanel;
     std::unique_ptr<Label> roomCodePrompt;
     std::unique_ptr<TextField> roomCodeField;
+    std::unique_ptr<ChoiceTable> settingsPanel;
     float speechTimers[2] = {};
     GuiRoot root;
     GuiListener* listener = nullptr;

@@ -18,6 +18,7 @@ public:
     void feed(const WorldInput& input) override; // recorded, applied and shown now
     void feedMap(const std::string& mapText) override;
     void runFrame(int ticksDue) override;
+    bool followsSettings() const override { return true; }
     // One tick: the computers' keys for it (fed as a person's), then the world's tick.
     void runTick();
 

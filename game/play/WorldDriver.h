@@ -31,4 +31,7 @@ public:
     virtual int playerOfPad(int player) const { return player; }
     // False when play goes on behind the open menu (a duel): a key pressed there is not play's.
     virtual bool menuPauses() const { return true; }
+    // True when its sessions play config.ini's rules (play here): a setting changed in the menu
+    // then takes a fresh session to play. A duel plays the host's, a replay its recording's.
+    virtual bool followsSettings() const { return false; }
 };

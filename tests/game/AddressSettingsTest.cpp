@@ -98,6 +98,33 @@ TEST(AddressSettings, TakesEveryKeyOfTheShippedConfigIni) {
     EXPECT_GT(keys, 10u) << "the shipped config.ini was read";
 }
 
+// The settings of play ride in the address, ahead of a config.ini of "wind 1", as in config.ini:
+// a bad value gets config.ini's warning and its default, off.
+TEST(AddressSettings, CarryTheSettingsOfPlayWithConfigInisChecks) {
+    const struct {
+        const char* query;
+        int wind, craters, suddenDeath, settingsMenu, warnings;
+    } cases[] = {
+        {"?wind=2&craters=1&sudden_death=60", 2, 1, 60, 0, 0},
+        {"?settings_menu=1", 1, 0, 0, 1, 0},
+        {"?wind=7&craters=2&sudden_death=soon&settings_menu=-1", 0, 0, 0, 0, 4},
+        {"?sudden_death=3601", 1, 0, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        Settings settings;
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(AddressSettings::apply(c.query, "wind 1\n", settings)) << c.query;
+        const std::string warnings = ::testing::internal::GetCapturedStderr();
+        const WorldRules rules = settings.rules();
+        EXPECT_EQ(rules.wind, c.wind) << c.query;
+        EXPECT_EQ(rules.craters, c.craters != 0) << c.query;
+        EXPECT_EQ(rules.suddenDeath, c.suddenDeath) << c.query;
+        EXPECT_EQ(settings.settings_menu, c.settingsMenu) << c.query;
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), c.warnings)
+            << c.query << ": " << warnings;
+    }
+}
+
 TEST(AddressSettings, NoAcceptablePairChangesNothing) {
     Settings settings;
     settings.cpu_players = 2;

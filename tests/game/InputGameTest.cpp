@@ -4,9 +4,11 @@
 // window, the real data files and sound on SDL's dummy driver, on flat ground.
 #include "OpenGame.h"
 
+#include "game/Settings.h"
 #include "game/play/NetworkPlay.h"
 #include "game/world/Terrain.h"
 #include "support/GlWindow.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -27,10 +29,15 @@ private:
     std::vector<WorldInput>& fed;
 };
 
+// Where the settings panel writes in these tests.
+const TempDir configFolder;
+
 // The game with its event drain open, and every world input it is fed kept for the test.
 class InputGame : public OpenGame {
 public:
     std::vector<WorldInput> fed;
+
+    InputGame() { configFile = configFolder.file("config.ini"); }
 
     bool feeding(const WorldInput& input) override {
         fed.push_back(input);
@@ -239,6 +246,36 @@ TEST_F(InputGameTest, InNetworkPlayEveryPadPlaysThisMachinesPlayer) {
     pushAxis(0, 0, 0);
     pushButton(1, jumpButton, false);
     game->handleQueuedEvents();
+}
+
+// A round going on keeps its rules; the next one started from the menu plays the changed
+// setting, in a fresh session. A duel plays on with the rules it began with.
+TEST_F(InputGameTest, ASettingChangedInThePanelPlaysFromTheNextRoundStartedFromTheMenu) {
+    Gui& gui = game->theGui();
+    const auto changeWind = [&](SDLKey arrow) {
+        gui.showSettings(true);
+        game->tap(arrow); // on the panel's first row
+        gui.showSettings(false);
+    };
+    ASSERT_EQ(game->world.rules().wind, 0);
+    changeWind(SDLK_RIGHT);
+    EXPECT_EQ(Settings::instance().wind, 1) << "the right arrow made the wind light";
+    EXPECT_NE(fileContents(game->configFile).find("wind = 1\n"), std::string::npos) << "and wrote it";
+    game->frames(2);
+    EXPECT_EQ(game->world.rules().wind, 0) << "the round going on keeps its rules";
+    game->choose(OpenGame::Rockets);
+    EXPECT_EQ(game->world.rules().wind, 1) << "the next round plays the light wind";
+    EXPECT_EQ(game->state, Playing);
+
+    game->playRedOverTheNetwork();
+    changeWind(SDLK_LEFT);
+    game->fed.clear();
+    game->choose(OpenGame::Bombs);
+    EXPECT_EQ(game->world.rules().wind, 1) << "a duel keeps the rules its session began with";
+    ASSERT_EQ(game->fed.size(), 1u) << "the round's start went to the duel";
+    EXPECT_EQ(game->fed[0].kind, WorldInput::StartRound);
+    game->playHere();
+    EXPECT_EQ(game->world.rules().wind, 0) << "play here begins with the calm chosen since";
 }
 
 TEST_F(InputGameTest, WithTodaysKeysTheHowToPlayPanelReadsAsItAlwaysDid) {

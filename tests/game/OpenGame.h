@@ -14,6 +14,7 @@
 class OpenGame : public GameApp {
 public:
     using GameApp::announcer;
+    using GameApp::configFile;
     using GameApp::controls;
     using GameApp::creditsShown;
     using GameApp::effects;

@@ -49,10 +49,11 @@ TEST_F(BuiltGui, StartsOnTheMainMenuWithTheFirstItemHighlighted) {
 }
 
 TEST_F(BuiltGui, RegistersEveryWidgetInDrawingOrder) {
-    const std::vector<Widget*> expected = {gui.getDebugLabel(), gui.getCreditsPanel(), gui.getHowToPanel(),
-                                           gui.getMainMenu(),   gui.getSpeechLabel(0), gui.getSpeechLabel(1),
-                                           gui.getMapLabel(),   gui.getWebLabel(),     gui.getAmmoLabel(0),
-                                           gui.getAmmoLabel(1), gui.getScoreLabel(),     roomCodePanel()};
+    const std::vector<Widget*> expected = {
+        gui.getDebugLabel(),   gui.getCreditsPanel(), gui.getHowToPanel(), gui.getMainMenu(),
+        gui.getSpeechLabel(0), gui.getSpeechLabel(1), gui.getMapLabel(),   gui.getWebLabel(),
+        gui.getAmmoLabel(0),   gui.getAmmoLabel(1),   gui.getScoreLabel(), roomCodePanel(),
+        gui.getSettingsPanel()};
     EXPECT_EQ(gui.getRoot().getWidgets(), expected) << "registration order is drawing order";
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(expected[i]->id, int(i)) << "ids follow registration";
@@ -147,6 +148,32 @@ TEST(GuiWithOnlineRooms, OffersHostJoinAndWatchBeforeTheLastItem) {
     }
 }
 
+// Asked for, the menu offers the game settings after the map's item, in either language; its
+// choices are named by their texts' ids, whatever the items shown.
+TEST(GuiWithSettings, OffersTheGameSettingsAfterTheMapsItem) {
+    ASSERT_NO_FATAL_FAILURE(GlWindow::ensureOpen());
+    TempDir dir;
+    dir.write("data/font.glf", solidFontBytes());
+    ScopedChdir inDir(dir.path());
+    for (const auto& menu :
+         {std::pair{Language::Turkish, "Oyun Ayarlari"}, std::pair{Language::English, "Game settings"}}) {
+        RecordingListener listener;
+        Gui gui;
+        gui.build(&listener, menu.first, false, true);
+        ASSERT_EQ(gui.getMainMenu()->itemCount(), 7u);
+        EXPECT_STREQ(gui.getMainMenu()->item(3).getText(), menu.second);
+        EXPECT_STREQ(gui.getSettingsPanel()->title().getText(), menu.second) << "the panel's title";
+        EXPECT_EQ(gui.mainMenuItem(3), TextId::MenuSettings);
+        EXPECT_EQ(gui.mainMenuItem(4), TextId::MenuHowToPlay);
+        EXPECT_EQ(gui.mainMenuItem(6), TextId::MenuExit);
+        EXPECT_EQ(gui.mainMenuItem(7), TextId::Count) << "past the last item";
+    }
+    RecordingListener listener;
+    Gui plain;
+    plain.build(&listener);
+    EXPECT_EQ(plain.mainMenuItem(3), TextId::MenuHowToPlay) << "not asked for, the menu is as ever";
+}
+
 // The room code's field takes the menu's place and every key, and gives them back on leaving.
 TEST_F(BuiltGui, TheRoomCodeFieldTakesTheKeysInPlaceOfTheMenu) {
     EXPECT_FALSE(gui.roomCodeShown());
@@ -190,6 +217,11 @@ TEST_F(BuiltGui, PanelsShowWithTheFocusAndCloseOntoTheMessageBar) {
         Panel* panel;
     } screens[] = {{"credits", &Gui::showCredits, gui.getCreditsPanel()},
                    {"how to play", &Gui::showHowToPlay, gui.getHowToPanel()}};
+    EXPECT_FALSE(gui.getSettingsPanel()->visible) << "the settings panel starts hidden";
+    gui.showSettings(true);
+    EXPECT_EQ(focus(), gui.getSettingsPanel()) << "the settings panel takes the focus";
+    gui.showSettings(false);
+    EXPECT_EQ(focus(), bar()) << "and gives it to the message bar";
     for (const auto& screen : screens) {
         (gui.*screen.show)(true);
         EXPECT_TRUE(screen.panel->visible) << "the panel shows: " << screen.name;

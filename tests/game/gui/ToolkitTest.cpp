@@ -1,4 +1,5 @@
 #include "game/gui/BoxedLabel.h"
+#include "game/gui/ChoiceTable.h"
 #include "game/gui/GuiRoot.h"
 #include "game/gui/ListMenu.h"
 #include "game/gui/MultiLineLabel.h"
@@ -283,6 +284,44 @@ TEST(ListMenu, WithoutItemsAnswersNoneToEveryKey) {
         EXPECT_EQ(event.code, GuiEventCode::None) << "key " << k << " on an empty menu";
         EXPECT_EQ(event.index, 0);
     }
+}
+
+// Up and down walk the rows without wrapping, left and right ask for the highlighted row's
+// change; the table shows what its owner sets, the highlighted value between arrows.
+TEST(ChoiceTable, ArrowsWalkTheRowsAndAskForTheHighlightedRowsChange) {
+    ChoiceTable table(0.62f, 0.6f, 0.32f, 0.16f, "Settings");
+    EXPECT_EQ(table.handleKey(SDLK_RIGHT).code, GuiEventCode::None) << "a table without rows answers None";
+    table.addRow("Wind", "off");
+    table.addNote("a note");
+    const float shortBox = table.getBackground().box.height;
+    table.addRow("Craters", "on"); // a row added after the notes still goes above them
+    EXPECT_NEAR(table.getBackground().box.height - shortBox, ChoiceTable::lineStep, 1e-6) << "the box grows";
+    EXPECT_FLOAT_EQ(table.valueOf(1).y, table.valueOf(0).y - ChoiceTable::lineStep) << "under the first row";
+    EXPECT_STREQ(table.valueOf(0).getText(), "< off >") << "the highlighted value stands between arrows";
+    EXPECT_STREQ(table.valueOf(1).getText(), "on");
+    EXPECT_EQ(table.nameOf(0).colour, table.highlight);
+
+    const struct {
+        SDLKey key;
+        GuiEventCode code;
+        int selected;
+    } steps[] = {{SDLK_UP, GuiEventCode::None, 0},          {SDLK_LEFT, GuiEventCode::ChoiceLess, 0},
+                 {SDLK_DOWN, GuiEventCode::None, 1},        {SDLK_DOWN, GuiEventCode::None, 1},
+                 {SDLK_RIGHT, GuiEventCode::ChoiceMore, 1}, {SDLK_RETURN, GuiEventCode::None, 1}};
+    for (const auto& step : steps) {
+        const GuiEvent event = table.handleKey(step.key);
+        EXPECT_EQ(event.code, step.code) << "key " << step.key;
+        EXPECT_EQ(table.getSelected(), step.selected) << "after key " << step.key;
+        if (step.code != GuiEventCode::None) {
+            EXPECT_EQ(event.index, step.selected) << "the event names the row";
+        }
+    }
+    EXPECT_STREQ(table.valueOf(0).getText(), "off") << "the first row lost the highlight";
+    EXPECT_TRUE(isWhite(table.nameOf(0).colour));
+    table.setValue(1, "off");
+    table.setValue(2, "nobody's");
+    EXPECT_STREQ(table.valueOf(1).getText(), "< off >") << "the owner's value shows";
+    EXPECT_STREQ(table.valueOf(0).getText(), "off") << "a row out of range changes nothing";
 }
 
 // Drawing: a boxed label covering most of the screen, read back from the framebuffer.
