@@ -1,13 +1,18 @@
 // Load on the relay: starts build/zapra-relay, then opens rooms in steps on loopback, each with two
-// seats sending at the duel's rate (by default one frame per game frame, 60 a second: the frame's frontier,
-// a world hash four times a second, an input now and then) and its spectators. At each step it
-// measures, over a window, the relay's share of one core, its memory per room and the time from
-// a seat's send to the other seat's (and spectators') receipt, at p50 and p99.
-//   zapra_relay_load [--rooms 250,500,1000,2000] [--spectators 1] [--seconds 5] [--rate 60] [--relay PATH]
-// --rate: frames a second per seat, for a game that gathers several game frames into one.
+// seats sending at the duel's rate (the game's 20 frames a second, each with its 3 game frames'
+// frontiers, a world hash four times a second, an input now and then) and its spectators. At each
+// step it measures, over a window, the relay's share of one core, its memory per room and the
+// time from a seat's send to the other seat's (and spectators') receipt, at p50 and p99.
+//   zapra_relay_load [--rooms 250,500,1000,2000] [--spectators 1] [--seconds 5] [--rate 20]
+//                    [--threads 4] [--relay-cpu N] [--relay PATH]
+// --rate: frames a second per seat. --threads: the generator's threads, each with rooms of its
+// own, so that the relay and not the generator is the limit. --relay-cpu: the one core the relay
+// runs on (the generator then keeps off it).
+#include "bench/RelayChild.h"
 #include "game/net/RelayFrame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -19,12 +24,15 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <future>
 #include <memory>
+#include <sched.h>
 #include <signal.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -34,7 +42,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-int64_t nowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
 
 // What the load measures while a window is open.
 struct Window {
@@ -49,12 +59,15 @@ public:
     LoadClient(boost::asio::io_context& io, Window& window) : ws(io), window(window) {}
 
     // Connects, upgrades and sends `first` (host, join or watch); `welcomed` runs on the Welcome.
-    void start(int port, const std::string& address, const RelayFrame& first, std::function<void(const std::string&)> welcomed) {
+    void start(int port, const std::string& address, const RelayFrame& first,
+               std::function<void(const std::string&)> welcomed) {
         onWelcome = std::move(welcomed);
         uint8_t bytes[16];
         firstFrame.assign(bytes, bytes + encodeRelayFrame(first, bytes, sizeof bytes));
-        const boost::asio::ip::tcp::endpoint relay(boost::asio::ip::make_address("127.0.0.1"), uint16_t(port));
-        beast::get_lowest_layer(ws).async_connect(relay, [self = shared_from_this(), address](beast::error_code e) {
+        const boost::asio::ip::tcp::endpoint relay(boost::asio::ip::make_address("127.0.0.1"),
+                                                   uint16_t(port));
+        beast::get_lowest_layer(ws).async_connect(relay, [self = shared_from_this(),
+                                                          address](beast::error_code e) {
             if (e) return self->fail("connect", e);
             beast::get_lowest_layer(self->ws).socket().set_option(boost::asio::ip::tcp::no_delay(true), e);
             self->ws.set_option(websocket::stream_base::decorator(
@@ -68,10 +81,11 @@ public:
         });
     }
 
-    // One game frame's messages: the frontier, with a hash every 15th frame and an input every 40th.
-    void sendFrame(long frameNumber) {
+    // The messages of `gameFrames` game frames (from game frame `first` on): a frontier each, a hash
+    // every 15th game frame and an input every 40th.
+    void sendFrame(long first, int gameFrames) {
         if (!seated) return;
-        uint8_t payload[48] = {};
+        uint8_t payload[256] = {};
         size_t size = 0;
         const auto message = [&](size_t length) {
             payload[size] = 0;
@@ -81,9 +95,12 @@ public:
         message(5 + 8); // frontier (5 bytes), with the send time in the bench's copy
         const int64_t sent = nowNs();
         std::memcpy(payload + 7, &sent, sizeof sent);
-        if (frameNumber % 15 == 0) message(13);
-        if (frameNumber % 40 == 0) message(9);
-        uint8_t frame[64];
+        for (long f = first; f < first + gameFrames; ++f) {
+            if (f > first) message(5);
+            if (f % 15 == 0) message(13);
+            if (f % 40 == 0) message(9);
+        }
+        uint8_t frame[300];
         const size_t frameSize = encodeRelayFrame(RelayFrame::send(payload, size), frame, sizeof frame);
         queue(std::vector<uint8_t>(frame, frame + frameSize));
     }
@@ -102,11 +119,12 @@ private:
     }
 
     void writeFront() {
-        ws.async_write(boost::asio::buffer(outbox.front()), [self = shared_from_this()](beast::error_code e, size_t) {
-            if (e) return self->fail("write", e);
-            self->outbox.pop_front();
-            if (!self->outbox.empty()) self->writeFront();
-        });
+        ws.async_write(boost::asio::buffer(outbox.front()),
+                       [self = shared_from_this()](beast::error_code e, size_t) {
+                           if (e) return self->fail("write", e);
+                           self->outbox.pop_front();
+                           if (!self->outbox.empty()) self->writeFront();
+                       });
     }
 
     void read() {
@@ -143,57 +161,6 @@ private:
     bool failed = false;
 };
 
-// The relay as a child process, its port read from its first line.
-struct RelayChild {
-    pid_t pid = -1;
-    int port = 0;
-
-    bool start(const std::string& path) {
-        int out[2];
-        if (pipe(out) != 0) return false;
-        pid = fork();
-        if (pid == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            execl(path.c_str(), path.c_str(), "--listen", "127.0.0.1:0", "--max-rooms", "100000", "--max-connections",
-                  "100000", "--proxy-header", "X-Load-Address", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        char line[256] = {};
-        FILE* stream = fdopen(out[0], "r");
-        if (!stream || !std::fgets(line, sizeof line, stream)) return false;
-        const char* colon = std::strrchr(line, ':');
-        port = colon ? std::atoi(colon + 1) : 0;
-        return port > 0;
-    }
-    ~RelayChild() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    // Seconds of CPU the relay used so far (user and system).
-    double cpuSeconds() const {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::istringstream fields(text.substr(text.rfind(')') + 2));
-        std::string field;
-        double ticks = 0;
-        for (int i = 3; i <= 15 && fields >> field; ++i)
-            if (i == 14 || i == 15) ticks += std::stod(field);
-        return ticks / double(sysconf(_SC_CLK_TCK));
-    }
-    // Resident memory in KB.
-    long rssKb() const {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-        std::string key;
-        long value = 0;
-        while (status >> key)
-            if (key == "VmRSS:" && status >> value) return value;
-        return 0;
-    }
-};
-
 double percentile(std::vector<double>& values, double p) {
     if (values.empty()) return 0;
     const size_t at = std::min(values.size() - 1, size_t(p * double(values.size())));
@@ -210,30 +177,143 @@ std::vector<int> parseList(const char* text) {
     return list;
 }
 
-// Runs the loop until `done` or the time is up.
-void runFor(boost::asio::io_context& io, double seconds, const std::function<bool()>& done = nullptr) {
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (Clock::now() < end && !(done && done())) {
-        io.restart();
-        io.run_one_until(end);
+// What a window measured on one generator thread.
+struct Measured {
+    std::vector<double> latenciesMs;
+    long frames = 0, late = 0;
+};
+
+// One generator thread: its own loop, its rooms, its ticker; steered from main by posted calls.
+class LoadThread {
+public:
+    LoadThread(int port, int rate, int spectators) : port(port), rate(rate), spectators(spectators) {
+        thread = std::thread([this] { io.run(); });
     }
+    ~LoadThread() {
+        work.reset();
+        io.stop();
+        thread.join();
+    }
+
+    // Opens rooms numbered from `first` until the thread holds `count` (each its own address).
+    void openRooms(int first, int count) {
+        boost::asio::post(io, [this, first, count] {
+            if (!ticking) startTicker();
+            for (; rooms < count; ++rooms)
+                openRoom(first + rooms);
+        });
+    }
+    int welcomedRooms() const { return welcomed.load(); }
+
+    void openWindow(size_t expectedLatencies) {
+        boost::asio::post(io, [this, expectedLatencies] {
+            window = Window();
+            window.latenciesMs.reserve(expectedLatencies);
+            window.open = true;
+            windowStart = Clock::now();
+            framesAtStart = frameNumber;
+        });
+    }
+    Measured closeWindow() {
+        std::promise<Measured> done;
+        boost::asio::post(io, [this, &done] {
+            window.open = false;
+            const double elapsed = std::chrono::duration<double>(Clock::now() - windowStart).count();
+            const long expected = long(elapsed * rate) * long(seats.size());
+            Measured measured;
+            measured.frames = window.frames;
+            measured.late = std::max(0L, expected - (frameNumber - framesAtStart) * long(seats.size()));
+            measured.latenciesMs = std::move(window.latenciesMs);
+            done.set_value(std::move(measured));
+        });
+        return done.get_future().get();
+    }
+
+private:
+    void openRoom(int number) {
+        const std::string address = "10." + std::to_string(number / 65536) + "." +
+                                    std::to_string(number / 256 % 256) + "." + std::to_string(number % 256);
+        auto host = std::make_shared<LoadClient>(io, window);
+        seats.push_back(host);
+        host->start(port, address, RelayFrame::host(), [this, address](const std::string& code) {
+            auto guest = std::make_shared<LoadClient>(io, window);
+            seats.push_back(guest);
+            guest->start(port, address, RelayFrame::join(code.c_str()),
+                         [this](const std::string&) { ++welcomed; });
+            for (int s = 0; s < spectators; ++s) {
+                auto watcher = std::make_shared<LoadClient>(io, window);
+                watchers.push_back(watcher);
+                watcher->start(port, address, RelayFrame::watch(code.c_str()), nullptr);
+            }
+        });
+    }
+
+    // Every seat sends a frame each period, the game frames of 60 a second it gathers.
+    void startTicker() {
+        ticking = true;
+        ticker.expires_after(std::chrono::milliseconds(16));
+        ticker.async_wait([this](beast::error_code e) {
+            if (!e) tick();
+        });
+    }
+    void tick() {
+        const int gameFrames = std::max(1, 60 / rate);
+        ++frameNumber;
+        for (auto& seat : seats)
+            seat->sendFrame(frameNumber * gameFrames, gameFrames);
+        if (window.open) window.frames += long(seats.size());
+        ticker.expires_at(ticker.expiry() + std::chrono::microseconds(1000000 / rate));
+        ticker.async_wait([this](beast::error_code e) {
+            if (!e) tick();
+        });
+    }
+
+    int port, rate, spectators;
+    boost::asio::io_context io{1};
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{io.get_executor()};
+    boost::asio::steady_timer ticker{io};
+    bool ticking = false;
+    Window window;
+    std::vector<std::shared_ptr<LoadClient>> seats, watchers;
+    int rooms = 0;
+    std::atomic<int> welcomed{0};
+    long frameNumber = 0, framesAtStart = 0;
+    Clock::time_point windowStart;
+    std::thread thread;
+};
+
+// Keeps this process (and the threads it starts) off the relay's core.
+void keepOffCpu(int cpu) {
+    cpu_set_t allowed;
+    if (cpu < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    CPU_CLR(cpu, &allowed);
+    if (CPU_COUNT(&allowed) > 0) sched_setaffinity(0, sizeof allowed, &allowed);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<int> steps = {250, 500, 1000, 2000};
-    int spectators = 1;
+    int spectators = 1, threads = 4, relayCpu = -1;
     double seconds = 5;
     std::string relayPath = "build/zapra-relay";
-    int rate = 60;
+    int rate = 20;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
-        if (name == "--rooms") steps = parseList(argv[i + 1]);
-        else if (name == "--spectators") spectators = std::atoi(argv[i + 1]);
-        else if (name == "--seconds") seconds = std::atof(argv[i + 1]);
-        else if (name == "--relay") relayPath = argv[i + 1];
-        else if (name == "--rate") rate = std::clamp(std::atoi(argv[i + 1]), 1, 1000);
+        if (name == "--rooms")
+            steps = parseList(argv[i + 1]);
+        else if (name == "--spectators")
+            spectators = std::atoi(argv[i + 1]);
+        else if (name == "--seconds")
+            seconds = std::atof(argv[i + 1]);
+        else if (name == "--relay")
+            relayPath = argv[i + 1];
+        else if (name == "--rate")
+            rate = std::clamp(std::atoi(argv[i + 1]), 1, 1000);
+        else if (name == "--threads")
+            threads = std::clamp(std::atoi(argv[i + 1]), 1, 64);
+        else if (name == "--relay-cpu")
+            relayCpu = std::atoi(argv[i + 1]);
     }
     rlimit files;
     getrlimit(RLIMIT_NOFILE, &files);
@@ -241,65 +321,56 @@ int main(int argc, char** argv) {
     setrlimit(RLIMIT_NOFILE, &files);
 
     RelayChild relay;
-    if (!relay.start(relayPath)) {
+    if (!relay.start(relayPath, relayCpu)) {
         std::fprintf(stderr, "relay_load: cannot start %s\n", relayPath.c_str());
         return 1;
     }
-    boost::asio::io_context io(1);
-    Window window;
-    std::vector<std::shared_ptr<LoadClient>> seats, watchers;
-    long frameNumber = 0;
-    boost::asio::steady_timer ticker(io);
-    std::function<void()> tick = [&] {
-        ++frameNumber;
-        for (auto& seat : seats)
-            seat->sendFrame(frameNumber);
-        if (window.open) window.frames += long(seats.size());
-        ticker.expires_at(ticker.expiry() + std::chrono::microseconds(1000000 / rate));
-        ticker.async_wait([&](beast::error_code e) { if (!e) tick(); });
-    };
-    ticker.expires_after(std::chrono::milliseconds(16));
-    ticker.async_wait([&](beast::error_code e) { if (!e) tick(); });
+    keepOffCpu(relayCpu);
+    std::vector<std::unique_ptr<LoadThread>> generators;
+    for (int t = 0; t < threads; ++t)
+        generators.push_back(std::make_unique<LoadThread>(relay.port(), rate, spectators));
 
     const long baseKb = relay.rssKb();
-    std::printf("relay load: 2 seats at %d frames/s each, %d spectator(s) per room, %.0f s windows\n", rate, spectators, seconds);
-    std::printf("%8s %12s %10s %12s %10s %10s %12s\n", "rooms", "frames/s in", "relay cpu", "KB per room",
-                "p50 ms", "p99 ms", "frames late");
-    int rooms = 0, welcomed = 0;
+    std::printf("relay load: 2 seats at %d frames/s each, %d spectator(s) per room, %.0f s windows, %d "
+                "generator threads%s\n",
+                rate, spectators, seconds, threads,
+                relayCpu >= 0 ? (", relay on cpu " + std::to_string(relayCpu)).c_str() : "");
+    std::printf("%8s %12s %10s %12s %12s %10s %10s %12s\n", "rooms", "frames/s in", "relay cpu",
+                "us per frame", "KB per room", "p50 ms", "p99 ms", "frames late");
     for (int target : steps) {
-        for (; rooms < target; ++rooms) {
-            const std::string address = "10." + std::to_string(rooms / 65536) + "." + std::to_string(rooms / 256 % 256) +
-                                        "." + std::to_string(rooms % 256);
-            auto host = std::make_shared<LoadClient>(io, window);
-            seats.push_back(host);
-            host->start(relay.port, address, RelayFrame::host(), [&, address](const std::string& code) {
-                auto guest = std::make_shared<LoadClient>(io, window);
-                seats.push_back(guest);
-                guest->start(relay.port, address, RelayFrame::join(code.c_str()), [&welcomed](const std::string&) { ++welcomed; });
-                for (int s = 0; s < spectators; ++s) {
-                    auto watcher = std::make_shared<LoadClient>(io, window);
-                    watchers.push_back(watcher);
-                    watcher->start(relay.port, address, RelayFrame::watch(code.c_str()), nullptr);
-                }
-            });
-        }
-        runFor(io, 120, [&] { return welcomed >= target; });
-        runFor(io, 2); // settle
-        window = Window();
-        window.latenciesMs.reserve(size_t(target) * 150 * size_t(seconds) * size_t(1 + spectators));
-        window.open = true;
+        const int perThread = (target + threads - 1) / threads;
+        for (int t = 0; t < threads; ++t)
+            generators[size_t(t)]->openRooms(t * 1000000 / threads, perThread);
+        const auto welcomedRooms = [&] {
+            int sum = 0;
+            for (auto& g : generators)
+                sum += g->welcomedRooms();
+            return sum;
+        };
+        const auto deadline = Clock::now() + std::chrono::seconds(120);
+        while (welcomedRooms() < perThread * threads && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::seconds(2)); // settle
+        const int held = welcomedRooms();
+        for (auto& g : generators)
+            g->openWindow(size_t(perThread) * 2 * size_t(rate * seconds) * size_t(1 + spectators) + 1024);
         const double cpuBefore = relay.cpuSeconds();
         const auto start = Clock::now();
-        const long framesAtStart = frameNumber;
-        runFor(io, seconds);
-        window.open = false;
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        Measured all;
+        for (auto& g : generators) {
+            Measured part = g->closeWindow();
+            all.frames += part.frames;
+            all.late += part.late;
+            all.latenciesMs.insert(all.latenciesMs.end(), part.latenciesMs.begin(), part.latenciesMs.end());
+        }
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpu = (relay.cpuSeconds() - cpuBefore) / elapsed;
-        const long expectedFrames = long(elapsed * rate) * long(seats.size());
-        const long late = std::max(0L, expectedFrames - (frameNumber - framesAtStart) * long(seats.size()));
-        std::printf("%8d %12.0f %9.0f%% %12.1f %10.2f %10.2f %12ld\n", welcomed, double(window.frames) / elapsed,
-                    cpu * 100, double(relay.rssKb() - baseKb) / std::max(1, welcomed),
-                    percentile(window.latenciesMs, 0.5), percentile(window.latenciesMs, 0.99), late);
+        const double framesPerSecond = double(all.frames) / elapsed;
+        std::printf("%8d %12.0f %9.0f%% %12.1f %12.1f %10.2f %10.2f %12ld\n", held, framesPerSecond,
+                    cpu * 100, framesPerSecond > 0 ? cpu * 1e6 / framesPerSecond : 0.0,
+                    double(relay.rssKb() - baseKb) / std::max(1, held), percentile(all.latenciesMs, 0.5),
+                    percentile(all.latenciesMs, 0.99), all.late);
         std::fflush(stdout);
     }
     return 0;

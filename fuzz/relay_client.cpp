@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HeadlessDuelWorld world;
     NetDuel duel(sides[mode], 100);
     duel.openOn(std::make_unique<RelayLink>(std::make_unique<FramesFromInput>(data + 1, size - 1), url,
-                                            modes[mode], "ACDEFG", 0.0));
+                                            modes[mode], "ACDEFG", 0.0, duel.gatherSeconds()));
     for (int frame = 0; frame < 8; ++frame)
         duel.frame(frame * 0.02, 2, world);
     return 0;

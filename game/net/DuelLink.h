@@ -24,6 +24,9 @@ public:
     virtual bool receive(double now, const uint8_t*& bytes, size_t& size, int& seat) = 0;
     // Sends what is due now and opens the next frame's budget.
     virtual void flush(double now) = 0;
+    // What is queued is wanted soon by the other side: a link that gathers messages into fewer
+    // sends (RelayLink) sends them at the next flush. Others send every flush anyway.
+    virtual void hurry() {}
     // Tells the other side we leave and closes.
     virtual void close() = 0;
 

@@ -38,7 +38,8 @@ bool isKeyInput(const WorldInput& input) {
 } // namespace
 
 NetDuel::NetDuel(int side, int delayMs, int computerSkill, double silenceTimeout)
-    : ownSide(side == spectator ? 1 : side), watching(side == spectator), inputDelay(std::max(1, int(delayMs / (World::tickSeconds * 1000) + 0.5))),
+    : ownSide(side == spectator ? 1 : side), watching(side == spectator),
+      inputDelay(std::max(1, int(delayMs / (World::tickSeconds * 1000) + 0.5))),
       ownComputer(watching ? 0 : computerSkill), silenceTimeout(silenceTimeout) {
     own.reserve(1024);
     peer.reserve(1024);
@@ -90,6 +91,10 @@ void NetDuel::send(const DuelMessage& message) {
     if (link && size > 0) link->send(bytes, size);
 }
 
+int NetDuel::gatherTicks() const {
+    return std::min(inputDelay / 2, int(maxGatherSeconds / World::tickSeconds + 0.5));
+}
+
 uint32_t NetDuel::inputTick() const {
     return std::max(ownFrontier, nextTick + uint32_t(inputDelay));
 }
@@ -138,7 +143,26 @@ void NetDuel::frame(double now, int ticksDue, DuelWorld& world) {
         if (ownSide == 0 && peerReady) startPlaying(now, randomSeed(), world.playedWorld().rules(), world);
     }
     if (phase == Phase::Playing) runTicks(now, ticksDue, world, catchingUp);
-    if (link) link->flush(now);
+    if (link) {
+        hurryIfDue(now);
+        link->flush(now);
+    }
+}
+
+// A link that gathers messages is told to send them once the peer has less left of our inputs
+// than the input delay less the gathering: where the peer is now is guessed from its last
+// frontier and the time since, so a peer ahead of us is sent to sooner. A duel being set up
+// (hellos, the session) is always in a hurry.
+void NetDuel::hurryIfDue(double now) {
+    if (watching) return;
+    if (phase == Phase::Playing) {
+        const uint32_t ticksSince = uint32_t(std::max(0.0, now - peerFrontierAt) / World::tickSeconds);
+        const uint32_t peerTick =
+            std::max(nextTick, peerFrontier + ticksSince - std::min(peerFrontier, uint32_t(inputDelay)));
+        if (int64_t(hurriedFrontier) - int64_t(peerTick) > inputDelay - gatherTicks()) return;
+    }
+    link->hurry();
+    hurriedFrontier = ownFrontier;
 }
 
 void NetDuel::takeMessages(double now, DuelWorld& world) {
@@ -217,6 +241,7 @@ void NetDuel::take(double now, const DuelMessage& m, DuelWorld& world) {
         world.nextMapRequested();
         return;
     case DuelMessage::Frontier:
+        if (m.tick > peerFrontier) peerFrontierAt = now;
         peerFrontier = std::max(peerFrontier, m.tick);
         return;
     case DuelMessage::Hash:
@@ -270,7 +295,8 @@ void NetDuel::takeHash(double now, uint32_t tick, uint64_t hash, DuelWorld& worl
 
 void NetDuel::startPlaying(double now, uint64_t seed, const WorldRules& rules, DuelWorld& world) {
     phase = Phase::Playing;
-    nextTick = ownFrontier = peerFrontier = 0;
+    nextTick = ownFrontier = peerFrontier = hurriedFrontier = 0;
+    peerFrontierAt = now;
     ticksOwed = 0;
     lastTickAt = now;
     stallShown = false;
@@ -310,6 +336,7 @@ void NetDuel::runTicks(double now, int ticksDue, DuelWorld& world, bool unseen) 
     }
     if (phase != Phase::Playing) return;
     if (unseen) ticksOwed = 0;
+    if (ticksOwed > 0) ++framesWaited;
     advanceFrontier();
     if (ran) {
         lastTickAt = now;
@@ -386,6 +413,6 @@ void NetDuel::end(double now, const Ending& ending, DuelWorld& world) {
 
 std::string NetDuel::summary() const {
     const std::string linkSummary = link ? link->summary() : "network: no link";
-    return linkSummary + ", " + std::to_string(stalls) + " stalls, input delay " +
-           std::to_string(inputDelay) + " ticks";
+    return linkSummary + ", " + std::to_string(stalls) + " stalls, " + std::to_string(framesWaited) +
+           " frames waited, input delay " + std::to_string(inputDelay) + " ticks";
 }

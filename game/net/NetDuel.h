@@ -11,8 +11,8 @@
 // awaited. A spectator (watching) plays both sides' inputs as they come, runs the room's past
 // unseen, sends nothing, and follows each duel of the room.
 // Single-threaded, non-blocking.
-#include "game/net/DuelMessage.h"
 #include "game/net/DuelLink.h"
+#include "game/net/DuelMessage.h"
 #include "game/net/DuelWorld.h"
 #include "game/net/NetLink.h"
 
@@ -22,12 +22,15 @@
 
 class NetDuel {
 public:
-    static constexpr int hashInterval = 30;     // ticks between world hashes (a quarter second)
-    static constexpr double stallNotice = 0.5;  // seconds without a tick before the player is told
-    static constexpr double restartPause = 3.0; // seconds between a duel's end and the next wait
-    static constexpr int maxTicksOwed = 30;     // ticks a frame may catch up after a stall
+    static constexpr int hashInterval = 30;      // ticks between world hashes (a quarter second)
+    static constexpr double stallNotice = 0.5;   // seconds without a tick before the player is told
+    static constexpr double restartPause = 3.0;  // seconds between a duel's end and the next wait
+    static constexpr int maxTicksOwed = 30;      // ticks a frame may catch up after a stall
     static constexpr int maxTicksUnseen = 20000; // ticks a spectator's frame may run of the past
-    static constexpr int spectator = 2;         // the side of one who watches
+    static constexpr int spectator = 2;          // the side of one who watches
+    // The longest a link that gathers messages (a relay's, whose cost is by the frame) holds them:
+    // about 20 sends a second instead of one every frame.
+    static constexpr double maxGatherSeconds = 0.05;
 
     // side: 0 blue, 1 red, or spectator. delayMs: the input delay, at least one tick.
     // computerSkill: 1..3 when the computer plays this machine's player, else 0.
@@ -61,7 +64,13 @@ public:
     // After a duel's end, a new link (UDP) is awaited; over a relay only a seat taken again.
     bool awaitsAnother() const { return reopens; }
     int delayTicks() const { return inputDelay; }
-    // Counts for standard output: the link's datagrams, the stalls.
+    // How long a gathering link may hold messages: half the input delay at most, since the other
+    // half is the way to the peer (the duel hurries them when the peer will need them sooner).
+    int gatherTicks() const;
+    double gatherSeconds() const { return gatherTicks() * World::tickSeconds; }
+    // Frames that ended with a tick due but waiting for the other side's inputs (0 in a smooth duel).
+    long waitedFrames() const { return framesWaited; }
+    // Counts for standard output: the link's datagrams, the stalls, the frames that waited.
     std::string summary() const;
 
     struct Ending; // why a duel ended
@@ -100,6 +109,7 @@ private:
     void checkLink(double now, DuelWorld& world);
     void takeSeat();
     void awaitAnother();
+    void hurryIfDue(double now);
     void tellSameSide(DuelWorld& world);
     void end(double now, const Ending& ending, DuelWorld& world);
     uint32_t inputTick() const; // the tick an input submitted now takes effect at
@@ -121,11 +131,14 @@ private:
     bool helloSent = false;
     bool helloFrom[2] = {}; // by side: what a side says before its hello is not this duel's
 
-    uint32_t nextTick = 0;     // the world's next tick
-    uint32_t ownFrontier = 0;  // our inputs for every tick below it are sent
-    uint32_t peerFrontier = 0; // the peer's, as it told us
+    uint32_t nextTick = 0;        // the world's next tick
+    uint32_t ownFrontier = 0;     // our inputs for every tick below it are sent
+    uint32_t peerFrontier = 0;    // the peer's, as it told us
+    double peerFrontierAt = 0;    // when it last moved
+    uint32_t hurriedFrontier = 0; // ours when the link was last told to hurry
     int ticksOwed = 0;
     int stalls = 0;
+    long framesWaited = 0;            // frames that ended with a due tick still waiting for the peer's inputs
     std::vector<Scheduled> own, peer; // by tick, in the order given
     std::vector<PendingMap> ownMaps, peerMaps;
     PendingMap incomingMap; // blue's map arriving in parts

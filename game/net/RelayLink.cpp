@@ -3,6 +3,7 @@
 #include "game/net/Datagram.h"
 #include "game/net/DuelWorld.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -12,10 +13,10 @@ const char* const roleNames[3] = {"blue", "red", "a spectator"};
 
 } // namespace
 
-RelayLink::RelayLink(std::unique_ptr<RelayTransport> transport, const RelayUrl& url, Mode mode, const char* roomCode,
-                     double now)
-    : transport(std::move(transport)), url(url), mode(mode), startedAt(now), pending(pendingCapacity),
-      frameOut(maxSendPayload + 1) {
+RelayLink::RelayLink(std::unique_ptr<RelayTransport> transport, const RelayUrl& url, Mode mode,
+                     const char* roomCode, double now, double gatherSeconds)
+    : transport(std::move(transport)), url(url), mode(mode), startedAt(now),
+      gatherSeconds(std::max(gatherSeconds, 0.0)), pending(pendingCapacity), frameOut(maxSendPayload + 1) {
     if (mode != Mode::Host) RelayFrame::normalizeCode(roomCode, code);
     this->transport->connect(url);
 }
@@ -126,7 +127,8 @@ bool RelayLink::takeFrame(const uint8_t* bytes, size_t size) {
         else if (frame.reason == RelayFrame::RoomEnded)
             fail(TextId::RoomEnded, std::string("room ") + code + " has closed");
         else
-            fail(TextId::RelayRefused, std::string("the relay refused: ") + RelayFrame::reasonName(frame.reason));
+            fail(TextId::RelayRefused,
+                 std::string("the relay refused: ") + RelayFrame::reasonName(frame.reason));
         return false;
     case RelayFrame::Relayed:
         if (!relayedOk) {
@@ -181,10 +183,15 @@ void RelayLink::tellNews(DuelWorld& world) {
     std::fflush(stdout);
 }
 
-void RelayLink::flush(double) {
+void RelayLink::flush(double now) {
     budget = maxFramesPerFrame;
     if (failed || closed) return;
-    if (state(0) == LinkState::Connected) sendPending();
+    const bool due = hurried || now - sentAt >= gatherSeconds;
+    if (state(0) == LinkState::Connected && pendingUsed > 0 && due) {
+        sendPending();
+        sentAt = now;
+        hurried = false;
+    }
     transport->poll();
 }
 

@@ -23,16 +23,18 @@ public:
     static constexpr int maxFramesPerFrame = 4096; // frames read in one game frame
     // A send frame's payload: below the relay's default frame cap (4096 with the type byte).
     static constexpr size_t maxSendPayload = 4000;
-    static constexpr size_t pendingCapacity = 65536; // a frame's messages, a whole map among them
-
+    static constexpr size_t pendingCapacity = 65536; // a gathering's messages, a whole map among them
     // Connects at once; `code` (Join, Watch) must be a room code (RelayFrame::normalizeCode).
+    // gatherSeconds: the longest queued messages wait for the duel to hurry them (a relay's cost
+    // is by the frame: NetDuel::gatherSeconds); 0 sends them at every flush.
     RelayLink(std::unique_ptr<RelayTransport> transport, const RelayUrl& url, Mode mode, const char* code,
-              double now);
+              double now, double gatherSeconds);
     ~RelayLink() override;
 
     bool send(const uint8_t* bytes, size_t size) override;
     bool receive(double now, const uint8_t*& bytes, size_t& size, int& seat) override;
     void flush(double now) override;
+    void hurry() override { hurried = true; }
     void close() override;
     LinkState state(double now) const override;
     bool peerLeft() const override { return peerGone; }
@@ -47,6 +49,7 @@ public:
 
     const char* roomCode() const { return code; } // "" until welcomed (or given, to join or watch)
     bool welcomed() const { return role >= 0; }
+    long framesSent() const { return framesOut; }
 
 private:
     void fail(TextId notice, const std::string& line);
@@ -59,6 +62,9 @@ private:
     Mode mode;
     char code[RelayFrame::codeLength + 1] = {};
     double startedAt;
+    double gatherSeconds;
+    double sentAt = -1e9; // when messages last went
+    bool hurried = false;
     bool askedForRoom = false; // host, join or watch sent
     int role = -1;             // the relay's role for us once welcomed
     bool seatTaken[2] = {};

@@ -75,7 +75,7 @@ struct Room {
         RelayUrl url;
         std::string error;
         RelayUrl::parse("ws://127.0.0.1:7777", url, error);
-        link = std::make_unique<RelayLink>(std::move(scripted), url, mode, code, 0.0);
+        link = std::make_unique<RelayLink>(std::move(scripted), url, mode, code, 0.0, 0.0);
     }
     // Every message the link hands out now, with the seat it names.
     std::vector<std::pair<int, Bytes>> messages(double now = 0) {
@@ -235,6 +235,35 @@ TEST(RelayLink, CutsALargeFramesWorthIntoSendFramesUnderTheCap) {
             carried.emplace_back(message, message + size);
     }
     EXPECT_EQ(carried, parts) << "every part, in order";
+}
+
+// Messages wait to go together (the relay's cost is by the frame) until the duel hurries them or
+// the longest wait is over; each send carries all that waited.
+TEST(RelayLink, GathersMessagesUntilHurriedOrTheLongestWaitIsOver) {
+    Room room(RelayLink::Mode::Join);
+    RelayUrl url;
+    std::string error;
+    RelayUrl::parse("ws://127.0.0.1:7777", url, error);
+    auto scripted = std::make_unique<ScriptedTransport>(room.fromRelay, room.toRelay);
+    room.link = std::make_unique<RelayLink>(std::move(scripted), url, RelayLink::Mode::Join, "ACDEFG", 0.0, 0.05);
+    room.fromRelay.push_back(encoded(RelayFrame::welcome(RelayFrame::GuestSeat, "ACDEFG")));
+    room.fromRelay.push_back(encoded(RelayFrame::joined(0)));
+    room.messages();
+    const Bytes message = {1, 2};
+    const struct {
+        double at;
+        bool hurry;
+        size_t framesAfter; // the join and the send frames
+    } steps[] = {{0.00, false, 2}, {0.02, false, 2}, {0.03, true, 3}, {0.05, false, 3}, {0.08, false, 4}};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(room.link->send(message.data(), message.size()));
+        if (step.hurry) room.link->hurry();
+        room.link->flush(step.at);
+        EXPECT_EQ(room.toRelay.size(), step.framesAfter) << "at " << step.at << " s";
+    }
+    RelayFrame last;
+    ASSERT_TRUE(decodeRelayFrame(room.toRelay.back().data(), room.toRelay.back().size(), last));
+    EXPECT_EQ(last.payloadSize, 2 * (RelayPayload::lengthSize + message.size())) << "what waited went along";
 }
 
 TEST(RelayLink, ASpectatorGetsBothSeatsAndCatchesUpUntilLive) {
