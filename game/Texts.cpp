@@ -32,7 +32,7 @@ constexpr Row rows[] = {
     {TextId::SettingStrong, "sert", "strong"},
     {TextId::SettingSeconds, "%d sn", "%d s"},
     {TextId::SettingsKeys, "yukari/asagi: sec, sol/sag: degistir", "up/down: choose, left/right: change"},
-    {TextId::SettingsNextRound, "yeni ayarlar sonraki turda", "new settings play from the next round"},
+    {TextId::SettingsNextRound, "yeni ayarlar sonraki turda", "the next round plays them"},
     {TextId::SettingsNotSaved, "config.ini yazilamadi: %s", "config.ini was not written: %s"},
     {TextId::CreditsCodedBy, "Kasip kodlayan:", "Sweated over the code:"},
     {TextId::CreditsAuthor, "Zapra ekibi", "the Zapra team"},
