@@ -11,9 +11,10 @@ mergeInto(LibraryManager.library, {
   // writes, the clear colour, colour mask and scissor box, the current colour and, per
   // texture unit, its binding, 2D enable and env mode.
   // The mask is not looked at: saving more than was asked restores the same picture.
-  glPushAttrib__deps: ['$zapraAttribStack', '$zapraSavedUnits', 'glIsEnabled', 'glActiveTexture',
-                       'glGetTexEnviv'],
+  glPushAttrib__deps: ['$zapraAttribStack', '$zapraSavedUnits', '$zapraStateCopy', 'glIsEnabled',
+                       'glActiveTexture', 'glGetTexEnviv'],
   glPushAttrib: function(mask) {
+    zapraStateCopy();
     var caps = [0x0BE2 /* BLEND */, 0x0B71 /* DEPTH_TEST */, 0x0B44 /* CULL_FACE */,
                 0x0B90 /* STENCIL_TEST */, 0x0B50 /* LIGHTING */, 0x0BC0 /* ALPHA_TEST */,
                 0x0B60 /* FOG */, 0x4000 /* LIGHT0 */, 0x0C11 /* SCISSOR_TEST */];
@@ -63,6 +64,70 @@ mergeInto(LibraryManager.library, {
     GLctx.colorMask.apply(GLctx, saved.colourMask);
     GLctx.scissor.apply(GLctx, saved.scissor);
     _glColor4f(saved.colour[0], saved.colour[1], saved.colour[2], saved.colour[3]);
+  },
+
+  // Chromium answers each WebGL state query by waiting for its GPU process, and glPushAttrib
+  // asks for a dozen values: at the menu that was 320 waits a frame and most of the page's time.
+  // The context's setters are wrapped, once, to keep a copy of the state glPushAttrib reads, and
+  // its queries are answered from that copy (each value is asked of WebGL the first time only).
+  $zapraStateCopy: function() {
+    var gl = GLctx;
+    if (gl.zapraCopied) return;
+    gl.zapraCopied = true;
+    var real = {};
+    ['getParameter', 'isEnabled', 'enable', 'disable', 'blendFunc', 'blendFuncSeparate', 'depthMask',
+     'clearColor', 'colorMask', 'scissor', 'viewport', 'activeTexture', 'bindTexture', 'deleteTexture']
+      .forEach(function(name) { real[name] = gl[name].bind(gl); });
+    var copied = {}, enabled = {};
+    var kept = [gl.BLEND_SRC_RGB, gl.BLEND_DST_RGB, gl.BLEND_SRC_ALPHA, gl.BLEND_DST_ALPHA,
+                gl.DEPTH_WRITEMASK, gl.COLOR_CLEAR_VALUE, gl.COLOR_WRITEMASK, gl.SCISSOR_BOX,
+                gl.VIEWPORT, gl.ACTIVE_TEXTURE];
+    // Texture bindings are kept per unit.
+    var keyOf = function(name) {
+      if (name == gl.TEXTURE_BINDING_2D) return 'texture' + gl.getParameter(gl.ACTIVE_TEXTURE);
+      return kept.indexOf(name) >= 0 ? name : null;
+    };
+    gl.getParameter = function(name) {
+      var key = keyOf(name);
+      if (key === null) return real.getParameter(name);
+      if (!(key in copied)) copied[key] = real.getParameter(name);
+      return copied[key];
+    };
+    gl.isEnabled = function(cap) {
+      if (!(cap in enabled)) enabled[cap] = real.isEnabled(cap);
+      return enabled[cap];
+    };
+    gl.enable = function(cap) { real.enable(cap); enabled[cap] = true; };
+    gl.disable = function(cap) { real.disable(cap); enabled[cap] = false; };
+    gl.blendFuncSeparate = function(srcRgb, dstRgb, srcAlpha, dstAlpha) {
+      real.blendFuncSeparate(srcRgb, dstRgb, srcAlpha, dstAlpha);
+      copied[gl.BLEND_SRC_RGB] = srcRgb, copied[gl.BLEND_DST_RGB] = dstRgb;
+      copied[gl.BLEND_SRC_ALPHA] = srcAlpha, copied[gl.BLEND_DST_ALPHA] = dstAlpha;
+    };
+    gl.blendFunc = function(src, dst) {
+      real.blendFunc(src, dst);
+      copied[gl.BLEND_SRC_RGB] = copied[gl.BLEND_SRC_ALPHA] = src;
+      copied[gl.BLEND_DST_RGB] = copied[gl.BLEND_DST_ALPHA] = dst;
+    };
+    gl.depthMask = function(flag) { real.depthMask(flag); copied[gl.DEPTH_WRITEMASK] = !!flag; };
+    gl.clearColor = function(r, g, b, a) {
+      real.clearColor(r, g, b, a);
+      var clamped = function(v) { return Math.min(1, Math.max(0, v)); };
+      copied[gl.COLOR_CLEAR_VALUE] = new Float32Array([clamped(r), clamped(g), clamped(b), clamped(a)]);
+    };
+    gl.colorMask = function(r, g, b, a) { real.colorMask(r, g, b, a); copied[gl.COLOR_WRITEMASK] = [!!r, !!g, !!b, !!a]; };
+    gl.scissor = function(x, y, w, h) { real.scissor(x, y, w, h); copied[gl.SCISSOR_BOX] = new Int32Array([x, y, w, h]); };
+    gl.viewport = function(x, y, w, h) { real.viewport(x, y, w, h); copied[gl.VIEWPORT] = new Int32Array([x, y, w, h]); };
+    gl.activeTexture = function(unit) { real.activeTexture(unit); copied[gl.ACTIVE_TEXTURE] = unit; };
+    gl.bindTexture = function(target, texture) {
+      real.bindTexture(target, texture);
+      if (target == gl.TEXTURE_2D) copied[keyOf(gl.TEXTURE_BINDING_2D)] = texture || null;
+    };
+    gl.deleteTexture = function(texture) {
+      real.deleteTexture(texture);
+      for (var key in copied)
+        if (copied[key] === texture && String(key).indexOf('texture') == 0) copied[key] = null;
+    };
   },
 
   glPushClientAttrib__deps: ['$zapraClientAttribStack'],
