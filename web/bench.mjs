@@ -5,7 +5,8 @@
 //
 // Load: from asking for the page to its first frame drawn (the desktop: from starting the
 // program to its window on the display). Frame rate: frames drawn over 5 seconds in the menu,
-// then in a bomb round just started. Every figure is the median of RUNS runs (default 3).
+// then in a bomb round just started; the page's figures also give its main thread's busy time
+// per frame. Every figure is the median of RUNS runs (default 3).
 import { spawn, execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -22,12 +23,17 @@ const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..'
 const fpsOf = (caption) => Number((/FPS: (\d+)/.exec(caption) || [])[1] || NaN);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// Frames per second the page draws over `seconds`, from its own frame counter.
-async function pageFps(page) {
+// Frames per second the page draws over `seconds`, from its own frame counter, and the time its
+// main thread was busy per frame (the browser draws at most one frame per display refresh, so
+// the frame rate alone hides how much of a frame is left over).
+async function pageFigures(page, cdp) {
   const frames = () => page.evaluate(() => window.zapraFrames);
-  const start = await frames(), startMs = Date.now();
+  const busySeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+                                   .find((m) => m.name === 'TaskDuration').value;
+  const start = await frames(), startBusy = await busySeconds(), startMs = Date.now();
   await sleep(seconds * 1000);
-  return (await frames() - start) * 1000 / (Date.now() - startMs);
+  const drawn = await frames() - start;
+  return { fps: drawn * 1000 / (Date.now() - startMs), busyMs: (await busySeconds() - startBusy) * 1000 / drawn };
 }
 
 async function browserFigures(server, browser) {
@@ -38,10 +44,12 @@ async function browserFigures(server, browser) {
     await page.goto(`${server.url}/`);
     await waitFor(page, () => window.zapraFrames >= 1, 120000);
     const loadMs = Date.now() - start;
-    const menuFps = await pageFps(page);
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Performance.enable');
+    const menu = await pageFigures(page, cdp);
     await page.keyboard.press('Enter');
-    const roundFps = await pageFps(page);
-    return { loadMs, menuFps, roundFps };
+    const round = await pageFigures(page, cdp);
+    return { loadMs, menuFps: menu.fps, roundFps: round.fps, menuMs: menu.busyMs, roundMs: round.busyMs };
   } finally {
     await page.close();
   }
@@ -81,8 +89,13 @@ try {
   await browser.close();
   server.close();
 }
-console.log(`median of ${runs} runs    load (ms)  menu (FPS)  round (FPS)`);
+console.log(`median of ${runs} runs    load (ms)  menu (FPS)  round (FPS)  menu (ms/frame)  round (ms/frame)`);
 for (const [name, list] of Object.entries(figures)) {
-  const m = (key) => median(list.map((f) => f[key]));
-  console.log(`${name.padEnd(20)} ${m('loadMs').toFixed(0).padStart(9)}  ${m('menuFps').toFixed(1).padStart(10)}  ${m('roundFps').toFixed(1).padStart(11)}`);
+  const m = (key, digits, width) => {
+    const value = median(list.map((f) => f[key]));
+    return (value === undefined ? '-' : value.toFixed(digits)).padStart(width);
+  };
+  console.log(`${name.padEnd(20)} ${m('loadMs', 0, 9)}  ${m('menuFps', 1, 10)}  ${m('roundFps', 1, 11)}  ` +
+              `${m('menuMs', 1, 15)}  ${m('roundMs', 1, 16)}`);
 }
+console.log('ms/frame: how long the page\'s main thread was busy per frame drawn');
