@@ -228,6 +228,15 @@ try {
   const glErrors = afterF12.filter((line) => /GL[_ ]?ERROR|INVALID_|readPixels/i.test(line));
   check('F12 logs no GL error', glErrors.length === 0, afterF12.join(' | ') || 'nothing logged');
   check('no script errors', errors.length === 0, errors.join(' | ') || 'none');
+  // The browser's GL emulation counts the vertex arrays enabled beside flagging each one: a
+  // count behind its flags sends a later draw to WebGL with no program (WebGL then says so).
+  const arrays = await page.evaluate(() => ({
+    flagged: GLImmediate.enabledClientAttributes.filter((on) => on === true).length,
+    counted: GLImmediate.totalEnabledClientAttributes,
+  }));
+  const programless = consoleLines.filter((line) => /no valid shader program/.test(line));
+  check('every draw reaches WebGL with a program', programless.length === 0 && arrays.flagged === arrays.counted,
+        `${programless.length} refused; ${arrays.flagged} arrays flagged, ${arrays.counted} counted`);
 
   // The canvas in a window of its own size shows whole and unscaled, with nothing to scroll;
   // smaller windows show it whole, scaled down with its proportions (4:3) kept.

@@ -6,12 +6,10 @@
 
 namespace {
 
-#ifndef __EMSCRIPTEN__
 // Switches the client side's texture unit where the GL can (one unit otherwise).
 void clientUnit(int unit) {
     if (torva::glClientActiveTextureARB) torva::glClientActiveTextureARB(GLenum(GL_TEXTURE0_ARB + unit));
 }
-#endif
 
 } // namespace
 
@@ -28,17 +26,17 @@ void VertexBatch::begin(GLenum drawnMode, int coordUnits) {
 }
 
 void VertexBatch::colour(float r, float g, float b, float a) {
-    currentColour[0] = r, currentColour[1] = g, currentColour[2] = b, currentColour[3] = a;
+    current.colour[0] = r, current.colour[1] = g, current.colour[2] = b, current.colour[3] = a;
     coloured = true;
 }
 
 void VertexBatch::texCoord(float s, float t) {
-    currentCoord[0] = s, currentCoord[1] = t;
+    current.coord[0] = s, current.coord[1] = t;
     textured = true;
 }
 
 void VertexBatch::normal(float x, float y, float z) {
-    currentNormal[0] = x, currentNormal[1] = y, currentNormal[2] = z;
+    current.normal[0] = x, current.normal[1] = y, current.normal[2] = z;
     withNormals = true;
 }
 
@@ -47,12 +45,8 @@ void VertexBatch::vertex(float x, float y, float z) {
         if (!splits()) return;
         flush();
     }
-    float* position = positions + count * 3;
-    position[0] = x, position[1] = y, position[2] = z;
-    std::copy(currentColour, currentColour + 4, colours + count * 4);
-    std::copy(currentCoord, currentCoord + 2, coords + count * 2);
-    std::copy(currentNormal, currentNormal + 3, normals + count * 3);
-    ++count;
+    current.position[0] = x, current.position[1] = y, current.position[2] = z;
+    vertices[count++] = current;
 }
 
 void VertexBatch::end() {
@@ -64,24 +58,6 @@ bool VertexBatch::splits() const {
     return mode == GL_POINTS || mode == GL_LINES || mode == GL_TRIANGLES || mode == GL_QUADS;
 }
 
-#ifdef __EMSCRIPTEN__
-// The browser's GL emulation draws some of these arrays without setting up its own program
-// (WebGL refuses the draw), while it draws immediate mode right: there the batch replays it.
-void VertexBatch::flush() {
-    if (count > 0) {
-        glBegin(mode);
-        for (int i = 0; i < count; ++i) {
-            const float *c = colours + i * 4, *n = normals + i * 3, *p = positions + i * 3;
-            if (coloured) glColor4f(c[0], c[1], c[2], c[3]);
-            if (withNormals) glNormal3f(n[0], n[1], n[2]);
-            if (textured) giveCoord(coords + i * 2);
-            glVertex3f(p[0], p[1], p[2]);
-        }
-        glEnd();
-    }
-    count = 0;
-}
-#else
 void VertexBatch::flush() {
     if (count > 0) {
         pointArrays();
@@ -98,30 +74,35 @@ void VertexBatch::flush() {
 }
 
 void VertexBatch::pointArrays() {
+    const GLsizei stride = sizeof(Vertex);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, positions);
+    glVertexPointer(3, GL_FLOAT, stride, vertices[0].position);
     if (coloured) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_FLOAT, 0, colours);
+        glColorPointer(4, GL_FLOAT, stride, vertices[0].colour);
     }
     if (withNormals) {
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, 0, normals);
+        glNormalPointer(GL_FLOAT, stride, vertices[0].normal);
     }
     for (int unit = 0; textured && unit < units; ++unit) {
         clientUnit(unit);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, 0, coords);
+        glTexCoordPointer(2, GL_FLOAT, stride, vertices[0].coord);
     }
 }
-#endif
 
 // The GL leaves the current values of the arrays drawn undefined; immediate mode would have
-// left the last ones given, and later drawing may rely on them.
+// left the last ones given, and later drawing may rely on them. The browser's GL emulation
+// keeps only a current colour: a texture coordinate or normal given outside glBegin/glEnd
+// marks that array enabled behind its own count, and a later draw then reaches WebGL with no
+// program.
 void VertexBatch::restoreCurrent() {
-    if (coloured) glColor4fv(currentColour);
-    if (withNormals) glNormal3fv(currentNormal);
-    if (textured) giveCoord(currentCoord);
+    if (coloured) glColor4fv(current.colour);
+#ifndef __EMSCRIPTEN__
+    if (withNormals) glNormal3fv(current.normal);
+    if (textured) giveCoord(current.coord);
+#endif
 }
 
 // One texture coordinate as immediate mode takes it, for every unit the batch feeds.

@@ -1,14 +1,15 @@
 #pragma once
-// Vertices taken as glBegin/glEnd takes them, kept in fixed arrays and drawn with glDrawArrays:
-// the same fragments as immediate mode for a fraction of the calls. (The browser build replays
-// them through immediate mode, which its GL emulation draws right.) Between begin() and end() give a vertex's colour,
-// texture coordinate and normal before vertex(), as with glColor, glTexCoord and glNormal; an
-// attribute given at all in a batch must be given before its first vertex (until then the GL's
-// current value would apply, which the batch does not know). After end() the GL's current
-// colour, texture coordinates and normal are the last ones given, as after glEnd.
-// Points, lines, triangles and quads are drawn in pieces when the arrays fill; a strip, fan,
+// Vertices taken as glBegin/glEnd takes them, kept in a fixed array and drawn with glDrawArrays:
+// the same fragments as immediate mode for a fraction of the calls. Between begin() and end()
+// give a vertex's colour, texture coordinate and normal before vertex(), as with glColor,
+// glTexCoord and glNormal; an attribute given at all in a batch must be given before its first
+// vertex (until then the GL's current value would apply, which the batch does not know). After
+// end() the GL's current colour, texture coordinates and normal are the last ones given, as
+// after glEnd (in the browser build the colour only: its GL emulation keeps no other).
+// Points, lines, triangles and quads are drawn in pieces when the array fills; a strip, fan,
 // loop or polygon longer than `capacity` loses its vertices past it. One batch is open at a
-// time; the arrays are allocated once, with the program.
+// time; the array is allocated once, with the program. Each vertex's attributes lie together
+// (interleaved), the layout the browser's emulation uploads without copying it vertex by vertex.
 #include <GL/gl.h>
 
 class VertexBatch {
@@ -36,15 +37,17 @@ private:
     void restoreCurrent();
     void giveCoord(const float* coord) const;
 
+    struct Vertex {
+        float position[3];
+        float colour[4];
+        float coord[2];
+        float normal[3];
+    };
+
     GLenum mode = GL_TRIANGLES;
     int units = 1;
     int count = 0;
     bool coloured = false, textured = false, withNormals = false;
-    float currentColour[4] = {1, 1, 1, 1};
-    float currentCoord[2] = {0, 0};
-    float currentNormal[3] = {0, 0, 1};
-    float positions[capacity * 3];
-    float colours[capacity * 4];
-    float coords[capacity * 2];
-    float normals[capacity * 3];
+    Vertex current = {{0, 0, 0}, {1, 1, 1, 1}, {0, 0}, {0, 0, 1}}; // the values the next vertex takes
+    Vertex vertices[capacity];
 };
