@@ -94,18 +94,19 @@ void Hud::drawWindArrow(const World& world) {
     glColor3f(1, 1, 0.85f);
     // Counter-clockwise either way, so that face culling left on by the models never hides it.
     const float left = std::min(tail, neck), right = std::max(tail, neck);
-    glBegin(GL_QUADS); // the shaft
-    glVertex2f(left, y - halfWidth);
-    glVertex2f(right, y - halfWidth);
-    glVertex2f(right, y + halfWidth);
-    glVertex2f(left, y + halfWidth);
-    glEnd();
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_QUADS, 0); // the shaft
+    batch.vertex(left, y - halfWidth);
+    batch.vertex(right, y - halfWidth);
+    batch.vertex(right, y + halfWidth);
+    batch.vertex(left, y + halfWidth);
+    batch.end();
     if (std::fabs(length) >= headLength) {
-        glBegin(GL_TRIANGLES); // the head, pointing where the wind blows
-        glVertex2f(neck, y - direction * headHalfWidth);
-        glVertex2f(neck + direction * headLength, y);
-        glVertex2f(neck, y + direction * headHalfWidth);
-        glEnd();
+        batch.begin(GL_TRIANGLES, 0); // the head, pointing where the wind blows
+        batch.vertex(neck, y - direction * headHalfWidth);
+        batch.vertex(neck + direction * headLength, y);
+        batch.vertex(neck, y + direction * headHalfWidth);
+        batch.end();
     }
     glColor3f(1, 1, 1);
 }
