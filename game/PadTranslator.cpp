@@ -93,10 +93,14 @@ int PadTranslator::press(int player, Control control, bool menuOpen, PadAction* 
             kind = PadAction::MenuUp;
         else if (control == DownControl)
             kind = PadAction::MenuDown;
+        else if (control == LeftControl)
+            kind = PadAction::MenuLeft;
+        else if (control == RightControl)
+            kind = PadAction::MenuRight;
         else if (control == FireControl)
             kind = PadAction::MenuChoose;
         else
-            return 0; // walking and jumping do nothing in the menu
+            return 0; // jumping does nothing in the menu
     }
     out[0] = {kind, uint8_t(player), controlKeys[control]};
     return 1;

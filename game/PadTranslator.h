@@ -2,9 +2,9 @@
 // What a gamepad's events mean to the game. The left stick (axes 0 and 1) or the d-pad (hat 0)
 // walks and aims, button 0 fires (held to charge, released to fire) and button 1 jumps; Start
 // (button 7 on pads laid out like a 360 pad, 9 on most others) opens and closes the menu. While
-// the menu is open, up and down move its highlight and button 0 chooses. Each pad plays the player
-// it is seated for; the player's keys then go where the keyboard's go, so every rule of play
-// stays in the world's one place.
+// the menu is open, up and down move its highlight, left and right change a panel's value, and
+// button 0 chooses. Each pad plays the player it is seated for; the player's keys then go where
+// the keyboard's go, so every rule of play stays in the world's one place.
 //
 // A pad event is outside input: any index, value or event type is taken safely, and whatever
 // is not a seated pad's stick, d-pad or known button is ignored. A control pressed while the menu
@@ -24,6 +24,8 @@ struct PadAction {
         MenuDown,   // one down
         MenuChoose, // the highlighted item chosen
         MenuToggle, // Start: as the Escape key (opens or closes the menu, closes a panel)
+        MenuLeft,   // left on the menu's panel (a setting's value one down)
+        MenuRight,  // right (one up)
     };
     Kind kind = KeyDown;
     uint8_t player = 0; // 0 blue, 1 red

@@ -25,6 +25,8 @@ const MenuStep menuSteps[] = {
     {PadAction::MenuUp, Command::MenuKey, SDLK_UP},
     {PadAction::MenuDown, Command::MenuKey, SDLK_DOWN},
     {PadAction::MenuChoose, Command::MenuKey, SDLK_RETURN},
+    {PadAction::MenuLeft, Command::MenuKey, SDLK_LEFT},
+    {PadAction::MenuRight, Command::MenuKey, SDLK_RIGHT},
     {PadAction::MenuToggle, Command::PressKey, SDLK_ESCAPE}, // Start: as the Escape key
 };
 

@@ -11,6 +11,7 @@
 #include "support/TempDir.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -251,14 +252,16 @@ TEST_F(InputGameTest, InNetworkPlayEveryPadPlaysThisMachinesPlayer) {
 // A round going on keeps its rules; the next one started from the menu plays the changed
 // setting, in a fresh session. A duel plays on with the rules it began with.
 TEST_F(InputGameTest, ASettingChangedInThePanelPlaysFromTheNextRoundStartedFromTheMenu) {
-    Gui& gui = game->theGui();
-    const auto changeWind = [&](SDLKey arrow) {
-        gui.showSettings(true);
-        game->tap(arrow); // on the panel's first row
-        gui.showSettings(false);
+    // The panel as the menu opens it (the default config.ini does not offer it), on its first row,
+    // and escape back to the menu.
+    const auto onThePanel = [](const std::function<void()>& press) {
+        game->theGui().showSettings(true);
+        game->settingsShown = true;
+        press();
+        game->tap(SDLK_ESCAPE);
     };
     ASSERT_EQ(game->world.rules().wind, 0);
-    changeWind(SDLK_RIGHT);
+    onThePanel([] { game->tap(SDLK_RIGHT); });
     EXPECT_EQ(Settings::instance().wind, 1) << "the right arrow made the wind light";
     EXPECT_NE(fileContents(game->configFile).find("wind = 1\n"), std::string::npos) << "and wrote it";
     game->frames(2);
@@ -268,7 +271,12 @@ TEST_F(InputGameTest, ASettingChangedInThePanelPlaysFromTheNextRoundStartedFromT
     EXPECT_EQ(game->state, Playing);
 
     game->playRedOverTheNetwork();
-    changeWind(SDLK_LEFT);
+    onThePanel([] {
+        pushHat(0, SDL_HAT_LEFT); // a pad's left works the panel too
+        pushHat(0, SDL_HAT_CENTERED);
+        game->handleQueuedEvents();
+    });
+    EXPECT_EQ(Settings::instance().wind, 0) << "the pad's left calmed the wind";
     game->fed.clear();
     game->choose(OpenGame::Bombs);
     EXPECT_EQ(game->world.rules().wind, 1) << "a duel keeps the rules its session began with";

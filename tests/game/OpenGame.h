@@ -23,6 +23,7 @@ public:
     using GameApp::onShutdown;
     using GameApp::runFrame;
     using GameApp::scene;
+    using GameApp::settingsShown;
     using GameApp::sound;
     using GameApp::stage;
     using GameApp::terrain;

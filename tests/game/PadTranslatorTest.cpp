@@ -32,7 +32,8 @@ SDL_Event button(int pad, int index, bool down) {
 
 // The actions as words: "down 0 walk-left", "up 1 fire", "menu-up", "menu-toggle" ...
 std::string wordsOf(const PadAction* actions, int count) {
-    static const char* const kinds[] = {"down", "up", "menu-up", "menu-down", "menu-choose", "menu-toggle"};
+    static const char* const kinds[] = {"down",        "up",          "menu-up",   "menu-down",
+                                        "menu-choose", "menu-toggle", "menu-left", "menu-right"};
     static const char* const keys[] = {"walk-left", "walk-right", "aim-up", "aim-down", "fire", "jump"};
     std::string words;
     for (int i = 0; i < count; ++i) {
@@ -102,11 +103,12 @@ const PadCase padCases[] = {
       {button(0, 7, true), false, "menu-toggle"},
       {button(0, 7, false), false, ""},
       {button(1, 9, true), true, "menu-toggle"}}},
-    {"the open menu takes up, down and fire",
+    {"the open menu takes up, down, left, right and fire",
      {{hat(0, SDL_HAT_DOWN), true, "menu-down"},
       {hat(0, SDL_HAT_CENTERED), true, ""},
       {axis(1, 1, -30000), true, "menu-up"},
-      {axis(1, 0, 30000), true, ""},
+      {axis(1, 0, 30000), true, "menu-right"},
+      {hat(0, SDL_HAT_LEFT), true, "menu-left"},
       {button(0, 1, true), true, ""},
       {button(0, 0, true), true, "menu-choose"}}},
     {"a press that worked the menu releases nothing once play goes on",
