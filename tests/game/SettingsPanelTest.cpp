@@ -11,6 +11,14 @@
 
 namespace {
 
+// The panel's row for `key`; the first row when there is none (the test then fails on its key).
+const SettingRow& rowOf(const char* key) {
+    for (const SettingRow& row : SettingsPanel::rows())
+        if (std::string(row.key) == key) return row;
+    ADD_FAILURE() << "the panel has a row for " << key;
+    return SettingsPanel::rows().front();
+}
+
 Settings readText(const std::string& text) {
     TempDir dir;
     Settings settings;
@@ -39,10 +47,8 @@ TEST(SettingsPanel, IsOfferedOnlyForASettingAwayFromItsDefaultOrWhenAskedFor) {
 }
 
 TEST(SettingsPanel, StepsThroughEachRowsValuesWithoutWrappingAndNamesThem) {
-    const std::vector<SettingRow>& rows = SettingsPanel::rows();
-    ASSERT_EQ(rows.size(), 3u);
-    const SettingRow& wind = rows[0];
-    const SettingRow& suddenDeath = rows[2];
+    const SettingRow& wind = rowOf("wind");
+    const SettingRow& suddenDeath = rowOf("sudden_death");
     const struct {
         const SettingRow& row;
         int value, direction, stepped;
@@ -63,7 +69,7 @@ TEST(SettingsPanel, StepsThroughEachRowsValuesWithoutWrappingAndNamesThem) {
 
     EXPECT_EQ(SettingsPanel::valueText(wind, 0, Language::Turkish), "kapali");
     EXPECT_EQ(SettingsPanel::valueText(wind, 2, Language::English), "strong");
-    EXPECT_EQ(SettingsPanel::valueText(rows[1], 1, Language::Turkish), "acik");
+    EXPECT_EQ(SettingsPanel::valueText(rowOf("craters"), 1, Language::Turkish), "acik");
     EXPECT_EQ(SettingsPanel::valueText(suddenDeath, 90, Language::Turkish), "90 sn");
     EXPECT_EQ(SettingsPanel::valueText(suddenDeath, 90, Language::English), "90 s");
 }
@@ -77,7 +83,9 @@ TEST(SettingsPanel, AnArrowChangesTheSettingAndRewritesItsLineInConfigIni) {
     ChoiceTable table(0, 0, 0.32f, 0.16f, "");
     SettingsPanel panel(table, settings, config, Language::English);
     panel.fill();
-    ASSERT_EQ(table.rowCount(), 3);
+    const int rows = int(SettingsPanel::rows().size());
+    ASSERT_EQ(table.rowCount(), rows) << "a row for each setting";
+    ASSERT_GE(rows, 3);
     EXPECT_STREQ(table.nameOf(2).getText(), "Sudden death");
     std::string error;
 
@@ -94,7 +102,7 @@ TEST(SettingsPanel, AnArrowChangesTheSettingAndRewritesItsLineInConfigIni) {
               "# my own comment\nwind = 1\nscrw = 800\nsettings_menu = 1\nsudden_death = 60\n");
     EXPECT_EQ(readText(fileContents(config)).rules().suddenDeath, 60) << "the file reads back as shown";
 
-    EXPECT_EQ(panel.take({GuiEventCode::ChoiceMore, &table, 3}, error), SettingsPanel::Change::None)
+    EXPECT_EQ(panel.take({GuiEventCode::ChoiceMore, &table, rows}, error), SettingsPanel::Change::None)
         << "no such row";
     EXPECT_EQ(panel.take({GuiEventCode::ListChoose, &table, 0}, error), SettingsPanel::Change::None);
 
