@@ -1,12 +1,61 @@
 #include "game/AddressSettings.h"
 
 #include "engine/resources/PropertyFile.h"
+#include "game/net/RelayFrame.h"
+#include "game/net/RelayUrl.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+// A room named by the address: its code, and whether to watch it (-1: watch not given).
+struct RoomLink {
+    char code[RelayFrame::codeLength + 1] = {};
+    int watch = -1;
+};
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The value with its %-escapes decoded; false for a '%' not followed by two hex digits.
+bool unescape(const std::string& value, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '%') {
+            out += value[i];
+            continue;
+        }
+        const int high = i + 2 < value.size() ? hexDigit(value[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(value[i + 2]) : -1;
+        if (low < 0) return false;
+        out += char(high * 16 + low);
+        i += 2;
+    }
+    return true;
+}
+
+// Why the relay's address cannot be taken (`text` is then the reason), or the decoded address.
+bool takeRelay(const std::string& value, std::string& text) {
+    std::string address, error;
+    RelayUrl url;
+    if (!unescape(value, address)) {
+        text = "a broken %-escape";
+    } else if (address.find('=') != std::string::npos) {
+        text = "a relay's address here holds no '='"; // config.ini's reading would cut it there
+    } else if (!RelayUrl::parse(address.c_str(), url, error)) {
+        text = error;
+    } else {
+        text = address;
+        return true;
+    }
+    return false;
+}
 
 // Why the pair cannot be taken, or null when it can.
 const char* rejection(const std::string& key, const std::string& value) {
@@ -15,16 +64,41 @@ const char* rejection(const std::string& key, const std::string& value) {
     return nullptr;
 }
 
-void addPair(const std::string& pair, std::string& text) {
+void warn(const std::string& pair, const char* why) {
+    std::fprintf(stderr, "page address: \"%.40s\" ignored (%s)\n", pair.c_str(), why);
+}
+
+void addPair(const std::string& pair, std::string& text, RoomLink& room) {
     const size_t equals = pair.find('=');
     const std::string key = pair.substr(0, equals);
     const std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
-    const char* why = equals == std::string::npos ? "no value" : rejection(key, value);
-    if (why) {
-        std::fprintf(stderr, "page address: \"%.40s\" ignored (%s)\n", pair.c_str(), why);
-        return;
+    if (equals == std::string::npos) return warn(pair, "no value");
+    if (key == "relay") {
+        std::string relay;
+        if (!takeRelay(value, relay)) return warn(pair, relay.c_str());
+        text += "relay " + relay + "\n";
+    } else if (key == "room") {
+        char code[RelayFrame::codeLength + 1];
+        if (!RelayFrame::normalizeCode(value.c_str(), code))
+            return warn(pair, (std::string("a room code is 6 of ") + RelayFrame::codeAlphabet).c_str());
+        if (!room.code[0]) std::memcpy(room.code, code, sizeof code); // the first one counts, as for keys
+    } else if (key == "watch") {
+        if (value != "0" && value != "1") return warn(pair, "watch is 0 or 1");
+        room.watch = value == "1";
+    } else if (const char* why = rejection(key, value)) {
+        warn(pair, why);
+    } else {
+        text += key + " " + value + "\n";
     }
-    text += key + " " + value + "\n";
+}
+
+void addRoom(const RoomLink& room, std::string& text) {
+    if (room.code[0]) {
+        text += std::string("online ") + (room.watch == 1 ? "watch" : "join") + "\nonline_room " + room.code +
+                "\n";
+    } else if (room.watch == 1) {
+        warn("watch=1", "it needs room=CODE");
+    }
 }
 
 } // namespace
@@ -44,13 +118,15 @@ std::string AddressSettings::toPropertyText(const char* query) {
         return "";
     }
     std::string text;
+    RoomLink room;
     const char* start = query[0] == '?' ? query + 1 : query;
     while (*start) {
         const char* end = std::strchr(start, '&');
         const size_t size = end ? size_t(end - start) : std::strlen(start);
-        if (size > 0) addPair(std::string(start, size), text);
+        if (size > 0) addPair(std::string(start, size), text, room);
         start += end ? size + 1 : size;
     }
+    addRoom(room, text);
     return text;
 }
 

@@ -67,6 +67,59 @@ TEST_P(AddressSettingsQueries, ReadAheadOfConfigIni) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AddressSettingsQueries, ::testing::ValuesIn(addressCases), CaseName());
 
+// A link to an online room: the relay's address, the room and whether to watch it.
+struct RoomCase {
+    const char* name;
+    const char* query;
+    const char* relay;
+    int online; // -1 off, 1 join, 2 watch
+    const char* room;
+    int warnings;
+};
+
+void PrintTo(const RoomCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const RoomCase roomCases[] = {
+    {"a relay alone gives the menu its online items", "?relay=ws://127.0.0.1:7777", "ws://127.0.0.1:7777", -1,
+     "", 0},
+    {"a room joins it", "?relay=ws://h.example:7777&room=acdefg", "ws://h.example:7777", 1, "ACDEFG", 0},
+    {"watch=1 watches it, in any order", "?watch=1&room=ACDEFG&relay=wss://h.example/r/1/",
+     "wss://h.example/r/1/", 2, "ACDEFG", 0},
+    {"watch=0 joins", "?relay=ws://h:1&room=ACDEFG&watch=0", "ws://h:1", 1, "ACDEFG", 0},
+    {"an escaped relay is decoded", "?relay=ws%3A%2F%2F127.0.0.1%3A7777&room=ACDEFG", "ws://127.0.0.1:7777",
+     1, "ACDEFG", 0},
+    {"the first room counts", "?relay=ws://h:1&room=ACDEFG&room=HJKMNP&room=bad", "ws://h:1", 1, "ACDEFG", 1},
+    {"a code of look-alikes is refused", "?relay=ws://h:1&room=ABCDE0", "ws://h:1", -1, "", 1},
+    {"a long code is refused", "?relay=ws://h:1&room=ACDEFGH", "ws://h:1", -1, "", 1},
+    {"watch needs a room", "?relay=ws://h:1&watch=1", "ws://h:1", -1, "", 1},
+    {"watch is 0 or 1", "?relay=ws://h:1&room=ACDEFG&watch=yes", "ws://h:1", 1, "ACDEFG", 1},
+    {"a room needs a relay (config.ini's warning)", "?room=ACDEFG", "", -1, "", 1},
+    {"an http address is no relay", "?relay=http://h:1&room=ACDEFG", "", -1, "", 2},
+    {"a bad port is no relay", "?relay=ws://h:99999", "", -1, "", 1},
+    {"a broken escape is refused", "?relay=ws%3A%2F%2Fh%3", "", -1, "", 1},
+    {"an escaped space is refused", "?relay=ws://h:1/a%20b", "", -1, "", 1},
+    {"an '=' cannot cut the address", "?relay=ws://h:1/p%3Dq", "", -1, "", 1},
+    {"escaped line breaks cannot smuggle keys", "?relay=ws://h:1/%0Acpu_players%202", "", -1, "", 1},
+};
+
+class AddressRoomLinks : public ::testing::TestWithParam<RoomCase> {};
+
+TEST_P(AddressRoomLinks, SetTheRelayAndTheRoom) {
+    const RoomCase& c = GetParam();
+    Settings settings;
+    ::testing::internal::CaptureStderr();
+    AddressSettings::apply(c.query, "scrw 800\n", settings);
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(settings.relay, c.relay) << "the relay";
+    EXPECT_EQ(settings.online, c.online) << "the room's mode";
+    EXPECT_STREQ(settings.online >= 0 ? settings.online_room : "", c.online >= 0 ? c.room : "") << "the room";
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), c.warnings) << warnings;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AddressRoomLinks, ::testing::ValuesIn(roomCases), CaseName());
+
 TEST(AddressSettings, OverlongQueryIsIgnoredWhole) {
     const std::string query = "?cpu_players=1&" + std::string(AddressSettings::maxQueryLength, 'x');
     ::testing::internal::CaptureStderr();
