@@ -1,5 +1,6 @@
 #include "game/play/NetworkPlay.h"
 
+#include "game/BrowserPage.h"
 #include "game/Settings.h"
 #include "game/net/RelayLink.h"
 
@@ -114,6 +115,7 @@ void NetworkPlay::portNotice(TextId notice, int port, int otherPort) {
 void NetworkPlay::roomNotice(TextId notice, const char* code, bool backToMenu) {
     Announcer& announcer = stage.announcer();
     announcer.announce(announcer.text(notice), code);
+    if (notice == TextId::OnlineRoomCode) BrowserPage::offerRoomLink(Settings::instance().relay, code);
     if (backToMenu) host.openMenu();
 }
 

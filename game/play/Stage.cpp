@@ -1,5 +1,6 @@
 #include "game/play/Stage.h"
 
+#include "game/BrowserPage.h"
 #include "game/Folders.h"
 #include "game/Settings.h"
 #include "game/play/ComputerSeats.h"
@@ -68,6 +69,8 @@ void Stage::writeReplay(int winnerIndex) {
     if (!recording || !Settings::instance().record_replays) return;
     recording->finish(played.ticks(), winnerIndex, played.stateHash());
     const std::string path = recording->write(Folders::program().outputPath("replays"));
-    if (!path.empty()) std::printf("Replay: %s\n", path.c_str());
+    if (path.empty()) return;
+    std::printf("Replay: %s\n", path.c_str());
     std::fflush(stdout);
+    BrowserPage::offerReplay(path);
 }
