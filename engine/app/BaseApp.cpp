@@ -13,6 +13,7 @@
 #include <system_error>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #endif
 
 namespace {
@@ -25,6 +26,12 @@ const int displayAttempts = 8;
 const uint32_t displayRetryMs = 250;
 // Larger windows than this no display offers; asking X for one can exhaust its memory.
 const int maxWindowSide = 16384;
+#ifdef __EMSCRIPTEN__
+// The browser's animation frames count as stopped after this long without a pass; the timer that
+// then takes over looks this often.
+const uint32_t framesStoppedMs = 200;
+const double keepAliveMs = 100;
+#endif
 
 // Only SDL's X11 driver opens OpenGL windows here. Without it SDL would fall back to a text
 // console driver (taking over the terminal) whose window then fails, so a refused display
@@ -297,6 +304,7 @@ void BaseApp::mainLoop() {
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: one pass per animation frame, and this call never returns
     // (the program's stack, with the application on it, stays as it is).
+    keepAliveTimer = emscripten_set_interval(keepPassesGoing, keepAliveMs, this);
     emscripten_set_main_loop_arg(runBrowserPass, this, 0, 1);
 #else
     do
@@ -321,10 +329,17 @@ void BaseApp::runPass() {
 #ifdef __EMSCRIPTEN__
 void BaseApp::runBrowserPass(void* app) {
     BaseApp* self = static_cast<BaseApp*>(app);
+    self->lastPassAt = SDL_GetTicks();
     self->runPass();
     if (!self->quitRequested) return;
+    emscripten_clear_interval(self->keepAliveTimer);
     emscripten_cancel_main_loop();
     SDL_Quit();
+}
+
+void BaseApp::keepPassesGoing(void* app) {
+    BaseApp* self = static_cast<BaseApp*>(app);
+    if (self->runsWhenHidden && SDL_GetTicks() - self->lastPassAt >= framesStoppedMs) runBrowserPass(app);
 }
 #endif
 

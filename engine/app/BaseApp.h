@@ -31,6 +31,11 @@ public:
     void setPerspective(float fovY, float zNear, float zFar);
     void setOrtho(float left, float right, float bottom, float top);
     void setProjectionMode(int mode); // ProjectionMode; others leave the identity
+    // In the browser, where the loop runs on animation frames, which a hidden or throttled tab
+    // stops: on, passes go on from a timer instead, as often as the browser lets it fire (in a
+    // background tab about once a second); off (the default), the loop waits for the tab, as a
+    // page's animation does. The desktop loop never waits.
+    void setRunsWhenHidden(bool on) { runsWhenHidden = on; }
 
     // Opens the window, checks the GL extensions (exits on failure), applies the GL defaults,
     // calls onInit, then loops until a quit is requested. Calls SDL_Quit before returning.
@@ -90,7 +95,12 @@ protected:
     void runPass();
 #ifdef __EMSCRIPTEN__
     static void runBrowserPass(void* app); // runPass, called by the browser once per frame
+    // A timer's call: a pass when animation frames have stopped coming and passes should go on.
+    static void keepPassesGoing(void* app);
+    long keepAliveTimer = 0;
+    uint32_t lastPassAt = 0; // SDL_GetTicks() of the last browser pass
 #endif
+    bool runsWhenHidden = false;
     void dispatchEvent(const SDL_Event& event);
     void countFrame();
     void trackCameraKey(SDLKey key, bool pressed);

@@ -120,6 +120,9 @@ void GameApp::playWith(std::unique_ptr<WorldDriver> next) {
     if (driver) driver->close();
     driver = std::move(next);
     settingsChanged = false;
+    // Play the menu does not pause (a duel: the other side waits on this one) neither waits for
+    // a hidden browser tab.
+    setRunsWhenHidden(!driver->menuPauses());
     driver->begin();
 }
 
@@ -157,7 +160,7 @@ void GameApp::onKeyDown(const SDL_keysym& key) {
         switchScreenMode();
         return;
     }
-    gui->keyDown(key.sym); // the focused widget sees every key first
+    gui->keyDown(key.sym);            // the focused widget sees every key first
     if (gui->roomCodeShown()) return; // every key is the code's
     if (!driver->takesPlayers()) {
         // Watching: Escape leaves, F12 still takes a picture; play keys belong to the recording.
