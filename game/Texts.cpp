@@ -84,7 +84,8 @@ constexpr Row rows[] = {
      "The opponent sent a broken message, the duel is over."},
     {TextId::PlayingBlue, "Rakip geldi! Sen maviyi oynuyorsun.", "The opponent is here! You play blue."},
     {TextId::PlayingRed, "Rakip geldi! Sen kirmiziyi oynuyorsun.", "The opponent is here! You play red."},
-    {TextId::OnlineRoomCode, "Oda kodu: %s  (rakibe bu kodu verin)", "Room code: %s  (give it to your opponent)"},
+    {TextId::OnlineRoomCode, "Oda kodu: %s  (rakibe bu kodu verin)",
+     "Room code: %s  (give it to your opponent)"},
     {TextId::WatchingRoom, "%s odasi izleniyor", "Watching room %s"},
     {TextId::SeatFree, "Rakip cikti. %s odasi yeni rakibi bekliyor...", "The opponent left. Room %s waits for another..."},
     {TextId::SeatFreeWatched, "Bir oyuncu cikti. %s odasi yeni duelloyu bekliyor...",
@@ -96,7 +97,6 @@ constexpr Row rows[] = {
     {TextId::RelayLost, "Sunucuyla baglanti koptu.", "The connection to the relay was lost."},
     {TextId::RoomEnded, "Oda kapandi.", "The room has closed."},
     {TextId::RoomCodeInvalid, "Oda kodu 6 harf/rakam olmali.", "A room code is 6 letters and digits."},
-    {TextId::OnlineUnavailable, "Bu surumde cevrimici oyun yok.", "This build has no online play."},
 };
 
 // Row k holds text k, so a lookup is an index.

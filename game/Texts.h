@@ -93,7 +93,6 @@ enum class TextId {
     RelayLost,
     RoomEnded,
     RoomCodeInvalid,
-    OnlineUnavailable,
     Count
 };
 

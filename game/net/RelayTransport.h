@@ -1,7 +1,7 @@
 #pragma once
 // One WebSocket connection to a relay, as the relay link (RelayLink) needs it: binary messages
-// whole, in order, without ever waiting. The desktop build's is BeastTransport; a build without
-// one gets none from create(). Single-threaded: every call returns at once, doing what the
+// whole, in order, without ever waiting. The desktop build's is BeastTransport, the browser
+// build's WebSocketTransport. Single-threaded: every call returns at once, doing what the
 // network allows now.
 #include "game/net/RelayUrl.h"
 
@@ -14,7 +14,7 @@ class RelayTransport {
 public:
     enum class Status { Connecting, Open, Closed };
 
-    // This build's transport, or null when it has none.
+    // This build's transport, not yet connected.
     static std::unique_ptr<RelayTransport> create();
 
     virtual ~RelayTransport() = default;
@@ -30,7 +30,8 @@ public:
     // The next whole message that arrived, false when none waits now. The bytes stay valid
     // until the next call.
     virtual bool receive(const uint8_t*& bytes, size_t& size) = 0;
-    // Queues a binary message; false when it is closed or too much already waits to be written.
+    // Queues a binary message; false when it is closed or too much already waits to be written
+    // (a transport may also refuse while connecting: the relay link sends once it is open).
     virtual bool send(const uint8_t* bytes, size_t size) = 0;
     // Closes, politely where it can, without waiting.
     virtual void close() = 0;

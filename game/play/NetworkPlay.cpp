@@ -31,16 +31,11 @@ std::unique_ptr<NetDuel> NetworkPlay::openRoom(int mode, const char* code, std::
         error = std::string("a room code is 6 of ") + RelayFrame::codeAlphabet;
         return nullptr;
     }
-    std::unique_ptr<RelayTransport> transport = RelayTransport::create();
-    if (!transport) {
-        error = "this build cannot reach a relay";
-        return nullptr;
-    }
     const RelayLink::Mode modes[3] = {RelayLink::Mode::Host, RelayLink::Mode::Join, RelayLink::Mode::Watch};
     const int sides[3] = {0, 1, NetDuel::spectator};
     const int computerSkill = settings.cpu_players > 0 ? settings.cpu_skill : 0;
     auto duel = std::make_unique<NetDuel>(sides[mode], settings.network_delay_ms, computerSkill);
-    duel->openOn(std::make_unique<RelayLink>(std::move(transport), url, modes[mode], room, networkClock(),
+    duel->openOn(std::make_unique<RelayLink>(RelayTransport::create(), url, modes[mode], room, networkClock(),
                                              duel->gatherSeconds()));
     return duel;
 }

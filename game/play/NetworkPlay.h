@@ -27,7 +27,7 @@ public:
     static std::unique_ptr<NetDuel> openDuel(std::string& error);
     // An online room through config.ini's relay: mode 0 hosts, 1 joins, 2 watches the room `code`
     // (what a player typed); connecting goes on in the frames to come. Null with the reason when
-    // the code or relay is not usable or this build cannot reach relays.
+    // the code or relay is not usable.
     static std::unique_ptr<NetDuel> openRoom(int mode, const char* code, std::string& error);
 
     void begin() override;
