@@ -3,12 +3,13 @@
 // played with real key events: Return starts a bomb round, space held and released fires, F12
 // logs no GL error; a window size given in the address reaches the game; the canvas shows whole
 // in a window of its size and scales down into smaller ones; the served folder holds only the
-// page's files.
+// page's files. Then the page plays in an online room with the desktop build (duel.mjs).
 //
 //   node web/test.mjs BUILD_WEB_DIR DESKTOP_ZAPRA [OUT_DIR]
 //
-// Needs a running X display (DISPLAY) for the desktop build and ImageMagick's `import` and
-// `convert`. Prints "N passed, N failed" and exits non-zero on any failure; the screenshots it
+// Needs a running X display (DISPLAY) for the desktop build, the relay (zapra-relay) beside
+// DESKTOP_ZAPRA, the replay checker the browser build has beside BUILD_WEB_DIR (../check/), and
+// ImageMagick's `import` and `convert`. Prints "N passed, N failed" and exits non-zero on any failure; the screenshots it
 // compared stay in OUT_DIR (default: a fresh folder under /tmp).
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -16,6 +17,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serveFolder, launchBrowser, sleep, waitFor } from './browser.mjs';
+import { playRoomDuel } from './duel.mjs';
 
 const width = 800, height = 600;
 const [webArg, desktopArg, outArg] = process.argv.slice(2);
@@ -259,6 +261,8 @@ try {
   await waitFor(sized, () => window.zapraFrames >= 1, 120000);
   const size = await sized.$eval('#canvas', (c) => `${c.width}x${c.height}`);
   check('the address sets the window size', size === '640x480', `?scrw=640&scrh=480 gives ${size}`);
+  const notes = await sized.$eval('#notes', (e) => e.textContent);
+  check('what the address cannot set is said on the page', /"cheat=1" ignored \(not a setting\)/.test(notes), notes);
   await sized.close();
 
   // A browser without WebGL gets a message instead of a broken game, in the game's language.
@@ -270,6 +274,8 @@ try {
     check(`without WebGL the page says so${query ? ` (${query})` : ''}`, expected.test(message), message);
     await bare.close();
   }
+
+  await playRoomDuel({ browser, serverUrl: server.url, desktopZapra, repoRoot, webDir, outDir, check });
 } catch (error) {
   check('the page plays through', false, String(error && error.message || error).split('\n')[0]);
 } finally {
