@@ -106,7 +106,7 @@ export async function playRoomDuel({ browser, serverUrl, desktopZapra, repoRoot,
     const [hidden, framesBefore] = await player.evaluate(() => [document.visibilityState, window.zapraFrames]);
 
     // Blue's menu starts a bomb round; nobody touches the player's page.
-    const hostWindow = execFileSync('xdotool', ['search', '--sync', '--name', '^FPS: ']).toString().split('\n')[0];
+    const hostWindow = execFileSync('xdotool', ['search', '--sync', '--pid', String(host.pid)]).toString().split('\n')[0];
     execFileSync('xdotool', ['windowfocus', '--sync', hostWindow, 'key', 'Return']);
     const hostEnd = (await host.waitFor(roundLine, 120000))[0];
     const playerEnd = (await player.waitForLine(roundLine, 60000))[0];
