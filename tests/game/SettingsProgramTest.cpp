@@ -41,10 +41,10 @@ TEST(SettingsProgram, TheArrowKeysChangeTheSettingsWhichConfigIniKeepsAndTheNext
 
     keys("Escape Up Up Up Return"); // "Bombayla Zapra!"
     int arrow = 0;
-    for (int tries = 0; tries < 100 && arrow < 50; ++tries)
+    for (int tries = 0; tries < 100 && arrow < 30; ++tries)
         arrow = ScreenCapture(display, screenshotDir + "/settings-round.png")
                     .count(300, 15, 480, 50, arrowColour);
-    EXPECT_GE(arrow, 50) << "the round plays with wind: its arrow shows";
+    EXPECT_GE(arrow, 30) << "the round plays with wind: its arrow (or, calm, its short bar) shows";
 
     keys("Escape Up Up Up Up Up Up Down Down Down Down Down Down Return"); // "Cikis", the seventh item
     EXPECT_EQ(game.process().waitForExit(60000), 0) << "stderr: " << game.process().standardError();
