@@ -30,6 +30,15 @@ int menuBoxPixels(const ScreenCapture& shot) {
     return shot.count(324, 226, 340, 236, menuGreen);
 }
 
+// Between the corner panels, under the top labels: where the players stand once they have walked
+// towards each other.
+int bluePlayerInTheMiddle(const ScreenCapture& shot) {
+    return shot.count(170, 60, 400, 480, pureBlue);
+}
+int redPlayerInTheMiddle(const ScreenCapture& shot) {
+    return shot.count(400, 60, 630, 480, pureRed);
+}
+
 TEST(DuelProgram, ARoundIsStartedPlayedAndLeftThroughTheMenu) {
     PrivateDisplay display;
     ASSERT_TRUE(display.ready()) << "a virtual display starts";
@@ -42,22 +51,30 @@ TEST(DuelProgram, ARoundIsStartedPlayedAndLeftThroughTheMenu) {
     ASSERT_TRUE(start.valid()) << "a screenshot can be taken";
     EXPECT_EQ(menuBoxPixels(start), 16 * 10) << "the main menu is open at start";
 
+    // Play runs slower than the wall clock on a loaded machine: each step waits for what the
+    // screen shows, not for a fixed time.
+    const auto menuShows = [](const ScreenCapture& shot) { return menuBoxPixels(shot) == 16 * 10; };
+    const auto menuGone = [](const ScreenCapture& shot) { return menuBoxPixels(shot) == 0; };
+    const auto bothWalkedIn = [](const ScreenCapture& shot) {
+        return bluePlayerInTheMiddle(shot) > 20 && redPlayerInTheMiddle(shot) > 20;
+    };
     display.run("xdotool key Return"); // "Bombayla Zapra!"
-    pause(1500);                       // both players hop in and land
+    EXPECT_TRUE(
+        menuGone(ScreenCapture::once(display, screenshotDir + "/duel-2-round-start.png", menuGone, 30000)))
+        << "the menu is gone once the round has started";
     display.run("xdotool keydown d keydown Left");
-    pause(2000);
+    const ScreenCapture round =
+        ScreenCapture::once(display, screenshotDir + "/duel-3-round.png", bothWalkedIn, 60000);
     display.run("xdotool keyup d keyup Left keydown w keydown Up");
     pause(300);
     display.run("xdotool keyup w keyup Up");
-    const ScreenCapture round(display, screenshotDir + "/duel-2-round.png");
     EXPECT_EQ(menuBoxPixels(round), 0) << "the menu is gone during the round";
-    // Between the corner panels, under the top labels: the players after walking towards each other.
-    EXPECT_GT(round.count(170, 60, 400, 480, pureBlue), 20) << "the blue player walked in from the left";
-    EXPECT_GT(round.count(400, 60, 630, 480, pureRed), 20) << "the red player walked in from the right";
+    EXPECT_GT(bluePlayerInTheMiddle(round), 20) << "the blue player walked in from the left";
+    EXPECT_GT(redPlayerInTheMiddle(round), 20) << "the red player walked in from the right";
 
     display.run("xdotool key Escape");
-    pause(500);
-    const ScreenCapture menu(display, screenshotDir + "/duel-3-menu.png");
+    const ScreenCapture menu =
+        ScreenCapture::once(display, screenshotDir + "/duel-4-menu.png", menuShows, 30000);
     EXPECT_EQ(menuBoxPixels(menu), 16 * 10) << "escape brings the menu back";
 
     display.run("xdotool key Down Down Down Down Down Return"); // "Cikis"

@@ -186,9 +186,10 @@ protected:
         display.run("xdotool windowfocus --sync " + game->windowId());
     }
     void keys(const std::string& names) { display.run("xdotool key --delay 150 " + names); }
-    ScreenCapture capture(const std::string& name) const {
-        return ScreenCapture(display, screenshotDir + "/end-to-end-" + name + ".png");
+    static std::string shotPath(const std::string& name) {
+        return screenshotDir + "/end-to-end-" + name + ".png";
     }
+    ScreenCapture capture(const std::string& name) const { return ScreenCapture(display, shotPath(name)); }
     // Ends the game through the open menu's last item, which must end it with code 0.
     void quitThroughTheMenu() {
         keys("Up Up Up Up Up Down Down Down Down Down Return");
@@ -199,11 +200,7 @@ protected:
     // slower than the wall clock on a loaded machine, so this polls instead of waiting a fixed time;
     // after timeoutMs the last capture is returned as it is.
     ScreenCapture captureOnceLanded(const std::string& name, int timeoutMs = 20000) {
-        for (int waited = 0;; waited += 300) {
-            ScreenCapture shot = capture(name);
-            if (playersOnTheGround(shot) || waited >= timeoutMs) return shot;
-            pause(300);
-        }
+        return ScreenCapture::once(display, shotPath(name), playersOnTheGround, timeoutMs);
     }
     // Polls the game's standard output until it holds `text`; false after timeoutMs.
     bool waitForOutput(const std::string& text, int timeoutMs) {
@@ -404,7 +401,8 @@ TEST_F(EndToEnd, AComputerRoundIsRecordedAndItsReplayChecksToTheLiveEnd) {
         ASSERT_EQ(check.waitForExit(60000), 0) << "run " << run << ": " << check.standardError();
         EXPECT_EQ(check.standardOutput(),
                   "rules: start_health = 5, max_health = 10, wind = 0, craters = 0, sudden_death = 0\n"
-                  "winner: " + winner + "\nticks: " + ticks + "\nstate hash: " + hash + "\n")
+                  "winner: " +
+                      winner + "\nticks: " + ticks + "\nstate hash: " + hash + "\n")
             << "run " << run << " ends as the live round did";
     }
 
@@ -514,12 +512,11 @@ protected:
 
     // The screen once the game shows (or no longer shows) a picture where the window never reaches.
     ScreenCapture captureOnceFullScreenIs(bool on, const std::string& name) {
-        for (int waited = 0;; waited += 200) {
-            ScreenCapture shot = capture(name);
+        const auto shows = [on](const ScreenCapture& shot) {
             const bool beyondTheWindow = shot.count(1000, 300, 1001, 301, lit) == 1;
-            if (beyondTheWindow == on || waited >= 10000) return shot;
-            pause(200);
-        }
+            return beyondTheWindow == on;
+        };
+        return ScreenCapture::once(display, shotPath(name), shows, 10000);
     }
     static bool lit(int r, int g, int b) { return r + g + b > 0; }
     static bool sky(int r, int g, int b) { return b > 150 && b > r + 40 && b > g; }

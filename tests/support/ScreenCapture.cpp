@@ -1,10 +1,12 @@
 #include "support/ScreenCapture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 ScreenCapture::ScreenCapture(const PrivateDisplay& display, const std::string& pngPath) {
     std::filesystem::create_directories(std::filesystem::path(pngPath).parent_path());
@@ -16,6 +18,16 @@ ScreenCapture::ScreenCapture(const PrivateDisplay& display, const std::string& p
     std::ifstream in(rgb, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
     std::filesystem::remove(rgb);
+}
+
+ScreenCapture ScreenCapture::once(const PrivateDisplay& display, const std::string& pngPath,
+                                  const std::function<bool(const ScreenCapture&)>& ready, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        ScreenCapture shot(display, pngPath);
+        if (ready(shot) || std::chrono::steady_clock::now() >= deadline) return shot;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 }
 
 int ScreenCapture::pixelsDifferingFrom(const ScreenCapture& other) const {

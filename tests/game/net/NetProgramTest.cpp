@@ -45,7 +45,6 @@ int scoreTextPixels(const ScreenCapture& shot) {
                       [](int r, int g, int b) { return r > 180 && g > 180 && b > 180; });
 }
 
-
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
@@ -68,11 +67,8 @@ struct Copy : ProgramCopy {
     // The screen once the score shows under the message bar (the frame after the round's end),
     // or as it is after 5 s.
     ScreenCapture captureWithScore(const std::string& path) {
-        for (int waited = 0;; waited += 200) {
-            ScreenCapture shot(display, path);
-            if (scoreBoxPixels(shot) > 0 || waited >= 5000) return shot;
-            pause(200);
-        }
+        const auto scoreShows = [](const ScreenCapture& shot) { return scoreBoxPixels(shot) > 0; };
+        return ScreenCapture::once(display, path, scoreShows, 5000);
     }
 };
 
@@ -118,8 +114,7 @@ struct Duel {
     void quitBoth() {
         copies[0].key("Escape Down Down Down Down Down Return");
         EXPECT_EQ(copies[0].game().waitForExit(60000), 0) << copies[0].game().standardError();
-        ASSERT_TRUE(copies[1].waitForOutput("network: duel ended: the peer left", 15))
-            << copies[1].output();
+        ASSERT_TRUE(copies[1].waitForOutput("network: duel ended: the peer left", 15)) << copies[1].output();
         copies[1].key("Down Down Down Down Down Return");
         EXPECT_EQ(copies[1].game().waitForExit(60000), 0) << copies[1].game().standardError();
     }
@@ -147,8 +142,10 @@ TEST(NetworkProgram, TwoCopiesPlayTheSameRoundWhileAThirdPortSpraysDatagrams) {
     }
     duel.expectSameRoundEnd();
     duel.expectSameReplays();
-    const ScreenCapture blueShot = duel.copies[0].captureWithScore(screenshotDir + "/network-blue-round-won.png");
-    const ScreenCapture redShot = duel.copies[1].captureWithScore(screenshotDir + "/network-red-round-won.png");
+    const ScreenCapture blueShot =
+        duel.copies[0].captureWithScore(screenshotDir + "/network-blue-round-won.png");
+    const ScreenCapture redShot =
+        duel.copies[1].captureWithScore(screenshotDir + "/network-red-round-won.png");
     EXPECT_GT(scoreBoxPixels(blueShot), 0) << "blue shows the score once the round has ended";
     EXPECT_EQ(scoreBoxPixels(redShot), scoreBoxPixels(blueShot)) << "red shows the same score's box";
     EXPECT_EQ(scoreTextPixels(redShot), scoreTextPixels(blueShot)) << "with the same score in it";
