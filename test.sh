@@ -40,5 +40,8 @@ if [ "$sanitize" = OFF ] && web_toolchain; then
 fi
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The copies of the game the tests start draw at most 60 frames a second: frames beyond it only
+# burn the cores the other tests run on (CI has two).
+export ZAPRA_MAX_FPS=${ZAPRA_MAX_FPS:-60}
 xvfb-run -a -s "-noreset -screen 0 1024x768x24" \
   ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600 "$@"

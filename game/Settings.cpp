@@ -25,9 +25,7 @@ namespace {
 
 // The key's value when it is a whole number within low..high. A missing key gives the fallback
 // quietly; any other value gives it with a warning that names the file (path) and the key.
-int intWithin(SettingsSource& file, const char* path, const char* key, int low, int high, int fallback) {
-    char text[PropertyFile::valueSize];
-    file.getString(key, text);
+int wholeNumberWithin(const char* text, const char* path, const char* key, int low, int high, int fallback) {
     if (!text[0]) return fallback;
     char* end = nullptr;
     errno = 0;
@@ -40,6 +38,22 @@ int intWithin(SettingsSource& file, const char* path, const char* key, int low, 
     std::fprintf(stderr, "%s: %s = %s is not within %d..%d; using %d\n", path, key, text, low, high,
                  fallback);
     return fallback;
+}
+
+int intWithin(SettingsSource& file, const char* path, const char* key, int low, int high, int fallback) {
+    char text[PropertyFile::valueSize];
+    file.getString(key, text);
+    return wholeNumberWithin(text, path, key, low, high, fallback);
+}
+
+// The environment's ZAPRA_MAX_FPS, when set, takes the place of the key: scripts and tests cap
+// every copy of the game they start without writing each one's config.ini.
+int frameCap(SettingsSource& file, const char* path, int fallback) {
+    const int fromFile = intWithin(file, path, "max_fps", 0, Settings::maxFrameCap, fallback);
+    const char* fromEnvironment = std::getenv("ZAPRA_MAX_FPS");
+    if (!fromEnvironment) return fromFile;
+    return wholeNumberWithin(fromEnvironment, "environment", "ZAPRA_MAX_FPS", 0, Settings::maxFrameCap,
+                             fromFile);
 }
 
 // The index of the key's value among `words` (count of them), in any letter case. A missing key
@@ -103,8 +117,8 @@ void readOnline(SettingsSource& file, const char* path, Settings& settings) {
     }
     const bool needsRoom = settings.online == 1 || settings.online == 2;
     if (settings.online >= 0 && !settings.relay[0]) {
-        std::fprintf(stderr, "%s: online = %s needs a relay (relay = ws://HOST:PORT); online play is off\n", path,
-                     onlineWords[settings.online + 1]);
+        std::fprintf(stderr, "%s: online = %s needs a relay (relay = ws://HOST:PORT); online play is off\n",
+                     path, onlineWords[settings.online + 1]);
         settings.online = -1;
     } else if (needsRoom && !settings.online_room[0]) {
         std::fprintf(stderr, "%s: online = %s needs online_room = CODE; online play is off\n", path,
@@ -129,8 +143,9 @@ Settings& Settings::instance() {
         // (the replay checker) there is no address.
         std::string configText;
         DataFile::read(config.c_str(), DataFile::textLimit, configText);
-        AddressSettings::apply(emscripten_run_script_string("typeof location == 'undefined' ? '' : location.search"),
-                               configText, read);
+        AddressSettings::apply(
+            emscripten_run_script_string("typeof location == 'undefined' ? '' : location.search"), configText,
+            read);
 #endif
         return read;
     }();
@@ -204,6 +219,7 @@ void Settings::readFrom(SettingsSource& file, const char* path) {
     rounds_to_win =
         intWithin(file, path, "rounds_to_win", 0, MatchScore::maxRoundsToWin, defaults.rounds_to_win);
     effects_full = wordWithin(file, path, "effects", effectsWords, int(std::size(effectsWords)), 0);
+    max_fps = frameCap(file, path, defaults.max_fps);
     file.getWords("keys_blue", keys_blue);
     file.getWords("keys_red", keys_red);
     readPads(file, path, *this);

@@ -58,6 +58,10 @@ struct Settings {
     // Key "effects": "half" (0) draws smoke, trails and bursts at half the window's resolution,
     // "full" (1) at every pixel. Any other text: half, with a warning.
     int effects_full = 0;
+    // Key "max_fps": frames a second drawn at most, 0..maxFrameCap (else 0, with a warning); 0: as
+    // many as the machine allows. The environment's ZAPRA_MAX_FPS, when set, takes its place.
+    static const int maxFrameCap = 1000;
+    int max_fps = 0;
     // Own keys: five key names as SDL spells them (walk left, walk right, aim up, aim down, fire),
     // kept as written; KeyBindings checks them once SDL knows its key names. Empty: today's keys.
     char keys_blue[256] = {};

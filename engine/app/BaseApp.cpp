@@ -301,6 +301,7 @@ void BaseApp::clearBars() const {
 // asked to quit).
 void BaseApp::mainLoop() {
     lastFpsTick = SDL_GetTicks();
+    nextFrameAtMs = lastFpsTick;
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: one pass per animation frame, and this call never returns
     // (the program's stack, with the application on it, stays as it is).
@@ -314,12 +315,33 @@ void BaseApp::mainLoop() {
 #endif
 }
 
+void BaseApp::setFrameCap(int framesPerSecond) {
+#ifndef __EMSCRIPTEN__
+    frameCapMs = framesPerSecond > 0 ? 1000.0 / framesPerSecond : 0;
+#else
+    (void)framesPerSecond;
+#endif
+}
+
+// A frame that ran late starts the count again from now: frames are never drawn in a rush to
+// catch up.
+void BaseApp::waitForFrameCap() {
+    if (frameCapMs <= 0) return;
+    const double now = SDL_GetTicks();
+    nextFrameAtMs += frameCapMs;
+    if (nextFrameAtMs > now)
+        SDL_Delay(uint32_t(std::ceil(nextFrameAtMs - now)));
+    else
+        nextFrameAtMs = now;
+}
+
 void BaseApp::runPass() {
     if (cameraEnabled) moveCamera();
     clearBars();
     onFrame();
     SDL_GL_SwapBuffers();
     countFrame();
+    waitForFrameCap();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         dispatchEvent(event);

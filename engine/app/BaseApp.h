@@ -18,8 +18,11 @@ public:
 
     // The picture's size: the window's before run(), and the proportions it keeps in full screen.
     void setSize(int width, int height);
-    void setBitsPerPixel(int bpp);   // only matters before run()
-    void setShowFps(bool on);        // "FPS: %d" in the caption once per second
+    void setBitsPerPixel(int bpp); // only matters before run()
+    void setShowFps(bool on);      // "FPS: %d" in the caption once per second
+    // Frames a second the loop draws at most, sleeping out the rest of each frame's share; 0 (the
+    // default): as many as the machine allows. The browser paces its own frames and ignores it.
+    void setFrameCap(int framesPerSecond);
     void setCameraSpeed(float step); // world units (or degrees) per frame
     void setCameraEnabled(bool on);
     void addVideoFlags(uint32_t flags);
@@ -103,6 +106,7 @@ protected:
     bool runsWhenHidden = false;
     void dispatchEvent(const SDL_Event& event);
     void countFrame();
+    void waitForFrameCap();
     void trackCameraKey(SDLKey key, bool pressed);
     void moveCamera();
 
@@ -132,4 +136,6 @@ protected:
     int framesThisSecond = 0;
     int fps = 0;
     uint32_t lastFpsTick = 0; // SDL_GetTicks of the last frame-rate update, ms
+    double frameCapMs = 0;    // each frame's share of a second under the cap, ms; 0 no cap
+    double nextFrameAtMs = 0; // SDL_GetTicks at which the next frame may start, ms
 };

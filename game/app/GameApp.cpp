@@ -44,6 +44,7 @@ void GameApp::onInit() {
     effects = &EffectsManager::instance();
     effects->load();
     effects->setHalfResolution(!settings.effects_full);
+    setFrameCap(settings.max_fps);
     for (Player& p : world.players)
         p.loadAssets();
     buildParts();

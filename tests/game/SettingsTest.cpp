@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 #include "support/WarningLines.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -267,5 +268,61 @@ TEST_P(EffectsSettings, ReadsTheResolutionOrFallsBackToHalf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EffectsSettings, ::testing::ValuesIn(effectsCases), CaseName());
+
+} // namespace
+
+namespace {
+
+// The frame cap: the key, and the environment's ZAPRA_MAX_FPS in its place when set.
+struct FrameCapCase {
+    const char* name;
+    const char* text;
+    const char* environment; // nullptr: not set
+    int maxFps;
+    const char* warnings;
+};
+
+const FrameCapCase frameCapCases[] = {
+    {"no cap when not named", "scrw = 800\n", nullptr, 0, ""},
+    {"a cap from the file", "max_fps = 30\n", nullptr, 30, ""},
+    {"the highest cap", "max_fps = 1000\n", nullptr, 1000, ""},
+    {"a negative cap", "max_fps = -5\n", nullptr, 0, "max_fps = -5 is not within 0..1000; using 0\n"},
+    {"a cap that is no number", "max_fps = fast\n", nullptr, 0,
+     "max_fps = fast is not a whole number; using 0\n"},
+    {"the environment over the file", "max_fps = 30\n", "45", 45, ""},
+    {"the environment lifting the file's cap", "max_fps = 30\n", "0", 0, ""},
+    {"a bad environment keeps the file's", "max_fps = 30\n", "lots", 30,
+     "environment: ZAPRA_MAX_FPS = lots is not a whole number; using 30\n"},
+    {"an empty environment keeps the file's", "max_fps = 30\n", "", 30, ""},
+};
+
+class FrameCapSettings : public ::testing::TestWithParam<FrameCapCase> {
+protected:
+    // The tests' own runs set the variable: each case starts from what it names, and the
+    // variable is put back after it.
+    void SetUp() override {
+        if (const char* was = std::getenv("ZAPRA_MAX_FPS")) saved = was, wasSet = true;
+        unsetenv("ZAPRA_MAX_FPS");
+    }
+    void TearDown() override {
+        if (wasSet)
+            setenv("ZAPRA_MAX_FPS", saved.c_str(), 1);
+        else
+            unsetenv("ZAPRA_MAX_FPS");
+    }
+    std::string saved;
+    bool wasSet = false;
+};
+
+TEST_P(FrameCapSettings, ReadsTheCapOrFallsBackWithAWarning) {
+    const FrameCapCase& c = GetParam();
+    if (c.environment) setenv("ZAPRA_MAX_FPS", c.environment, 1);
+    Settings settings;
+    const std::string warnings = configWarnings(c.text, settings);
+    EXPECT_EQ(settings.max_fps, c.maxFps) << "frames a second drawn at most, 0 for no cap";
+    EXPECT_EQ(warnings, c.warnings) << "one warning line per bad value";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FrameCapSettings, ::testing::ValuesIn(frameCapCases), CaseName());
 
 } // namespace

@@ -170,6 +170,23 @@ TEST(BaseAppRun, CaptionShowsTheFrameRateFromTheFirstSecondOn) {
     EXPECT_GT(shown, 0) << "frames were counted (how many depends on the machine's load)";
 }
 
+// A sleep only ever lasts at least as long as asked, so the cap gives a lower bound on the time
+// the frames take whatever the machine's load.
+TEST(BaseAppRun, AFrameCapSpacesTheFramesOut) {
+    ScriptedApp app;
+    app.setFrameCap(50);
+    uint32_t start = 0, end = 0;
+    app.frameScript = [&](ScriptedApp& a) {
+        if (a.frames == 1) start = SDL_GetTicks();
+        if (a.frames == 11) {
+            end = SDL_GetTicks();
+            a.requestQuit();
+        }
+    };
+    app.run();
+    EXPECT_GE(end - start, 10u * 20u - 10u) << "ten frames at 50 a second take 200 ms (less what the first frame took to start)";
+}
+
 TEST(BaseAppRun, ResizeToHeightZeroUsesHeightOneAndModeTwoLeavesIdentity) {
     ScriptedApp app;
     std::vector<double> orthoProjection, identityProjection;
