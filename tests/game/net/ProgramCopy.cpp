@@ -7,8 +7,9 @@
 
 void ProgramCopy::startWith(const std::string& config, const std::string& name) {
     folder.write("config.ini", config);
-    if (access(folder.file("data").c_str(), F_OK) != 0) // started before in this folder
+    if (access(folder.file("data").c_str(), F_OK) != 0) { // not started before in this folder
         ASSERT_EQ(symlink((std::string(ZAPRA_SOURCE_DIR) + "/data").c_str(), folder.file("data").c_str()), 0);
+    }
     ASSERT_TRUE(display.ready());
     run = std::make_unique<GameOnDisplay>(display, folder.path(), std::vector<std::string>{"SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(run->started()) << name << " starts; stderr: " << run->process().standardError();
