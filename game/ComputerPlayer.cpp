@@ -55,6 +55,8 @@ const float samePlace = 0.05f;   // world units: shots from and at places this c
 const float homingFactor = 0.6f; // each such shot's aim error is this much of the one before
 const float finestTurn = 1;      // degrees: elevations tried at most this close together
 const double pi = 3.14159265358979323846;
+const float wallDistance = 2.5f; // a dirt bomb's heap is raised this far in front of it
+const float dirtAimReach = 0.3f; // a dirt bomb landing this near the point aimed at is on target
 
 const char* const playerNames[2] = {"blue", "red"};
 
@@ -133,7 +135,8 @@ void ComputerPlayer::watchForShots(const DuelView& view) {
     for (int s = 0; s < view.shotCount; ++s) {
         const DuelView::Shot& shot = view.shots[s];
         if (shot.owner != 1 - index) continue;
-        const FlightSimulator::Launch launch{shot.x, shot.y, shot.vx, shot.vy, shot.ay, view.wind};
+        const FlightSimulator::Launch launch{shot.x,  shot.y,    shot.vx,   shot.vy,
+                                             shot.ay, view.wind, shot.kind, shot.bounced};
         const FlightSimulator::Outcome coming = flight.fly(launch, me.x, me.y, dt);
         if (!coming.hit) continue;
         // Whether it sees this danger in time is decided once, when the danger first appears; with
@@ -171,7 +174,9 @@ bool ComputerPlayer::goForBonus(const DuelView& view) {
     const DuelView::Pickup* chosen = nullptr;
     for (int b = 0; b < view.bonusCount; ++b) {
         const DuelView::Pickup& bonus = view.bonuses[b];
-        const bool useful = bonus.kind == Health ? me.health < me.maxHealth : me.ammo < Player::maxAmmo;
+        const bool useful = bonus.kind == Health         ? me.health < me.maxHealth
+                            : bonus.kind == SpecialCrate ? me.special == OrdinaryShot
+                                                         : me.ammo < Player::maxAmmo;
         const float distance = std::fabs(bonus.x - me.x);
         const bool race = me.ammo <= 0 && bonus.kind == Ammo;
         if (!useful || distance < fieldLow || distance > nearest ||
@@ -322,7 +327,7 @@ bool ComputerPlayer::groundMovedUnderAim(const DuelView& view) const {
 bool ComputerPlayer::planIsStale(const DuelView& view) const {
     return std::fabs(self(view).x - plan.fromX) > 0.05f ||
            std::fabs(opponent(view).x - plan.opponentX) > 0.3f || plan.gravity != view.projectileGravity ||
-           plan.wind != view.wind || groundMovedUnderAim(view);
+           plan.wind != view.wind || plan.special != self(view).special || groundMovedUnderAim(view);
 }
 
 // The best shot at a point near the opponent's feet, off by its aim error, from where it stands.
@@ -333,14 +338,22 @@ void ComputerPlayer::makePlan(const DuelView& view) {
     plan.opponentX = foe.x;
     plan.gravity = view.projectileGravity;
     plan.wind = view.wind;
-    // Shots from the same place at the same standing opponent home in, as a person's would.
-    const bool sameAgain =
-        std::fabs(me.x - lastShotFromX) < samePlace && std::fabs(foe.x - lastShotAtX) < samePlace;
-    const float errorScale = sameAgain ? WorldMath::power(homingFactor, shotsFromHere) : 1.0f;
-    aimAt(view, foe.x + skillLevels[skill - 1].aimError * errorScale * noise());
+    plan.special = me.special;
+    float aimX = 0;
+    if (me.special == DirtBomb) {
+        // A heap in front of it, a wall against the opponent's shots.
+        aimX = me.x + (foe.x >= me.x ? wallDistance : -wallDistance);
+    } else {
+        // Shots from the same place at the same standing opponent home in, as a person's would.
+        const bool sameAgain =
+            std::fabs(me.x - lastShotFromX) < samePlace && std::fabs(foe.x - lastShotAtX) < samePlace;
+        const float errorScale = sameAgain ? WorldMath::power(homingFactor, shotsFromHere) : 1.0f;
+        aimX = foe.x + skillLevels[skill - 1].aimError * errorScale * noise();
+    }
+    aimAt(view, aimX);
     Choice best = bestElevation(view);
     if (!best.found) {
-        // The point beside the opponent may lie where no shot reaches (up a valley's wall): its feet.
+        // The point chosen may lie where no shot reaches (up a valley's wall): the opponent's feet.
         aimAt(view, foe.x);
         best = bestElevation(view);
     }
@@ -395,10 +408,11 @@ ComputerPlayer::Choice ComputerPlayer::bestPower(const DuelView& view, float ele
             return tryShot(view, me.x, me.y, elevation, p, plan.aimX, plan.aimY);
         };
         const FlightSimulator::Outcome outcome = aimedAt(power);
-        if (!outcome.hit || (view.wind != 0 && outcome.seconds > longestWindyFlight)) continue;
+        if (!onAim(view, outcome, plan.aimX) || (view.wind != 0 && outcome.seconds > longestWindyFlight))
+            continue;
         float margin = 0;
-        while (margin < widestMargin && aimedAt(power + margin + powerProbe).hit &&
-               aimedAt(power - margin - powerProbe).hit)
+        while (margin < widestMargin && onAim(view, aimedAt(power + margin + powerProbe), plan.aimX) &&
+               onAim(view, aimedAt(power - margin - powerProbe), plan.aimX))
             margin += powerProbe;
         const float score = margin - flightCost * outcome.seconds;
         if (!best.found || score > best.score) best = {true, power, score};
@@ -410,12 +424,14 @@ FlightSimulator::Outcome ComputerPlayer::tryShot(const DuelView& view, float x, 
                                                  float power, float targetX, float targetY) const {
     const bool facingRight = opponent(view).x >= x;
     const double angle = (facingRight ? elevation : 180 - elevation) * pi / 180;
+    const int kind = self(view).special; // the next shot is the special it holds
     const FlightSimulator::Launch launch{x,
                                          y + Player::muzzleHeight,
                                          power * float(WorldMath::cos(angle)),
                                          power * float(WorldMath::sin(angle)),
-                                         view.projectileGravity,
-                                         view.wind};
+                                         ShotRules::gravityOf(kind, view.projectileGravity),
+                                         view.wind,
+                                         kind};
     const float dt = float(World::tickSeconds); // shots fly in the world's ticks
     return FlightSimulator(*view.ground).fly(launch, targetX, targetY, dt);
 }
@@ -426,7 +442,7 @@ bool ComputerPlayer::canHitFrom(const DuelView& view, float x) const {
     const float y = view.ground->heightAt(x);
     for (float elevation = minElevation; elevation <= maxElevation; elevation += roughTurn)
         for (float power = lowestChargedPower; power <= Player::maxPower; power += roughPower)
-            if (tryShot(view, x, y, elevation, power, foe.x, foe.y).hit) return true;
+            if (onAim(view, tryShot(view, x, y, elevation, power, foe.x, foe.y), foe.x)) return true;
     return false;
 }
 
@@ -483,6 +499,11 @@ float ComputerPlayer::uniform() {
 
 float ComputerPlayer::noise() {
     return uniform() + uniform() - 1.0f;
+}
+
+bool ComputerPlayer::onAim(const DuelView& view, const FlightSimulator::Outcome& outcome, float aimX) const {
+    if (self(view).special != DirtBomb) return outcome.hit;
+    return outcome.landed && std::fabs(outcome.x - aimX) < dirtAimReach;
 }
 
 bool ComputerPlayer::mayPressAimUp(const DuelView& view) const {

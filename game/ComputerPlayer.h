@@ -4,8 +4,10 @@
 // it unchanged. At a human pace: at least keyGap seconds between two key changes.
 //
 // It walks to a good distance from its opponent, or to a place from which a shot can hit, or to
-// a useful bonus nearby; it aims by trying shots in a FlightSimulator for the current mode and
-// the world's ticks and wind, charges for the right time, fires, and watches the shot land before the next; it
+// a useful bonus nearby (a crate when it holds no special); it aims by trying shots in a
+// FlightSimulator for the current mode, the special it holds (a cluster's bomblets, a bounce off
+// the ground) and the world's ticks and wind, charges for the right time, fires, and watches the
+// shot land before the next; a dirt bomb it lands in front of itself, a wall against rockets; it
 // walks or jumps out of the way of a shot it sees coming, though not while it watches its own shot
 // fly (else two computers trading bombs dodge each other until both are out of shots, and a round
 // crawls on one bonus shot at a time). Out of shots, it goes for ammunition anywhere. Its skill
@@ -62,6 +64,7 @@ private:
         float aimX = 0, aimY = 0;  // the point aimed at (the opponent's feet, off by the aim error)
         float gravity = 0;         // the mode planned for
         float wind = 0;            // the wind planned for
+        int special = 0;           // the special planned for (a ShotKind)
     };
     // A candidate shot's power and its score: how far that power may be off before it misses,
     // less a little for a long flight.
@@ -95,6 +98,9 @@ private:
     FlightSimulator::Outcome tryShot(const DuelView& view, float x, float y, float elevation, float power,
                                      float targetX, float targetY) const;
     bool canHitFrom(const DuelView& view, float x) const;
+    // Whether a tried shot reaches its aim: hits the target (a bomblet of it, after a bounce), or
+    // for a dirt bomb, which hits nobody, lands near aimX.
+    bool onAim(const DuelView& view, const FlightSimulator::Outcome& outcome, float aimX) const;
     float firingSpot(const DuelView& view) const;
     float wanderSpot(const DuelView& view); // somewhere else to look for a shot from
     float elevationOf(const Player& p) const;

@@ -19,11 +19,12 @@ DuelView DuelView::of(const World& world) {
     std::copy_n(world.lastAimUpPress, 2, view.lastAimUpPress);
     for (const Projectile& shot : world.projectiles) {
         if (view.shotCount == maxShots) break;
-        view.shots[view.shotCount++] = {shot.x, shot.y, shot.vx, shot.vy, shot.acceleration.y, shot.owner};
+        view.shots[view.shotCount++] = {shot.x,     shot.y,    shot.vx,     shot.vy, shot.acceleration.y,
+                                        shot.owner, shot.kind, shot.bounced};
     }
     for (const Bonus& bonus : world.bonuses) {
         if (view.bonusCount == maxBonuses) break;
-        view.bonuses[view.bonusCount++] = {bonus.x, bonus.y, bonus.kind};
+        view.bonuses[view.bonusCount++] = {bonus.x, bonus.y, bonus.kind, bonus.special};
     }
     return view;
 }

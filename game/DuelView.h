@@ -15,10 +15,13 @@ struct DuelView {
         float vx, vy; // launch units (x advances 15 times, y 8 times this per second)
         float ay;     // vertical acceleration, launch units per second squared
         int owner;    // index of the player who fired it
+        int kind;     // a ShotKind
+        bool bounced; // a bouncing rocket that has bounced
     };
     struct Pickup {
-        float x, y; // centre, world units
-        int kind;   // a BonusKind: 0 health, 1 ammunition
+        float x, y;  // centre, world units
+        int kind;    // a BonusKind: 0 health, 1 ammunition, 2 a crate
+        int special; // a crate's ShotKind
     };
 
     const Player* players[2] = {}; // 0 blue, 1 red

@@ -165,6 +165,7 @@ WorldRules Settings::rules() const {
     rules.wind = wind;
     rules.craters = craters != 0;
     rules.suddenDeath = sudden_death;
+    rules.specials = specials != 0;
     return rules;
 }
 
@@ -204,6 +205,7 @@ void Settings::readFrom(SettingsSource& file, const char* path) {
     sudden_death =
         intWithin(file, path, "sudden_death", 0, WorldRules::maxSuddenDeath, defaults.sudden_death);
     settings_menu = intWithin(file, path, "settings_menu", 0, 1, defaults.settings_menu);
+    specials = intWithin(file, path, "specials", 0, 1, defaults.specials);
     cpu_players = intWithin(file, path, "cpu_players", 0, 2, defaults.cpu_players);
     cpu_skill = intWithin(file, path, "cpu_skill", 1, 3, defaults.cpu_skill);
     sound_volume = intWithin(file, path, "sound_volume", 0, 100, defaults.sound_volume);

@@ -32,6 +32,7 @@ struct Settings {
     // 1: the main menu offers the game settings panel even with every setting of play at its
     // default (else 0).
     int settings_menu = 0;
+    int specials = 0;     // 1: crates of special shots drop too (else 0)
     // Players the computer plays: 0 none, 1 red, 2 both (a self-running demo). Out of range: 0.
     int cpu_players = 0;
     int cpu_skill = 2;                 // the computer's skill, 1 (weakest) to 3. Out of range: 2.

@@ -50,6 +50,8 @@ constexpr Row rows[] = {
     {TextId::HowToJump, "yukariya hizlica basinca ziplar", "tap up twice quickly to jump"},
     {TextId::HowToCombo, "havada kombo ziplanabilir", "combo jumps work in the air"},
     {TextId::HowToBonus, "arada sirada bonus cikar", "a bonus drops now and then"},
+    {TextId::HowToSpecials, "sandiktaki ozel atis sonraki atisin olur",
+     "a crate's special is your next shot"},
     {TextId::WebAddress, "web: yok", "web: none"},
     {TextId::ArrowKeys, "ok tuslari", "arrow keys"},
     {TextId::RoundStarted, "oyun basladi! buyrun zapraun...", "the game is on! go ahead and zap..."},

@@ -51,6 +51,7 @@ enum class TextId {
     HowToJump,
     HowToCombo,
     HowToBonus,
+    HowToSpecials, // a ninth line, with the specials rule only
     WebAddress,
     ArrowKeys, // the four arrow keys, when they are a player's walk and aim keys
     // Rounds and matches.

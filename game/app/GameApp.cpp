@@ -77,6 +77,7 @@ void GameApp::buildGui() {
     settingsPanel = std::make_unique<SettingsPanel>(*gui->getSettingsPanel(), settings, configFile,
                                                     announcer->language());
     settingsPanel->fill();
+    if (settings.specials) gui->addHowToLine(TextId::HowToSpecials);
     announcer->showOn(*gui);
     // The panel names a player's own keys; today's keep its own words.
     const KeyBindings& keys = KeyBindings::instance();

@@ -1,6 +1,7 @@
 #include "game/audio/SoundSystem.h"
 
 #include "game/audio/SoundDevice.h"
+#include "game/world/ShotKind.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -67,6 +68,11 @@ void SoundSystem::close() {
     for (Mix_Chunk*& effect : effects) {
         SoundDevice::freeSample(effect);
         effect = nullptr;
+    }
+    for (int k = 0; k < specialSoundCount; ++k) {
+        SoundDevice::freeSample(specialSounds[k]);
+        specialSounds[k] = nullptr;
+        specialTried[k] = false;
     }
     SoundDevice::freeMusic(music);
     music = nullptr;
@@ -139,6 +145,21 @@ void SoundSystem::playPickup() {
 }
 void SoundSystem::playMusic() {
     play(Music, anyFreeChannel, false);
+}
+
+void SoundSystem::playSpecial(int kind) {
+    static const char* const paths[specialSoundCount] = {"data/sound/cluster.wav", "data/sound/dirt.wav",
+                                                         "data/sound/bounce.wav"};
+    if (!isSpecial(kind)) return;
+    const int k = kind - firstSpecial;
+    if (!specialTried[k]) {
+        specialTried[k] = true;
+        specialSounds[k] = SoundDevice::loadSample(paths[k]);
+        if (!specialSounds[k])
+            std::fprintf(stderr, "%s: %s; that special is silent\n", paths[k], SoundDevice::errorText());
+    }
+    if (specialSounds[k]) SoundDevice::playSample(specialSounds[k], anyFreeChannel, false);
+    applyVolumes();
 }
 
 void SoundSystem::startMusic(MusicMode mode) {

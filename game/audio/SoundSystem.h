@@ -44,7 +44,12 @@ public:
     void playCheer();
     void playBuzzer();
     void playPickup();
-    void playMusic();                // once, not looped
+    void playMusic(); // once, not looped
+    // The sound of special shot `kind` (a ShotKind: the cluster's burst, the dirt bomb's heap, the
+    // bouncing rocket's bounce), beside the eight samples: loaded when first played (a game
+    // without specials never reads them); one that cannot be loaded says so once on standard
+    // error and stays silent. Not counted among the starts.
+    void playSpecial(int kind);
     void startMusic(MusicMode mode); // once, looped forever, or not at all
 
     // What was started, for whoever watches the game (tests, checks of a round): the number of
@@ -62,7 +67,10 @@ private:
     void applyVolumes();
 
     Mix_Chunk* effects[Music] = {}; // samples 0..6
-    SampleFile musicFile;           // the music's bytes, which it streams from
+    static const int specialSoundCount = 3;
+    Mix_Chunk* specialSounds[specialSoundCount] = {};
+    bool specialTried[specialSoundCount] = {};
+    SampleFile musicFile; // the music's bytes, which it streams from
     Mix_Music* music = nullptr;
     uint8_t masterVolume = 255;
     int soundPercent = 100, musicPercent = 100;

@@ -3,9 +3,9 @@
 #include "game/Texts.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 struct Gui::PanelLine {
     TextId text;
@@ -41,10 +41,14 @@ void Gui::build(GuiListener* newListener, Language newLanguage, bool onlineItems
         {TextId::CreditsMaterial, 0.01f, -0.2f, white}, {TextId::CreditsMaterialAnswer, 0.03f, -0.23f, olive},
     };
     static const PanelLine howToLines[panelLabelCount] = {
-        {TextId::HowToRedMan, howToTitleLeft, -0.02f, white},  {TextId::HowToRedKeys, 0.03f, -0.05f, red},
-        {TextId::HowToBlueMan, howToTitleLeft, -0.08f, white}, {TextId::HowToBlueKeys, 0.03f, -0.11f, red},
-        {TextId::HowToAlso, howToTitleLeft, -0.14f, white},    {TextId::HowToJump, 0.03f, -0.17f, red},
-        {TextId::HowToCombo, 0.03f, -0.2f, red},      {TextId::HowToBonus, 0.03f, -0.23f, red},
+        {TextId::HowToRedMan, howToTitleLeft, -0.02f, white},
+        {TextId::HowToRedKeys, 0.03f, -0.05f, red},
+        {TextId::HowToBlueMan, howToTitleLeft, -0.08f, white},
+        {TextId::HowToBlueKeys, 0.03f, -0.11f, red},
+        {TextId::HowToAlso, howToTitleLeft, -0.14f, white},
+        {TextId::HowToJump, 0.03f, -0.17f, red},
+        {TextId::HowToCombo, 0.03f, -0.2f, red},
+        {TextId::HowToBonus, 0.03f, -0.23f, red},
     };
 
     language = newLanguage;
@@ -132,6 +136,16 @@ void Gui::buildRoomCode() {
     roomCodePanel->addChild(roomCodeField.get());
     root.addWidget(roomCodePanel.get());
     roomCodePanel->visible = false;
+}
+
+void Gui::addHowToLine(TextId text) {
+    if (howToExtraLine || !howToPanel) return;
+    const float lineStep = 0.03f;
+    const Label& last = *howToLabels[panelLabelCount - 1];
+    howToExtraLine = std::make_unique<Label>(Texts::of(text, language), last.x, last.y - lineStep);
+    howToExtraLine->colour = last.colour;
+    howToPanel->addChild(howToExtraLine.get());
+    howToPanel->box.height += lineStep;
 }
 
 void Gui::showRoomCode(bool show) {

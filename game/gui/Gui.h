@@ -14,6 +14,8 @@
 
 #include <memory>
 
+enum class TextId;
+
 class Gui {
 public:
     static const int panelLabelCount = 8;
@@ -52,6 +54,8 @@ public:
     // The how-to-play panel's line naming player k's keys (0 blue, 1 red); build() gives the
     // default keys' line.
     void setHowToKeys(int player, const char* text);
+    // A line under the how-to-play panel's last (the panel grows to hold it), once; after build().
+    void addHowToLine(TextId text);
     // Positions in world units (0 to 20) of each line's top-left corner, moved just enough to
     // keep the whole line on the screen; a text that differs from the label's shows for
     // speechSeconds.
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<Label> creditsLabels[panelLabelCount];
     std::unique_ptr<Panel> howToPanel;
     std::unique_ptr<Label> howToLabels[panelLabelCount];
+    std::unique_ptr<Label> howToExtraLine;
     std::unique_ptr<Label> ammoLabels[2];
     std::unique_ptr<BoxedLabel> scoreLabel;
     std::unique_ptr<Panel> roomCodePanel;

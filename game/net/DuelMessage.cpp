@@ -28,6 +28,7 @@ void writeBody(const DuelMessage& m, ByteWriter& w) {
         w.u8(uint8_t(m.rules.wind));
         w.u8(m.rules.craters ? 1 : 0);
         w.u16(uint16_t(m.rules.suddenDeath));
+        w.u8(m.rules.specials ? 1 : 0);
         break;
     case DuelMessage::Input:
         w.u32(m.tick);
@@ -57,7 +58,7 @@ void writeBody(const DuelMessage& m, ByteWriter& w) {
 
 // Reads the body of message kind m.kind; false when a field is out of range.
 bool readBody(ByteReader& in, DuelMessage& m) {
-    uint8_t craters = 0;
+    uint8_t craters = 0, specials = 0;
     switch (m.kind) {
     case DuelMessage::Hello:
         m.side = in.u8();
@@ -71,7 +72,9 @@ bool readBody(ByteReader& in, DuelMessage& m) {
         craters = in.u8();
         m.rules.craters = craters == 1;
         m.rules.suddenDeath = in.u16();
-        return craters <= 1 && rulesInRange(m.rules);
+        specials = in.u8();
+        m.rules.specials = specials == 1;
+        return craters <= 1 && specials <= 1 && rulesInRange(m.rules);
     case DuelMessage::Input:
         m.tick = in.u32();
         m.input.kind = in.u8();

@@ -50,8 +50,10 @@ bool HeadlessDuelWorld::noticed(const std::string& text) const {
 void HeadlessDuelWorld::countEvents() {
     for (int i = 0; i < bare.eventCount(); ++i) {
         const WorldEvent& event = bare.events()[i];
-        if (event.kind == WorldEvent::ShotFired && event.player >= 0 && event.player < 2)
+        if (event.kind == WorldEvent::ShotFired && event.player >= 0 && event.player < 2) {
             ++shotsFired[event.player];
+            if (isSpecial(event.special)) ++specialsFired;
+        }
     }
     bare.clearEvents();
 }

@@ -15,6 +15,7 @@ public:
     int mapRequests = 0;
     int inputsApplied = 0;
     int shotsFired[2] = {};
+    int specialsFired = 0;        // of those shots, specials
     std::vector<uint64_t> hashes; // the world's hash after each tick
 
     void startDuel(uint64_t seed, const WorldRules& rules) override;

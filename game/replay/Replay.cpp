@@ -65,17 +65,25 @@ private:
     size_t at = 0;
 };
 
-// Wind, craters and sudden death: in version 2 only (off in version 1). A crater byte other than
-// 0 or 1 reads as out of range.
+// The version that holds these rules: the first one that has all of them.
+uint16_t versionFor(const WorldRules& rules) {
+    if (rules.specials) return Replay::formatVersion;
+    return rules.onlyHealth() ? Replay::firstFormatVersion : Replay::secondFormatVersion;
+}
+
+// Wind, craters and sudden death from version 2 on, specials from version 3 on (off before). A
+// crater or specials byte other than 0 or 1 reads as out of range.
 bool readAddedRules(Reader& r, uint16_t version, WorldRules& rules) {
-    rules.wind = 0, rules.craters = false, rules.suddenDeath = 0;
-    if (version < Replay::formatVersion) return true;
-    uint8_t wind = 0, craters = 0;
+    rules.wind = 0, rules.craters = false, rules.suddenDeath = 0, rules.specials = false;
+    if (version < Replay::secondFormatVersion) return true;
+    uint8_t wind = 0, craters = 0, specials = 0;
     uint32_t suddenDeath = 0;
     if (!r.u8(wind) || !r.u8(craters) || !r.u32(suddenDeath)) return false;
-    rules.wind = craters <= 1 ? wind : -1;
+    if (version >= Replay::formatVersion && !r.u8(specials)) return false;
+    rules.wind = craters <= 1 && specials <= 1 ? wind : -1;
     rules.craters = craters == 1;
     rules.suddenDeath = int32_t(suddenDeath);
+    rules.specials = specials == 1;
     return true;
 }
 
@@ -98,17 +106,18 @@ uint64_t replayChecksum(const uint8_t* data, size_t size) {
 std::vector<uint8_t> encodeReplay(const Replay& replay) {
     Writer w;
     w.bytes(magic, sizeof magic);
-    const bool added = !replay.rules.onlyHealth();
-    w.u16(added ? Replay::formatVersion : Replay::firstFormatVersion);
+    const uint16_t version = versionFor(replay.rules);
+    w.u16(version);
     w.text(replay.gameVersion);
     w.u64(replay.seed);
     w.u32(uint32_t(replay.rules.startHealth));
     w.u32(uint32_t(replay.rules.maxHealth));
-    if (added) {
+    if (version >= Replay::secondFormatVersion) {
         w.u8(uint8_t(replay.rules.wind));
         w.u8(replay.rules.craters ? 1 : 0);
         w.u32(uint32_t(replay.rules.suddenDeath));
     }
+    if (version >= Replay::formatVersion) w.u8(replay.rules.specials ? 1 : 0);
     w.u64(replay.endTick);
     w.u8(uint8_t(int8_t(replay.winner)));
     w.u64(replay.finalHash);
@@ -140,7 +149,7 @@ ReplayStatus decodeReplay(const uint8_t* data, size_t size, Replay& out, std::st
             return fail(corrupt, why, "this is not a Zapra replay (wrong magic)");
     uint16_t version = 0;
     if (!r.u16(version)) return fail(truncated, why, "the file ends inside its header");
-    if (version != Replay::firstFormatVersion && version != Replay::formatVersion) {
+    if (version < Replay::firstFormatVersion || version > Replay::formatVersion) {
         why = "replay format version " + std::to_string(version) + ", this game reads versions 1 to " +
               std::to_string(Replay::formatVersion);
         return ReplayStatus::OtherVersion;
@@ -170,7 +179,7 @@ ReplayStatus decodeReplay(const uint8_t* data, size_t size, Replay& out, std::st
         out.rules.maxHealth > maxHealthRule)
         return fail(corrupt, why, "the health rules are out of range");
     if (!out.rules.inRange())
-        return fail(corrupt, why, "the wind, crater or sudden-death rule is out of range");
+        return fail(corrupt, why, "the wind, crater, sudden-death or specials rule is out of range");
     if (out.endTick > Replay::maxTicks) return fail(corrupt, why, "the session is absurdly long");
     if (out.winner < -1 || out.winner > 1) return fail(corrupt, why, "the winner is neither blue nor red");
     const size_t smallestEntry = 8 + 1 + 4;

@@ -18,9 +18,10 @@ struct ReplayEntry {
 };
 
 struct Replay {
-    // Version 1 holds the health rules only; 2 also wind, craters and sudden death. A replay whose
-    // added rules are all off is written as version 1, which every game reads.
-    static const uint16_t firstFormatVersion = 1, formatVersion = 2;
+    // Version 1 holds the health rules only; 2 also wind, craters and sudden death; 3 also
+    // specials. A replay is written in the first version that holds its rules, so a replay of
+    // the classic rules is version 1, which every game reads.
+    static const uint16_t firstFormatVersion = 1, secondFormatVersion = 2, formatVersion = 3;
     static const size_t maxMapBytes = 64 * 1024;         // a map file is a few hundred bytes
     static const uint64_t maxTicks = 120ull * 3600 * 24; // a day of play
     static const size_t maxGameVersionBytes = 64;

@@ -76,8 +76,10 @@ std::string endLines(int winner, uint64_t ticks, uint64_t hash) {
 
 // The rules the replay was played with, named as config.ini names them.
 void printRules(const WorldRules& rules) {
-    std::printf("rules: start_health = %d, max_health = %d, wind = %d, craters = %d, sudden_death = %d\n",
-                rules.startHealth, rules.maxHealth, rules.wind, rules.craters ? 1 : 0, rules.suddenDeath);
+    std::printf("rules: start_health = %d, max_health = %d, wind = %d, craters = %d, sudden_death = %d, "
+                "specials = %d\n",
+                rules.startHealth, rules.maxHealth, rules.wind, rules.craters ? 1 : 0, rules.suddenDeath,
+                rules.specials ? 1 : 0);
 }
 
 } // namespace

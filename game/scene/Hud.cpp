@@ -1,6 +1,7 @@
 #include "game/scene/Hud.h"
 
 #include "engine/render/VertexBatch.h"
+#include "game/world/ShotSprites.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -77,6 +78,18 @@ void Hud::drawCornerPanel(const World& world, int k) {
     else
         glColor3f(1, 0.3f, 0.3f);
     drawImage(*images[AmmoIcon], 0.04f, 0.04f, 0.8f, 0.8f, 1, 1);
+    glPopMatrix();
+    drawLoadedSpecial(world.players[k].special);
+}
+
+// Over the panel's star badge, the special the next shot will be.
+void Hud::drawLoadedSpecial(int special) const {
+    if (!ShotSprites::has(special)) return;
+    const float badgeX = 2.6f, badgeY = 1.65f;
+    glPushMatrix();
+    glTranslatef(badgeX, badgeY, 0);
+    const bool rocket = special == BouncingRocket;
+    ShotSprites::draw(special, rocket ? 0.55f : 0.5f, rocket ? 0.28f : 0.5f);
     glPopMatrix();
 }
 

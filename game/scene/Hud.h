@@ -1,6 +1,7 @@
 #pragma once
 // The heads-up display's world layer: a framed panel in each bottom corner with the player's life
-// bar and ammo icon, and the logo above the main menu. Drawn in world units (0..20) over the duel;
+// bar and ammo icon (and the special its next shot is, over the badge), and the logo above the
+// main menu. Drawn in world units (0..20) over the duel;
 // the GUI's counters, speech and messages follow in its own layer, and the wind's arrow at the top.
 // It reads the players' health, the wind and the round state, and changes nothing.
 #include "engine/resources/Texture.h"
@@ -29,6 +30,7 @@ public:
 
 private:
     void drawCornerPanel(const World& world, int k); // player k's, at the bottom left of the current frame
+    void drawLoadedSpecial(int special) const;
 
     std::unique_ptr<Texture> images[imageCount];
     float logoSeconds = 0; // seconds of frames drawn, for the logo's pulse

@@ -15,6 +15,10 @@ const float hitScorchSize = 0.3f;    // scorch under a hit player (fades in 11 s
 const float groundScorchSize = 0.2f; // scorch of a ground impact (fades in 17 s)
 const float bloodSize = 0.1f;        // blood under a hit player (fades in 33 s)
 const int hitSmokeLevel = 3;         // a hit player trails fast-fading smoke until it lands
+const float bombletScorchSize = 0.12f;
+const float groundExplosionSize = 2, bombletExplosionSize = 1; // world units across
+const char* const dustPart = "data/dust.part";
+const char* const burstPart = "data/burstsmoke.part";
 const char* const playerNames[2] = {"blue", "red"};
 
 } // namespace
@@ -33,10 +37,7 @@ void EventShow::show(World& world, const WorldEvent& event) {
         showPlayerHit(world, event);
         break;
     case WorldEvent::ShotLanded:
-        effects.addScorch(event.x, event.y, groundScorchSize);
-        effects.addExplosion(event.x, event.y);
-        if (event.trailId != -1) effects.endTrail(event.trailId);
-        sound.playExplosion();
+        showShotLanded(event);
         break;
     case WorldEvent::PlayerLanded:
         effects.setPlayerSmoke(event.player, 0);
@@ -60,6 +61,13 @@ void EventShow::show(World& world, const WorldEvent& event) {
     case WorldEvent::AmmoRefilled:
         showAmmo(world);
         break;
+    case WorldEvent::ShotBurst:
+        showBurst(world, event);
+        break;
+    case WorldEvent::ShotBounced:
+        effects.addPuff(dustPart, event.x, event.y);
+        sound.playSpecial(BouncingRocket);
+        break;
     default:
         break;
     }
@@ -72,6 +80,31 @@ void EventShow::showShotFired(World& world, const WorldEvent& event) {
     for (Projectile& shot : world.projectiles)
         if (shot.serial == event.shot) shot.trailId = trail;
     sound.playFire();
+}
+
+// A dirt bomb throws up earth where its heap rises; a bomblet's explosion is smaller.
+void EventShow::showShotLanded(const WorldEvent& event) {
+    if (event.trailId != -1) effects.endTrail(event.trailId);
+    if (event.special == DirtBomb) {
+        effects.addPuff(dustPart, event.x, event.y + ShotRules::heapRadius * 0.5f);
+        sound.playSpecial(DirtBomb);
+        return;
+    }
+    const bool bomblet = event.special == Bomblet;
+    effects.addScorch(event.x, event.y, bomblet ? bombletScorchSize : groundScorchSize);
+    effects.addExplosion(event.x, event.y, bomblet ? bombletExplosionSize : groundExplosionSize);
+    sound.playExplosion();
+}
+
+// The cluster's trail ends where it burst, in a puff of smoke; each bomblet trails its own.
+void EventShow::showBurst(World& world, const WorldEvent& event) {
+    if (event.trailId != -1) effects.endTrail(event.trailId);
+    effects.addPuff(burstPart, event.x, event.y);
+    effects.addExplosion(event.x, event.y, bombletExplosionSize);
+    sound.playSpecial(ClusterBomb);
+    for (Projectile& shot : world.projectiles)
+        if (shot.serial - event.shot < uint32_t(ShotRules::bombletCount))
+            shot.trailId = effects.newTrail(event.x, event.y);
 }
 
 void EventShow::showPlayerHit(const World& world, const WorldEvent& event) {

@@ -22,6 +22,8 @@ public:
 private:
     void showShotFired(World& world, const WorldEvent& event);
     void showPlayerHit(const World& world, const WorldEvent& event);
+    void showShotLanded(const WorldEvent& event);
+    void showBurst(World& world, const WorldEvent& event);
     void showRoundStart(const World& world);
     void showRoundWon(const World& world, int winnerIndex);
 

@@ -2,27 +2,42 @@
 
 #include "engine/render/VertexBatch.h"
 #include "engine/resources/Texture.h"
+#include "game/world/ShotKind.h"
 
 #include <GL/gl.h>
 
 namespace {
 
-// The pictures of the two kinds (Health, Ammo): loaded by the first bonus, kept for the run.
-Texture* pictures[2] = {};
+// The pictures of health, ammunition and the three specials' crates: each loaded by the first bonus
+// that shows it, kept for the run.
+const int pictureCount = 2 + specialCount;
+const char* const picturePaths[pictureCount] = {"data/health_bonus.png", "data/ammo_bonus.png",
+                                                "data/cluster_crate.png", "data/dirt_crate.png",
+                                                "data/bounce_crate.png"};
+Texture* pictures[pictureCount] = {};
 
-Texture& pictureOf(int kind) {
+Texture& pictureOf(int kind, int special) {
     if (!pictures[Health]) {
-        pictures[Health] = new Texture("data/health_bonus.png");
-        pictures[Ammo] = new Texture("data/ammo_bonus.png");
+        // The first two together, in the order the game always loaded them.
+        pictures[Health] = new Texture(picturePaths[Health]);
+        pictures[Ammo] = new Texture(picturePaths[Ammo]);
         pictures[Health]->upload();
         pictures[Ammo]->upload();
     }
-    return *pictures[kind == Ammo ? Ammo : Health];
+    const int k = kind == SpecialCrate && isSpecial(special) ? 2 + special - firstSpecial
+                  : kind == Ammo                             ? Ammo
+                                                             : Health;
+    if (!pictures[k]) {
+        pictures[k] = new Texture(picturePaths[k]);
+        pictures[k]->upload();
+    }
+    return *pictures[k];
 }
 
 } // namespace
 
-Bonus::Bonus(int kind, float x, float y) : kind(kind), x(x), y(y), previousY(y) {}
+Bonus::Bonus(int kind, float x, float y, int special)
+    : kind(kind), special(special), x(x), y(y), previousY(y) {}
 
 void Bonus::update(float dt) {
     if (falling) {
@@ -53,7 +68,7 @@ void Bonus::draw(float between) const {
     glDisable(GL_BLEND);
     glPushMatrix();
     glTranslatef(x, previousY + (y - previousY) * between, 0);
-    Texture& picture = pictureOf(kind);
+    Texture& picture = pictureOf(kind, special);
     picture.begin();
     VertexBatch& batch = VertexBatch::shared();
     batch.begin(GL_QUADS, picture.coordUnits());

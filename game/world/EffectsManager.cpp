@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -11,7 +12,7 @@ const float burstSeconds = 0.5f;
 const float trailDyingSeconds = 3.0f;
 const int smokeParticles = 100;
 const float scorchQuadScale = 5;
-const float explosionQuadScale = 2;
+const float puffSeconds = 1.0f;
 const size_t reservedEffects = 64;
 
 // Alpha change per second of the smoke at each level is L x 0.1 - 1.
@@ -193,9 +194,10 @@ void EffectsManager::addBlood(float x, float y, float size) {
 }
 
 // The next pooled material, or the spare (shared by every extra explosion) when none is left.
-void EffectsManager::addExplosion(float x, float y) {
+void EffectsManager::addExplosion(float x, float y, float size) {
     Explosion explosion;
     explosion.x = x, explosion.y = y;
+    explosion.size = size;
     if (pool.empty()) {
         explosion.shader = spareShader.get();
     } else {
@@ -204,6 +206,28 @@ void EffectsManager::addExplosion(float x, float y) {
     }
     explosion.shader->resetAnimation();
     explosionList.push_back(explosion);
+}
+
+// A template per file, found by its path (the game asks for a few fixed ones).
+void EffectsManager::addPuff(const char* partPath, float x, float y) {
+    int kind = 0;
+    while (kind < puffKinds && puffPaths[kind] && std::strcmp(puffPaths[kind], partPath) != 0)
+        ++kind;
+    if (kind == puffKinds) return;
+    if (!puffPaths[kind]) {
+        puffPaths[kind] = partPath;
+        puffTemplates[kind] = std::make_unique<ParticleSystem>(partPath);
+    }
+    const int slot = allocSlot();
+    if (slot == -1) return;
+    EmitterSlot& puff = slots[slot];
+    puff.active = true;
+    puff.dying = true;
+    puff.timer = puffSeconds;
+    puff.system = std::make_unique<ParticleSystem>(0);
+    puff.system->copyFrom(*puffTemplates[kind]);
+    puff.system->setCenter(x, y, 0);
+    puff.system->respawnAll();
 }
 
 void EffectsManager::update(float dt) {
@@ -358,7 +382,7 @@ void EffectsManager::drawExplosions() {
     for (const Explosion& explosion : explosionList) {
         glPushMatrix();
         glTranslatef(explosion.x, explosion.y, 0);
-        glScalef(explosionQuadScale, explosionQuadScale, 1);
+        glScalef(explosion.size, explosion.size, 1);
         explosion.shader->drawQuad();
         glPopMatrix();
     }

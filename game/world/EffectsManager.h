@@ -69,9 +69,13 @@ public:
     // The player's burst, at its last tracked position, shown for 0.5 seconds.
     void playerBurst(int player);
 
-    void addScorch(float x, float y, float size); // a 5 x 5 mark lasting 1 / (0.3 size) seconds
-    void addBlood(float x, float y, float size);  // a 1 x 1 mark lasting 1 / (0.3 size) seconds
-    void addExplosion(float x, float y);          // a 2 x 2 fireball lasting 1 second
+    void addScorch(float x, float y, float size);        // a 5 x 5 mark lasting 1 / (0.3 size) seconds
+    void addBlood(float x, float y, float size);         // a 1 x 1 mark lasting 1 / (0.3 size) seconds
+    void addExplosion(float x, float y, float size = 2); // a size x size fireball lasting 1 second
+    // A puff of the particle file `partPath` (read the first time it is asked for, kept for the
+    // run) at (x, y), shown for a second: data/dust.part, data/burstsmoke.part. Nothing when
+    // every slot is used.
+    void addPuff(const char* partPath, float x, float y);
 
     // True when draw() would draw nothing: no shown particle system, mark or explosion.
     bool showsNothing() const;
@@ -116,6 +120,9 @@ private:
     std::unique_ptr<Texture> pooledShaders[pooledShaderCount]; // owned here; lent through pool
     std::vector<Texture*> pool;
     std::unique_ptr<ParticleSystem> trailTemplate;
+    static const int puffKinds = 2;
+    const char* puffPaths[puffKinds] = {};
+    std::unique_ptr<ParticleSystem> puffTemplates[puffKinds];
 
     std::vector<ScorchMark> scorchList;
     std::vector<BloodMark> bloodList;

@@ -6,4 +6,5 @@ struct Explosion {
     float x = 0, y = 0;        // world units
     Texture* shader = nullptr; // the effects manager's, lent for the explosion's life
     float life = 1;            // seconds left
+    float size = 2;            // world units across
 };

@@ -25,6 +25,15 @@ float Ground::heightAt(float x) const {
     return lineAt(heights, sampleCount, 1, x);
 }
 
+float Ground::slopeAt(float x) const {
+    if (!(x >= 0 && x <= fieldWidth)) return 0;
+    const int count = fine ? fineCount : sampleCount;
+    const float perUnit = fine ? float(finePerUnit) : 1.0f;
+    const float* samples = fine ? fineHeights : heights;
+    const int i = std::min(int(x * perUnit), count - 2);
+    return (samples[i + 1] - samples[i]) * perUnit;
+}
+
 void Ground::setHeight(int i, float h) {
     if (i < 0 || i >= sampleCount) return;
     heights[i] = h;

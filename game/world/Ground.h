@@ -18,6 +18,9 @@ public:
     // Height at world x, linear between samples (the fine ones once refined); -1 for x outside
     // 0..20 (or not a number).
     float heightAt(float x) const;
+    // Rise per unit across of the line's piece under x (the piece to the right at a point where two
+    // meet, the last piece at 20); 0 outside 0..20.
+    float slopeAt(float x) const;
     float sample(int i) const { return i >= 0 && i < sampleCount ? heights[i] : 0.0f; } // 0 outside 0..20
     // Overwrites map sample i (0..20) with h; other indices change nothing. A fine line is made
     // again from the map's samples (its craters are filled).
@@ -31,6 +34,8 @@ public:
 
     // Makes the line fine, interpolated from the map's samples (craters filled).
     void refine();
+    // Back to the map's own samples (the fine line, with what was dug and raised, is dropped).
+    void coarsen() { fine = false; }
     bool isFine() const { return fine; }
     // Lowers the line to the lower arc of the circle at (x, y) with `radius`, never below
     // floorHeight; ground under the arc stays. Only a fine line is dug.

@@ -48,6 +48,7 @@ void Player::reset() {
     jumpCount = 0;
     speed = 2.0f;
     cooldown = -1.0f;
+    special = 0;
 }
 
 void Player::setPosition(float newX, float newY) {

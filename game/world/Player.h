@@ -36,7 +36,7 @@ public:
     // A file that cannot be loaded leaves its model out: the player then draws only its barrel.
     void loadAssets();
     // Round-start values: colour by index, startHealth, full ammunition, power 0.1, aim 0, no
-    // jumps, speed 2, ready to fire.
+    // jumps, speed 2, ready to fire, no special.
     void reset();
     void setPosition(float newX, float newY);
     void rotateAim(float degrees);
@@ -82,6 +82,7 @@ public:
     float colour[3] = {1, 0, 0};
     int animation = walkAnimation; // the rules' choice
     int startHealth, maxHealth;    // the round's rules (config.ini start_health, max_health)
+    int special = 0;               // the ShotKind of the special its next shot is (0: none)
     std::unique_ptr<Md2Model> model;
     std::unique_ptr<ObjMesh> vehicle, wheel; // loaded and kept, never drawn
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/VertexBatch.h"
 #include "engine/resources/Texture.h"
+#include "game/world/ShotSprites.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -35,7 +36,20 @@ void Projectile::draw(float between) {
     glPushMatrix();
     glTranslatef(previousX + (x - previousX) * between, previousY + (y - previousY) * between, 0);
     glRotatef(std::atan2(vy, vx) * radiansToDegrees, 0, 0, 1); // at rest: 0
-    glColor3f(1, 0, 0);
+    if (ShotSprites::has(kind)) {
+        const bool rocket = kind == BouncingRocket;
+        ShotSprites::draw(kind, rocket ? 0.4f : 0.25f, rocket ? 0.2f : 0.25f);
+    } else if (kind == Bomblet) {
+        drawCircle(0.12f, 1, 0.55f, 0.1f);
+    } else {
+        drawCircle(0.2f, 1, 0, 0);
+    }
+    glPopMatrix();
+}
+
+// The shared circle sprite, adding light of colour (r, g, b), `half` units either way.
+void Projectile::drawCircle(float half, float r, float g, float b) const {
+    glColor3f(r, g, b);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE); // the sprite adds light
     Texture& circle = circleTexture();
@@ -43,14 +57,13 @@ void Projectile::draw(float between) {
     VertexBatch& batch = VertexBatch::shared();
     batch.begin(GL_QUADS, circle.coordUnits());
     batch.texCoord(1, 1);
-    batch.vertex(0.2f, 0.2f);
+    batch.vertex(half, half);
     batch.texCoord(0, 1);
-    batch.vertex(-0.2f, 0.2f);
+    batch.vertex(-half, half);
     batch.texCoord(0, 0);
-    batch.vertex(-0.2f, -0.2f);
+    batch.vertex(-half, -half);
     batch.texCoord(1, 0);
-    batch.vertex(0.2f, -0.2f);
+    batch.vertex(half, -half);
     batch.end();
     circle.end();
-    glPopMatrix();
 }

@@ -234,16 +234,19 @@ void World::fire(Player& p, float dirX, float dirY) {
     Projectile shot;
     shot.serial = nextShotSerial++;
     shot.owner = p.index;
+    shot.kind = uint8_t(p.special);
     shot.x = shot.previousX = p.x;
     shot.y = shot.previousY = p.y + Player::muzzleHeight;
     shot.vx = p.power * dirX;
     shot.vy = p.power * dirY;
-    shot.acceleration = {0, projectileGravity};
+    shot.acceleration = {0, ShotRules::gravityOf(shot.kind, projectileGravity)};
+    p.special = OrdinaryShot; // used up: the shot after is ordinary again
     p.startCooldown();
     p.setAmmo(p.ammo - 1);
     projectiles.push_back(shot);
     WorldEvent fired{WorldEvent::ShotFired, int8_t(p.index), 0, p.x, p.y};
     fired.shot = shot.serial;
+    fired.special = shot.kind;
     report(fired);
 }
 
@@ -252,7 +255,10 @@ void World::fire(Player& p, float dirX, float dirY) {
 void World::startRound(RoundMode mode) {
     projectileGravity = mode == RocketRound ? rocketGravity : bombGravity;
     state = Playing;
-    if (worldRules.craters) ground.refine(); // the map's own ground again
+    if (worldRules.craters)
+        ground.refine(); // the map's own ground again
+    else if (ground.isFine())
+        ground.coarsen(); // a dirt bomb's heap made it fine for the last round only
     roundStartTime = playTime;
     suddenDeath = false;
     if (worldRules.wind) blowWind();
@@ -310,6 +316,7 @@ void World::tick() {
         if (worldRules.wind) shot.acceleration.x = windOnShot(wind, shot.acceleration.y);
         shot.update(dt);
     }
+    if (worldRules.specials) burstClusters();
     for (Bonus& bonus : bonuses) {
         if (worldRules.wind) driftBonus(bonus, dt);
         bonus.update(dt);
@@ -425,23 +432,72 @@ void World::testProjectiles() {
     }
 }
 
-// True when the shot hit the opponent of its owner or went below the ground. The hit wins when
-// both happen in the same tick.
+// True when the shot hit the opponent of its owner or went below the ground (ShotRules). The hit
+// wins when both happen in the same tick; a bouncing rocket's first touch of the ground bounces it.
 bool World::strike(Projectile& shot) {
     Player& target = players[shot.owner == 1 ? 0 : 1]; // never the shooter
-    const float height = ground.heightAt(shot.x);
-    if (target.isTouching(shot.x, shot.y, shot.radius)) {
+    switch (ShotRules::meet(shot, ground, target.x, target.y)) {
+    case ShotRules::Meeting::Hit:
         hitPlayer(target, shot);
         return true;
+    case ShotRules::Meeting::Landed:
+        landShot(shot, shot.y);
+        return true;
+    case ShotRules::Meeting::Bounced:
+        bounceShot(shot);
+        return false;
+    default:
+        return false;
     }
-    if (shot.y >= height) return false;
-    shot.y = height;
+}
+
+// A dirt bomb raises its heap where it lands; any other shot explodes, digging its crater when
+// the rule is on.
+void World::landShot(const Projectile& shot, float height) {
     WorldEvent landed{WorldEvent::ShotLanded, int8_t(shot.owner), 0, shot.x, height};
     landed.shot = shot.serial;
     landed.trailId = shot.trailId;
+    landed.special = shot.kind;
     report(landed);
-    if (worldRules.craters) digCrater(shot, height);
-    return true;
+    if (shot.kind == DirtBomb)
+        raiseHeap(shot.x, height);
+    else if (worldRules.craters)
+        digCrater(shot, height);
+}
+
+void World::bounceShot(const Projectile& shot) {
+    WorldEvent bounced{WorldEvent::ShotBounced, int8_t(shot.owner), 0, shot.x, shot.y};
+    bounced.shot = shot.serial;
+    bounced.special = shot.kind;
+    report(bounced);
+}
+
+// The heap needs the fine ground, which it makes without the crater rule too (for this round).
+// A standing player is lifted onto it with its next step (movePlayer), one in the air lands on it.
+void World::raiseHeap(float x, float height) {
+    if (!ground.isFine()) ground.refine();
+    ground.raise(x, height, ShotRules::heapRadius);
+}
+
+// A cluster bomb that has begun to fall becomes its five bomblets, in its place in the list.
+void World::burstClusters() {
+    for (size_t i = 0; i < projectiles.size(); ++i) {
+        if (!ShotRules::bursts(projectiles[i])) continue;
+        const Projectile cluster = projectiles[i];
+        Projectile bomblets[ShotRules::bombletCount];
+        ShotRules::burst(cluster, bomblets);
+        WorldEvent burst{WorldEvent::ShotBurst, int8_t(cluster.owner), 0, cluster.x, cluster.y};
+        burst.shot = nextShotSerial;
+        burst.trailId = cluster.trailId;
+        burst.special = cluster.kind;
+        for (Projectile& b : bomblets)
+            b.serial = nextShotSerial++;
+        projectiles[i] = bomblets[0];
+        projectiles.insert(projectiles.begin() + long(i) + 1, bomblets + 1,
+                           bomblets + ShotRules::bombletCount);
+        i += ShotRules::bombletCount - 1;
+        report(burst);
+    }
 }
 
 void World::hitPlayer(Player& target, const Projectile& shot) {
@@ -449,6 +505,7 @@ void World::hitPlayer(Player& target, const Projectile& shot) {
     WorldEvent hit{WorldEvent::PlayerHit, int8_t(target.index), 0, target.x, target.y};
     hit.shot = shot.serial;
     hit.trailId = shot.trailId;
+    hit.special = shot.kind;
     report(hit);
     target.jump(shot.x < target.x ? knockBackX : -knockBackX, knockBackY); // refused after three jumps
 }
@@ -469,14 +526,19 @@ void World::trySpawnBonus() {
     if (suddenDeath) return; // no more gifts
     if (playTime - lastSpawnTime < bonusSeconds - tickSeconds / 2) return;
     lastSpawnTime = playTime;
-    // The first kind is random; after it the kinds alternate.
+    // The first kind is random; after it the kinds alternate (with specials: take turns).
     int kind;
-    do
-        kind = random.below(2);
-    while (kind == lastKind);
+    if (worldRules.specials) {
+        kind = lastKind < 0 ? random.below(3) : (lastKind + 1) % 3;
+    } else {
+        do
+            kind = random.below(2);
+        while (kind == lastKind);
+    }
     lastKind = kind;
     const float x = float(random.below(1000)) * 20 * 0.001f; // 0 to 19.98 in steps of 0.02
-    bonuses.emplace_back(kind, x, ground.heightAt(x) + bonusDropHeight);
+    const int special = kind == SpecialCrate ? firstSpecial + random.below(specialCount) : OrdinaryShot;
+    bonuses.emplace_back(kind, x, ground.heightAt(x) + bonusDropHeight, special);
 }
 
 // Blue is asked first, so blue takes a bonus both players touch.
@@ -499,13 +561,18 @@ void World::pickUpBonuses() {
     }
 }
 
-// The limits may refuse the gift; the bonus is taken all the same.
+// The limits may refuse the gift; the bonus is taken all the same. A crate's special replaces any
+// the player held.
 void World::giveBonus(Player& p, const Bonus& bonus) {
     if (bonus.kind == Ammo)
         p.setAmmo(p.ammo + 1);
+    else if (bonus.kind == SpecialCrate)
+        p.special = bonus.special;
     else
         p.setHealth(p.health + 1);
-    report({WorldEvent::BonusTaken, int8_t(p.index), int8_t(bonus.kind)});
+    WorldEvent taken{WorldEvent::BonusTaken, int8_t(p.index), int8_t(bonus.kind)};
+    taken.special = uint8_t(bonus.special);
+    report(taken);
 }
 
 // The round is over: the winner hops about at random, the loser comes down and stays down.
@@ -556,7 +623,10 @@ void World::driftBonus(Bonus& bonus, float dt) const {
 // The ground around the impact is dug away; a player standing on what went falls onto what is
 // left (bonuses drop by their own landing rule).
 void World::digCrater(const Projectile& shot, float height) {
-    ground.dig(shot.x, height, shot.acceleration.y == rocketGravity ? rocketCrater : bombCrater);
+    const float radius = shot.kind == Bomblet                   ? ShotRules::bombletCrater
+                         : shot.acceleration.y == rocketGravity ? rocketCrater
+                                                                : bombCrater;
+    ground.dig(shot.x, height, radius);
     for (Player& p : players) {
         if (p.inAir || !(p.y > ground.heightAt(p.x))) continue;
         p.inAir = true;
@@ -615,5 +685,18 @@ uint64_t World::stateHash() const {
             h.add(ground.pointY(k));
     }
     if (worldRules.suddenDeath) h.add(roundStartTime), h.add(suddenDeath), h.add(nextRefill);
+    if (worldRules.specials) {
+        for (const Player& p : players)
+            h.add(p.special);
+        for (const Projectile& s : projectiles)
+            h.add(s.kind), h.add(s.bounced), h.add(s.radius);
+        for (const Bonus& b : bonuses)
+            h.add(b.special);
+        if (!worldRules.craters) { // a dirt bomb's heap makes the ground fine without the crater rule
+            h.add(ground.isFine());
+            for (int k = 0; ground.isFine() && k < ground.pointCount(); ++k)
+                h.add(ground.pointY(k));
+        }
+    }
     return h.value();
 }

@@ -12,6 +12,7 @@
 #include "game/world/Player.h"
 #include "game/world/Projectile.h"
 #include "game/world/RoundRandom.h"
+#include "game/world/ShotRules.h"
 #include "game/world/WorldEvent.h"
 #include "game/world/WorldInput.h"
 
@@ -28,12 +29,14 @@ struct WorldRules {
     static const int maxSuddenDeath = 3600; // seconds
     int startHealth = 5;                    // a player's health at round start
     int maxHealth = 10;                     // the ceiling a health change may not pass
-    int wind = 0;         // 0 none, 1 light, 2 strong: shots and falling bonuses drift with it
-    bool craters = false; // shots dig craters in the ground
-    int suddenDeath = 0;  // seconds of play into a round before sudden death; 0 never
+    int wind = 0;          // 0 none, 1 light, 2 strong: shots and falling bonuses drift with it
+    bool craters = false;  // shots dig craters in the ground
+    int suddenDeath = 0;   // seconds of play into a round before sudden death; 0 never
+    bool specials = false; // crates of special shots drop too (cluster, dirt, bouncing)
 
-    // True when wind, craters and sudden death are all off (a replay of the first format holds it).
-    bool onlyHealth() const { return wind == 0 && !craters && suddenDeath == 0; }
+    // True when wind, craters, sudden death and specials are all off (a replay of the first
+    // format holds it).
+    bool onlyHealth() const { return wind == 0 && !craters && suddenDeath == 0 && !specials; }
     bool inRange() const {
         return wind >= 0 && wind <= maxWind && suddenDeath >= 0 && suddenDeath <= maxSuddenDeath;
     }
@@ -91,10 +94,12 @@ public:
     // True when player i's released fire key launches a shot: ammunition, cooldown over, not paused.
     bool mayFire(int i) const;
     // A bonus of the other kind 3 units above a random point of the ground, once 25 s of play
-    // have passed since the last one; otherwise nothing.
+    // have passed since the last one; otherwise nothing. With specials the kinds take turns:
+    // health, ammunition, a crate holding a random special.
     void trySpawnBonus();
     // Launches a shot from above p's feet along the unit direction (dirX, dirY) with p's power
-    // and the round's gravity; starts p's cooldown and takes one shot of ammunition.
+    // and the round's gravity; starts p's cooldown and takes one shot of ammunition. A special p
+    // holds is this shot (with its own gravity), and p holds none after it.
     void fire(Player& p, float dirX, float dirY);
     // The strongest wind of a wind rule (0, 1, 2) in world units per second squared on a bomb:
     // half a bomb's fall when strong, a quarter when light.
@@ -150,6 +155,10 @@ private:
     void blowWind();
     void changeWind();
     void digCrater(const Projectile& shot, float height);
+    void landShot(const Projectile& shot, float height);
+    void bounceShot(const Projectile& shot);
+    void raiseHeap(float x, float height);
+    void burstClusters();
     void runSuddenDeath();
     void driftBonus(Bonus& bonus, float dt) const;
     void report(WorldEvent event);

@@ -400,7 +400,7 @@ TEST_F(EndToEnd, AComputerRoundIsRecordedAndItsReplayChecksToTheLiveEnd) {
                            folder->path());
         ASSERT_EQ(check.waitForExit(60000), 0) << "run " << run << ": " << check.standardError();
         EXPECT_EQ(check.standardOutput(),
-                  "rules: start_health = 5, max_health = 10, wind = 0, craters = 0, sudden_death = 0\n"
+                  "rules: start_health = 5, max_health = 10, wind = 0, craters = 0, sudden_death = 0, specials = 0\n"
                   "winner: " +
                       winner + "\nticks: " + ticks + "\nstate hash: " + hash + "\n")
             << "run " << run << " ends as the live round did";

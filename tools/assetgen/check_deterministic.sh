@@ -29,7 +29,8 @@ done
 
 sample=(logo.png circle.tga brightdot2.bmp smoke2.tga fx/fireball_5.png font.glf explosion.shader
         msltrail.part tepeler.map maps/kanyon.deco maps/rock_ground.png quotes.txt quotes_en.txt credits.txt icons/zapra-48.png
-        tris.md2 blue.bmp vehicle.obj sound/fire.wav sound/met3.ogg)
+        tris.md2 blue.bmp vehicle.obj sound/fire.wav sound/met3.ogg cluster_crate.png bouncing_rocket.png
+        dust.part sound/cluster.wav)
 status=0
 for f in "${sample[@]}"; do
   if [ ! -f "$work/a/data/$f" ]; then

@@ -23,7 +23,7 @@ const uint8_t mapText[] = "h.0 = 5\nh.1 = 6\n";
 TEST(DuelMessageCodec, EveryKindDecodesAsEncoded) {
     const DuelMessage messages[] = {
         DuelMessage::hello(1, 3),
-        DuelMessage::session(0x0102030405060708u, WorldRules{3, 7, 2, true, 3600}),
+        DuelMessage::session(0x0102030405060708u, WorldRules{3, 7, 2, true, 3600, true}),
         DuelMessage::inputAt(77, WorldInput::keyDown(1, Fire)),
         DuelMessage::mapPart(12, mapText, sizeof mapText, 4, 6),
         DuelMessage::mapRequest(),
@@ -44,6 +44,7 @@ TEST(DuelMessageCodec, EveryKindDecodesAsEncoded) {
         EXPECT_EQ(d.rules.wind, m.rules.wind);
         EXPECT_EQ(d.rules.craters, m.rules.craters);
         EXPECT_EQ(d.rules.suddenDeath, m.rules.suddenDeath);
+        EXPECT_EQ(d.rules.specials, m.rules.specials);
         EXPECT_EQ(d.tick, m.tick);
         EXPECT_EQ(d.input.kind, m.input.kind);
         EXPECT_EQ(d.input.player, m.input.player);
@@ -105,6 +106,10 @@ const BadMessage badMessages[] = {
     {"sudden death beyond an hour",
      [] {
          return spoiled(DuelMessage::session(1, WorldRules{5, 10}), 13, 0x0f); // big-endian: 3840
+     }},
+    {"specials byte of 2",
+     [] {
+         return spoiled(DuelMessage::session(1, WorldRules{5, 10}), 15, 2);
      }},
     {"unknown input kind", [] { return spoiled(DuelMessage::inputAt(1, WorldInput::spawnBonus()), 5, 99); }},
     {"third player", [] { return spoiled(DuelMessage::inputAt(1, WorldInput::keyDown(0, Fire)), 6, 2); }},

@@ -17,12 +17,17 @@
 
 namespace {
 
-// A side whose ground alone changes at one tick: the worlds part.
+// A side whose ground alone changes at one tick: the worlds part. Under the specials rule both
+// sides load their players' next shots with specials at the same ticks, as crates would (which
+// drop only after 25 s of play).
 class DivergingDuelWorld : public HeadlessDuelWorld {
 public:
     int secretHeightEditAt = -1;
     void runTick(bool shown) override {
         if (int(bare.ticks()) == secretHeightEditAt) bare.apply(WorldInput::editHeight(10, 1));
+        if (bare.rules().specials && bare.state == Playing && bare.ticks() % 200 == 0)
+            for (Player& p : bare.players)
+                p.special = firstSpecial + int(bare.ticks() / 200 + uint64_t(p.index)) % specialCount;
         HeadlessDuelWorld::runTick(shown);
     }
 };
@@ -166,11 +171,12 @@ TEST(NetDuel, ThroughALossyRelayBothSidesStillPlayTheSameWorld) {
     EXPECT_GT(pair.relay->dropped(), 0);
 }
 
-// Blue hosts with wind, craters and an early sudden death; red, set up otherwise, plays blue's.
-TEST(NetDuel, TheGuestPlaysTheHostsWindCratersAndSuddenDeath) {
+// Blue hosts with wind, craters, an early sudden death and specials; red, set up otherwise, plays
+// blue's.
+TEST(NetDuel, TheGuestPlaysTheHostsWindCratersSuddenDeathAndSpecials) {
     DuelPair pair(false);
     WorldRules host;
-    host.wind = 2, host.craters = true, host.suddenDeath = 3;
+    host.wind = 2, host.craters = true, host.suddenDeath = 3, host.specials = true;
     pair.worlds[0].bare.reset(1, host);
     WorldRules guest;
     guest.wind = 1, guest.suddenDeath = 100;
@@ -180,6 +186,9 @@ TEST(NetDuel, TheGuestPlaysTheHostsWindCratersAndSuddenDeath) {
     EXPECT_EQ(red.rules().wind, 2);
     EXPECT_TRUE(red.rules().craters);
     EXPECT_EQ(red.rules().suddenDeath, 3);
+    EXPECT_TRUE(red.rules().specials);
+    EXPECT_GT(pair.worlds[1].specialsFired, 2) << "special shots flew alike on both sides";
+    EXPECT_EQ(pair.worlds[1].specialsFired, pair.worlds[0].specialsFired);
     EXPECT_TRUE(red.inSuddenDeath()) << "three seconds into the round";
     EXPECT_NE(red.wind, 0.0f) << "the wind blows";
 }

@@ -60,25 +60,49 @@ struct ForgedCase {
     ReplayStatus status;
 };
 
+// The special shots fired in a replay played back.
+int specialsFiredIn(const Replay& replay) {
+    World world(replay.seed, replay.rules);
+    int fired = 0;
+    for (size_t next = 0; world.ticks() < replay.endTick;) {
+        next = applyDueEntries(replay, next, world);
+        world.tick();
+        for (int e = 0; e < world.eventCount(); ++e)
+            fired += world.events()[e].kind == WorldEvent::ShotFired && isSpecial(world.events()[e].special);
+        world.clearEvents();
+    }
+    return fired;
+}
+
 // Rounds under wind, craters and sudden death (each alone and all together) are written in the
-// second format, read back bit for bit and play to the live round's hash; --check names the rules.
+// second format, with specials in the third; read back bit for bit, they play to the live round's
+// hash, and --check names the rules. A longer round with specials has the computers fire some.
 TEST(Replay, RoundsUnderTheAddedRulesPlayBackToTheLiveHashAndNameTheirRules) {
     struct Case {
         const char* name;
         int wind;
         bool craters;
         int suddenDeath;
+        bool specials;
         const char* rulesLine;
     };
     const Case cases[] = {
-        {"strong wind", 2, false, 0,
-         "rules: start_health = 5, max_health = 10, wind = 2, craters = 0, sudden_death = 0\n"},
-        {"craters", 0, true, 0,
-         "rules: start_health = 5, max_health = 10, wind = 0, craters = 1, sudden_death = 0\n"},
-        {"sudden death", 0, false, 20,
-         "rules: start_health = 5, max_health = 10, wind = 0, craters = 0, sudden_death = 20\n"},
-        {"all three", 1, true, 40,
-         "rules: start_health = 5, max_health = 10, wind = 1, craters = 1, sudden_death = 40\n"},
+        {"strong wind", 2, false, 0, false,
+         "rules: start_health = 5, max_health = 10, wind = 2, craters = 0, sudden_death = 0, specials = 0\n"},
+        {"craters", 0, true, 0, false,
+         "rules: start_health = 5, max_health = 10, wind = 0, craters = 1, sudden_death = 0, specials = 0\n"},
+        {"sudden death", 0, false, 20, false,
+         "rules: start_health = 5, max_health = 10, wind = 0, craters = 0, sudden_death = 20, specials = "
+         "0\n"},
+        {"all three", 1, true, 40, false,
+         "rules: start_health = 5, max_health = 10, wind = 1, craters = 1, sudden_death = 40, specials = "
+         "0\n"},
+        {"specials with craters", 0, true, 0, true,
+         "rules: start_health = 10, max_health = 10, wind = 0, craters = 1, sudden_death = 0, specials = "
+         "1\n"},
+        {"all four", 1, true, 40, true,
+         "rules: start_health = 5, max_health = 10, wind = 1, craters = 1, sudden_death = 40, specials = "
+         "1\n"},
     };
     std::string map;
     ASSERT_TRUE(DataFile::read("data/vadi.map", DataFile::textLimit, map));
@@ -86,10 +110,16 @@ TEST(Replay, RoundsUnderTheAddedRulesPlayBackToTheLiveHashAndNameTheirRules) {
     for (const Case& c : cases) {
         WorldRules rules;
         rules.wind = c.wind, rules.craters = c.craters, rules.suddenDeath = c.suddenDeath;
+        rules.specials = c.specials;
+        const bool watchSpecials = c.specials && !c.suddenDeath; // no crates in sudden death
+        if (watchSpecials) rules.startHealth = 10;               // long enough for crates to drop
         const Replay live = recordComputerRound(5, map, RocketRound, 3, 120 * 300, rules);
         EXPECT_NE(live.winner, -1) << c.name << ": the computers finish the round";
         const std::vector<uint8_t> bytes = encodeReplay(live);
-        EXPECT_EQ(bytes[4], 2) << c.name << ": the second format holds the added rules";
+        EXPECT_EQ(bytes[4], c.specials ? 3 : 2) << c.name << ": the first format that holds the rules";
+        if (watchSpecials) {
+            EXPECT_GT(specialsFiredIn(live), 0) << c.name;
+        }
         const std::string path = folder.write("round.zrp", std::string(bytes.begin(), bytes.end()));
         testing::internal::CaptureStdout();
         const int exitCode = checkReplayFile(path.c_str());
@@ -103,6 +133,8 @@ TEST(Replay, OnlyHealthRulesAreWrittenInTheFirstFormatAndAddedRulesOutOfRangeAre
     Replay replay = computerRound();
     EXPECT_EQ(encodeReplay(replay)[4], 1) << "the classic rules keep the first format";
     replay.rules.craters = true;
+    EXPECT_EQ(encodeReplay(replay)[4], 2) << "craters alone: the second format";
+    replay.rules.specials = true;
     const std::vector<uint8_t> good = encodeReplay(replay);
     const size_t rulesAt = 4 + 2 + 4 + replay.gameVersion.size() + 8 + 4 + 4;
     const ForgedCase cases[] = {
@@ -110,6 +142,7 @@ TEST(Replay, OnlyHealthRulesAreWrittenInTheFirstFormatAndAddedRulesOutOfRangeAre
         {"a crater byte of 2", rulesAt + 1, {2}, ReplayStatus::Corrupt},
         {"a sudden death of two hours", rulesAt + 2, {0x20, 0x1c, 0, 0}, ReplayStatus::Corrupt},
         {"a negative sudden death", rulesAt + 2, {0xff, 0xff, 0xff, 0xff}, ReplayStatus::Corrupt},
+        {"a specials byte of 2", rulesAt + 6, {2}, ReplayStatus::Corrupt},
     };
     for (const ForgedCase& c : cases) {
         std::vector<uint8_t> bytes = good;
@@ -123,6 +156,7 @@ TEST(Replay, OnlyHealthRulesAreWrittenInTheFirstFormatAndAddedRulesOutOfRangeAre
     std::string why;
     ASSERT_EQ(decode(good, out, why), ReplayStatus::Ok) << why;
     EXPECT_TRUE(out.rules.craters);
+    EXPECT_TRUE(out.rules.specials);
 }
 
 // The window's way: frames of any length, as many ticks as each calls for.
@@ -179,7 +213,7 @@ TEST(Replay, OtherVersionsAndAbsurdFieldsAreRefusedWithTheirReason) {
     const size_t afterVersion = 4 + 2 + 4 + computerRound().gameVersion.size();
     const size_t endTickAt = afterVersion + 8 + 4 + 4, winnerAt = endTickAt + 8, countAt = winnerAt + 1 + 8;
     const ForgedCase cases[] = {
-        {"another version", 4, {3, 0}, ReplayStatus::OtherVersion},
+        {"another version", 4, {4, 0}, ReplayStatus::OtherVersion},
         {"not a replay", 0, {'P', 'N', 'G', 0}, ReplayStatus::Corrupt},
         {"a game version of 4 GB", 6, {0xff, 0xff, 0xff, 0xff}, ReplayStatus::Corrupt},
         {"a negative start health", afterVersion + 8, {0xff, 0xff, 0xff, 0xff}, ReplayStatus::Corrupt},

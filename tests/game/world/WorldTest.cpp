@@ -5,6 +5,7 @@
 #include "game/world/World.h"
 #include "game/TickPacer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -528,4 +529,307 @@ TEST(WorldSuddenDeath, ANewRoundStartsItsClockAgain) {
     world.players[0].setPosition(11, flat), world.players[1].setPosition(12, flat);
     flyShot(world, 0, 0, 0.3f);
     EXPECT_EQ(world.players[1].health, health - 1) << "hits cost one again";
+}
+
+// ---- specials ----
+
+namespace {
+
+WorldRules withSpecials(bool craters = false) {
+    WorldRules rules;
+    rules.craters = craters;
+    rules.specials = true;
+    return rules;
+}
+
+const float rampFoot = 3;
+
+// The map's text for a ramp rising by `slope` per unit from height rampFoot at x = 0.
+std::string rampMap(float slope) {
+    std::string text = "name = ramp\n";
+    for (int i = 0; i < Ground::sampleCount; ++i)
+        text += "h." + std::to_string(i) + " = " + std::to_string(rampFoot + slope * float(i)) + "\n";
+    return text;
+}
+
+// Ticks for `seconds`, gathering the events of `kind`.
+std::vector<WorldEvent> eventsOver(World& world, WorldEvent::Kind kind, double seconds) {
+    std::vector<WorldEvent> seen;
+    for (int tick = 0; tick < int(seconds * 120); ++tick) {
+        world.clearEvents();
+        world.tick();
+        for (int e = 0; e < world.eventCount(); ++e)
+            if (world.events()[e].kind == kind) seen.push_back(world.events()[e]);
+    }
+    return seen;
+}
+
+// Ticks until an event of `kind` is reported (true), at most `seconds` of ticks; `seen` is it.
+bool tickUntil(World& world, WorldEvent::Kind kind, WorldEvent& seen, double seconds = 10) {
+    for (int tick = 0; tick < int(seconds * 120); ++tick) {
+        world.clearEvents();
+        world.tick();
+        for (int e = 0; e < world.eventCount(); ++e)
+            if (world.events()[e].kind == kind) {
+                seen = world.events()[e];
+                return true;
+            }
+    }
+    return false;
+}
+
+// A bouncing rocket of blue's placed just above the ground at x, flying at `angle` degrees on the
+// screen at `speed` world units per second.
+Projectile rocketAbove(const World& world, float x, float angle, float speed) {
+    Projectile shot;
+    shot.owner = 0;
+    shot.kind = BouncingRocket;
+    shot.x = shot.previousX = x;
+    shot.y = shot.previousY = world.ground.heightAt(x) + 0.01f;
+    const float radians = angle * float(M_PI / 180);
+    shot.vx = speed * std::cos(radians) / Projectile::horizontalScale;
+    shot.vy = speed * std::sin(radians) / Projectile::verticalScale;
+    shot.acceleration = {0, 0}; // a straight line, so the angles are exact
+    return shot;
+}
+
+float screenAngle(const Projectile& shot) {
+    return float(std::atan2(shot.vy * Projectile::verticalScale, shot.vx * Projectile::horizontalScale) *
+                 180 / M_PI);
+}
+
+float screenSpeed(const Projectile& shot) {
+    return std::hypot(shot.vx * Projectile::horizontalScale, shot.vy * Projectile::verticalScale);
+}
+
+} // namespace
+
+TEST(WorldSpecials, ACrateLoadsTheNextShotOnlyANewerCrateReplacesItAndTheShotAfterIsOrdinary) {
+    World world(3, withSpecials());
+    startFlatRound(world, RocketRound);
+    Player& blue = world.players[0];
+    blue.setPosition(4, flat);
+    world.players[1].setPosition(16, flat);
+    world.bonuses.emplace_back(SpecialCrate, 4.0f, flat, ClusterBomb);
+    runSeconds(world, 0.1);
+    EXPECT_EQ(blue.special, ClusterBomb) << "taken";
+    world.bonuses.emplace_back(SpecialCrate, 4.0f, flat, DirtBomb);
+    runSeconds(world, 0.1);
+    EXPECT_EQ(blue.special, DirtBomb) << "a newer crate replaces the special held";
+
+    const int ammo = blue.ammo;
+    world.fire(blue, 1, 0);
+    ASSERT_EQ(world.projectiles.size(), 1u);
+    EXPECT_EQ(world.projectiles[0].kind, DirtBomb);
+    EXPECT_EQ(world.projectiles[0].acceleration.y, World::bombGravity) << "a dirt bomb flies as a bomb";
+    EXPECT_EQ(blue.special, OrdinaryShot) << "used up";
+    EXPECT_EQ(blue.ammo, ammo - 1) << "and the usual ammunition with it";
+    runSeconds(world, 0.6);
+    world.fire(blue, 1, 0);
+    EXPECT_EQ(world.projectiles.back().kind, OrdinaryShot) << "the shot after is ordinary again";
+    EXPECT_EQ(world.projectiles.back().acceleration.y, World::rocketGravity);
+    world.players[1].special = BouncingRocket;
+    world.apply(WorldInput::startRound(BombRound));
+    EXPECT_EQ(world.players[1].special, OrdinaryShot) << "a new round starts without specials";
+}
+
+TEST(WorldSpecials, CratesTakeTurnsWithHealthAndAmmunitionAndHoldEverySpecial) {
+    int held[shotKindCount] = {};
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        World world(seed, withSpecials());
+        startFlatRound(world);
+        int last = -1;
+        for (int drop = 0; drop < 6; ++drop) {
+            world.lastSpawnTime = -100;
+            world.trySpawnBonus();
+            const Bonus& bonus = world.bonuses.back();
+            if (last >= 0) {
+                EXPECT_EQ(bonus.kind, (last + 1) % 3) << "seed " << seed << ", drop " << drop;
+            }
+            EXPECT_EQ(bonus.kind == SpecialCrate, isSpecial(bonus.special)) << "only a crate holds a special";
+            ++held[bonus.special];
+            last = bonus.kind;
+        }
+    }
+    for (int special = firstSpecial; special < firstSpecial + specialCount; ++special)
+        EXPECT_GT(held[special], 2) << "crates hold special " << special;
+}
+
+TEST(WorldSpecials, OffTheWorldPlaysAndHashesAsTheClassicGame) {
+    World classic(9), plain(9, WorldRules{5, 10, 0, false, 0, false});
+    startFlatRound(classic);
+    startFlatRound(plain);
+    runSeconds(classic, 80), runSeconds(plain, 80);
+    EXPECT_EQ(classic.stateHash(), plain.stateHash());
+    for (const Bonus& bonus : plain.bonuses)
+        EXPECT_NE(bonus.kind, SpecialCrate);
+    World special(9, withSpecials());
+    startFlatRound(special);
+    EXPECT_NE(special.stateHash(), plain.stateHash() ^ 0) << "the rule is part of the state";
+}
+
+// A cluster bomb bursts where it starts to fall, into five bomblets 45 degrees apart on the screen
+// at bombletSpeed around its own velocity; they land spread out in order, each hit costs 1 and,
+// with craters, each digs a small crater.
+TEST(WorldSpecials, AClusterBombBurstsAtTheTopOfItsArcIntoFiveEvenlySpreadBomblets) {
+    World world(5, withSpecials(true));
+    startFlatRound(world, RocketRound);
+    Player &blue = world.players[0], &red = world.players[1];
+    blue.setPosition(2, flat);
+    red.setPosition(18, flat);
+    blue.special = ClusterBomb;
+    blue.power = 0.7f;
+    world.fire(blue, std::cos(float(M_PI / 3)), std::sin(float(M_PI / 3)));
+    float highest = 0;
+    Projectile cluster;
+    WorldEvent burst;
+    for (int tick = 0; tick < 600 && burst.kind != WorldEvent::ShotBurst; ++tick) {
+        cluster = world.projectiles[0];
+        highest = std::max(highest, cluster.y);
+        ASSERT_TRUE(tickUntil(world, WorldEvent::ShotBurst, burst, World::tickSeconds) ||
+                    world.projectiles.size() == 1);
+    }
+    ASSERT_EQ(burst.kind, WorldEvent::ShotBurst);
+    ASSERT_EQ(world.projectiles.size(), size_t(ShotRules::bombletCount)) << "the cluster became five";
+    EXPECT_NEAR(burst.y, highest, 0.02f) << "at the top of its arc";
+    EXPECT_GT(cluster.vy, 0) << "it rose until the tick it burst";
+    EXPECT_EQ(cluster.acceleration.y, World::bombGravity) << "a cluster flies as a bomb in a rocket round";
+    for (int k = 0; k < ShotRules::bombletCount; ++k) {
+        const Projectile& b = world.projectiles[size_t(k)];
+        EXPECT_EQ(b.kind, Bomblet);
+        EXPECT_EQ(b.serial, burst.shot + uint32_t(k)) << "numbered on from the first";
+        EXPECT_FLOAT_EQ(b.x, burst.x);
+        EXPECT_FLOAT_EQ(b.y, burst.y);
+        Projectile apart = b;
+        apart.vx -= world.projectiles[0].vx - ShotRules::bombletSpeed / Projectile::horizontalScale;
+        apart.vy -= world.projectiles[0].vy;
+        EXPECT_NEAR(screenAngle(apart), 45.0f * float(k), 0.01f) << "bomblet " << k;
+        EXPECT_NEAR(screenSpeed(apart), ShotRules::bombletSpeed, 1e-4f) << "bomblet " << k;
+    }
+    const int health = red.health;
+    const std::vector<WorldEvent> landings = eventsOver(world, WorldEvent::ShotLanded, 5);
+    ASSERT_EQ(landings.size(), size_t(ShotRules::bombletCount));
+    float landedAt[ShotRules::bombletCount] = {};
+    for (const WorldEvent& end : landings) {
+        EXPECT_EQ(end.special, Bomblet);
+        landedAt[end.shot - burst.shot] = end.x;
+        EXPECT_LT(world.ground.heightAt(end.x), flat - ShotRules::bombletCrater * 0.99f) << "a crater";
+        EXPECT_GT(world.ground.heightAt(end.x), flat - World::bombCrater) << "smaller than a bomb's";
+    }
+    // The one thrown back lands nearest; the rising ones fly longest.
+    const float* nearest = std::min_element(landedAt, landedAt + ShotRules::bombletCount);
+    const float* farthest = std::max_element(landedAt, landedAt + ShotRules::bombletCount);
+    EXPECT_EQ(nearest - landedAt, ShotRules::bombletCount - 1);
+    EXPECT_GT(*farthest - *nearest, 3) << "spread over the ground";
+    std::sort(landedAt, landedAt + ShotRules::bombletCount);
+    for (int k = 1; k < ShotRules::bombletCount; ++k)
+        EXPECT_GT(landedAt[k] - landedAt[k - 1], 0.3f) << "each lands apart";
+    EXPECT_EQ(red.health, health) << "red stood far away";
+
+    // Bursting at red's feet, all five bomblets strike at once: each costs one.
+    world.players[1].setPosition(10, flat);
+    Projectile over;
+    over.owner = 0, over.kind = ClusterBomb, over.x = over.previousX = 10.05f;
+    over.y = over.previousY = flat + 0.3f, over.vy = -0.01f, over.acceleration = {0, World::bombGravity};
+    world.projectiles.assign(1, over);
+    const std::vector<WorldEvent> hits = eventsOver(world, WorldEvent::PlayerHit, 2);
+    ASSERT_EQ(hits.size(), size_t(ShotRules::bombletCount));
+    for (const WorldEvent& hit : hits)
+        EXPECT_EQ(hit.special, Bomblet);
+    EXPECT_EQ(red.health, health - ShotRules::bombletCount) << "each strike costs 1 health";
+}
+
+// A dirt bomb costs no health: where it lands it raises a round heap, making the ground fine for
+// it when craters are off; a player standing there ends on top, and the next round starts on the
+// map's ground.
+TEST(WorldSpecials, ADirtBombRaisesARoundHeapThatLiftsAPlayerAndCostsNoHealth) {
+    for (bool craters : {false, true}) {
+        World world(5, withSpecials(craters));
+        startFlatRound(world);
+        Player &blue = world.players[0], &red = world.players[1];
+        blue.setPosition(2, flat);
+        red.setPosition(16, flat);
+        const int health = red.health;
+        Projectile dirt;
+        dirt.owner = 0, dirt.kind = DirtBomb, dirt.x = dirt.previousX = 16.0f;
+        dirt.y = dirt.previousY = flat + 0.45f, dirt.vy = -0.2f, dirt.acceleration = {0, World::bombGravity};
+        world.projectiles.push_back(dirt);
+        WorldEvent end;
+        ASSERT_TRUE(tickUntil(world, WorldEvent::ShotLanded, end, 2));
+        EXPECT_EQ(end.special, DirtBomb);
+        EXPECT_NEAR(end.x, 16.0f, 0.01f) << "through red's feet to the ground";
+        EXPECT_TRUE(world.ground.isFine());
+        for (int k = 0; k < world.ground.pointCount(); ++k) {
+            const float dx = world.ground.pointX(k) - end.x, r = ShotRules::heapRadius;
+            const float expected = std::fabs(dx) <= r ? flat + std::sqrt(r * r - dx * dx) : flat;
+            ASSERT_NEAR(world.ground.pointY(k), expected, 1e-4f)
+                << "craters " << craters << " at x " << world.ground.pointX(k);
+        }
+        runSeconds(world, 0.1);
+        EXPECT_EQ(red.health, health) << "no health lost";
+        EXPECT_FALSE(red.inAir);
+        EXPECT_NEAR(red.y, world.ground.heightAt(red.x), 1e-5f) << "red stands on top";
+        EXPECT_GT(red.y, flat + 0.99f * ShotRules::heapRadius);
+        world.apply(WorldInput::startRound(BombRound));
+        EXPECT_EQ(world.ground.heightAt(16), flat) << "the next round starts on the map's ground";
+        EXPECT_EQ(world.ground.isFine(), craters);
+    }
+}
+
+// A bouncing rocket's first touch of the ground mirrors its direction about the slope there and
+// halves its speed; the second touch explodes it, and a player explodes it at once.
+TEST(WorldSpecials, ABouncingRocketBouncesOnceOffTheSlopeAndExplodesOnTheSecondTouch) {
+    struct Case {
+        const char* name;
+        float slope;         // of the ground, rise per unit
+        float angle;         // the rocket's direction, degrees on the screen
+        float expectedAngle; // after the bounce
+    };
+    const float rampAngle = float(std::atan(0.5) * 180 / M_PI);
+    const Case cases[] = {
+        {"on flat ground, coming down at 30 degrees", 0, -30, 30},
+        {"on flat ground, leftwards", 0, -150, 150},
+        {"straight down a ramp", 0.5f, -90, 2 * rampAngle + 90},
+        {"down onto a ramp, from the left", 0.5f, -20, 2 * rampAngle + 20},
+    };
+    for (const Case& c : cases) {
+        World world(5, withSpecials(true));
+        ASSERT_TRUE(world.loadMap(rampMap(c.slope)));
+        world.apply(WorldInput::startRound(RocketRound));
+        runSeconds(world, 2);
+        world.players[0].setPosition(0.5f, world.ground.heightAt(0.5f));
+        world.players[1].setPosition(19.5f, world.ground.heightAt(19.5f));
+        world.projectiles.assign(1, rocketAbove(world, 8.0f, c.angle, 10));
+        WorldEvent bounce;
+        ASSERT_TRUE(tickUntil(world, WorldEvent::ShotBounced, bounce, 1)) << c.name;
+        ASSERT_EQ(world.projectiles.size(), 1u) << c.name << ": it flies on";
+        const Projectile& shot = world.projectiles[0];
+        EXPECT_NEAR(screenAngle(shot), c.expectedAngle, 0.01f) << c.name;
+        EXPECT_NEAR(screenSpeed(shot), 5, 1e-3f) << c.name << ": half its speed";
+        EXPECT_NEAR(bounce.y, world.ground.heightAt(bounce.x), 1e-5f) << c.name;
+        EXPECT_NEAR(world.ground.heightAt(bounce.x), rampFoot + c.slope * bounce.x, 1e-4f)
+            << c.name << ": not dug";
+
+        // Thrown back down, the second touch explodes it and digs a rocket's crater.
+        Projectile again = rocketAbove(world, 12.0f, -30, 10);
+        again.bounced = true;
+        world.projectiles.assign(1, again);
+        WorldEvent end;
+        ASSERT_TRUE(tickUntil(world, WorldEvent::ShotLanded, end, 1)) << c.name;
+        EXPECT_EQ(end.special, BouncingRocket);
+        EXPECT_TRUE(world.projectiles.empty());
+        EXPECT_LT(world.ground.heightAt(end.x), rampFoot + c.slope * end.x - World::rocketCrater * 0.9f)
+            << c.name;
+    }
+    // A player explodes it before any bounce.
+    World world(5, withSpecials());
+    startFlatRound(world, RocketRound);
+    world.players[0].setPosition(2, flat);
+    world.players[1].setPosition(9, flat);
+    const int health = world.players[1].health;
+    world.projectiles.assign(1, rocketAbove(world, 8.0f, 0, 10));
+    WorldEvent hit;
+    ASSERT_TRUE(tickUntil(world, WorldEvent::PlayerHit, hit, 1));
+    EXPECT_EQ(hit.special, BouncingRocket);
+    EXPECT_EQ(world.players[1].health, health - 1);
 }

@@ -252,3 +252,71 @@ Signal makeClink() {
     finish(s, 0.75f);
     return s;
 }
+
+// A hollow pop as the casing opens, then a scatter of small cracks from the bomblets flying apart.
+Signal makeClusterBurst() {
+    Rng rng(0xC1A5);
+    Signal s(size_t(samplesFor(0.9)));
+    StateVariableFilter body(3000.0, 0.9), crack(3500.0, 2.0);
+    Oscillator pop;
+    double crackAge = 1.0, crackGain = 0.0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = timeOf(i);
+        const double noise = rng.range(-1.0, 1.0);
+        body.set(200.0 + 3500.0 * decay(t, 0.05), 0.9);
+        const double puff = body.process(float(noise)).low * 1.4 * rise(t, 0.001) * decay(t, 0.12);
+        const double hollow = pop.sine(140.0 + 260.0 * decay(t, 0.03)) * 0.8 * decay(t, 0.07);
+        const double rate = 45.0 * (t > 0.05 ? decay(t - 0.05, 0.3) : 0.0);
+        if (rng.unit() < rate / kSampleRate) {
+            crackAge = 0.0;
+            crackGain = rng.range(0.3, 0.9);
+            crack.set(rng.range(1800.0, 5200.0), 2.0);
+        }
+        const double snap =
+            crack.process(float(rng.range(-1.0, 1.0) * crackGain * decay(crackAge, 0.004))).band;
+        crackAge += 1.0 / kSampleRate;
+        s[i] = softClip(float(1.5 * (puff + hollow + 2.2 * snap)));
+    }
+    addRoom(s, 0.5, 0.5, 0.2f, 0.2);
+    finish(s, 0.8f);
+    return s;
+}
+
+// A deep, soft thump with no crack, then the rustle of loose earth and pebbles settling.
+Signal makeDirtThud() {
+    Rng rng(0xD127);
+    Signal s(size_t(samplesFor(0.9)));
+    StateVariableFilter thudTone(400.0, 0.7), rustle(1800.0, 0.8);
+    Oscillator thump;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = timeOf(i);
+        const double noise = rng.range(-1.0, 1.0);
+        thudTone.set(90.0 + 500.0 * decay(t, 0.04), 0.7);
+        const double thud = thudTone.process(float(noise)).low * 1.8 * rise(t, 0.003) * decay(t, 0.12);
+        const double boom = thump.sine(45.0 + 40.0 * decay(t, 0.08)) * decay(t, 0.16);
+        const double grit = rng.unit() < 0.08 * decay(t, 0.3) ? rng.range(-1.0, 1.0) : 0.0;
+        const double settle = rustle.process(float(noise * 0.25 + grit)).band * rise(t, 0.05) * decay(t, 0.3);
+        s[i] = softClip(float(1.4 * (thud + boom + 0.9 * settle)));
+    }
+    finish(s, 0.85f);
+    return s;
+}
+
+// A springy rubber boing under a bright metal ring that glides down, as the rocket kicks off.
+Signal makeRicochet() {
+    Signal s(size_t(samplesFor(0.6)));
+    Oscillator boing, ring, ringHigh;
+    StateVariableFilter resonance(800.0, 5.0);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = timeOf(i);
+        const double wobble = 1.0 + 0.25 * decay(t, 0.2) * std::sin(2.0 * kPi * 22.0 * t);
+        const double pitch = (260.0 - 90.0 * rise(t, 0.3)) * wobble;
+        resonance.set(pitch * 4.0, 5.0);
+        const double rubberTone = (resonance.process(boing.saw(pitch)).low * 0.6) * decay(t, 0.16);
+        const double glide = 3400.0 - 1500.0 * rise(t, 0.25);
+        const double metal = (ring.sine(glide) + 0.5 * ringHigh.sine(glide * 1.51)) * 0.35 * decay(t, 0.18);
+        s[i] = float((rubberTone + metal) * rise(t, 0.002));
+    }
+    finish(s, 0.7f);
+    return s;
+}

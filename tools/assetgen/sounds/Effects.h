@@ -10,3 +10,6 @@ Signal makeGrunt();        // death.wav: a man's pained grunt when hit, ~0.5 s
 Signal makeCheer();        // ms_cheer.wav: a crowd cheering and clapping, ~2.6 s
 Signal makeBuzzer();       // ms_buzzer.wav: an electric buzzer, ~0.8 s
 Signal makeClink();        // clipfall.wav: a small metal clip dropping and bouncing, ~0.5 s
+Signal makeClusterBurst(); // cluster.wav: a cluster bomb's pop and its bomblets' crackle, ~0.9 s
+Signal makeDirtThud();     // dirt.wav: a heavy clod of earth landing and settling, ~0.9 s
+Signal makeRicochet();     // bounce.wav: a rubber-nosed rocket's boing and metal ring off the ground, ~0.6 s

@@ -12,9 +12,10 @@ struct Effect {
 };
 
 const Effect kEffects[] = {
-    {"fire.wav", makeLaunchWhoosh}, {"explodesm.wav", makeBang}, {"jump.wav", makeSpring},
-    {"death.wav", makeGrunt},       {"ms_cheer.wav", makeCheer}, {"ms_buzzer.wav", makeBuzzer},
-    {"clipfall.wav", makeClink},
+    {"fire.wav", makeLaunchWhoosh}, {"explodesm.wav", makeBang},       {"jump.wav", makeSpring},
+    {"death.wav", makeGrunt},       {"ms_cheer.wav", makeCheer},       {"ms_buzzer.wav", makeBuzzer},
+    {"clipfall.wav", makeClink},    {"cluster.wav", makeClusterBurst}, {"dirt.wav", makeDirtThud},
+    {"bounce.wav", makeRicochet},
 };
 
 } // namespace

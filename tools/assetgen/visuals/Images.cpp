@@ -8,6 +8,7 @@
 #include "visuals/FontFace.h"
 #include "visuals/Palette.h"
 #include "visuals/Pictures.h"
+#include "visuals/SpecialPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -357,6 +358,12 @@ void generateImages(const GenContext& ctx) {
     savePicture(ctx.dataDir, "logo.png", logo(), Alpha::Premultiplied, sheet);
     savePicture(ctx.dataDir, "health_bonus.png", healthBonus(), Alpha::Opaque, sheet);
     savePicture(ctx.dataDir, "ammo_bonus.png", ammoBonus(), Alpha::Opaque, sheet);
+    savePicture(ctx.dataDir, "cluster_crate.png", clusterCrate(), Alpha::Opaque, sheet);
+    savePicture(ctx.dataDir, "dirt_crate.png", dirtCrate(), Alpha::Opaque, sheet);
+    savePicture(ctx.dataDir, "bounce_crate.png", bouncingCrate(), Alpha::Opaque, sheet);
+    savePicture(ctx.dataDir, "cluster_bomb.png", clusterBombSprite(), Alpha::Premultiplied, sheet);
+    savePicture(ctx.dataDir, "dirt_bomb.png", dirtBombSprite(), Alpha::Premultiplied, sheet);
+    savePicture(ctx.dataDir, "bouncing_rocket.png", bouncingRocketSprite(), Alpha::Premultiplied, sheet);
     savePicture(ctx.dataDir, "brightdot2.bmp", scorch(), Alpha::Opaque, sheet);
     savePicture(ctx.dataDir, "blood.bmp", blood(), Alpha::Opaque, sheet);
     savePicture(ctx.dataDir, "smoke2.tga", smoke(), Alpha::Straight, sheet);

@@ -1,4 +1,5 @@
-// explosion.shader with its frames, and the two particle files (msltrail.part, pexp.part).
+// explosion.shader with its frames, and the particle files (msltrail.part, pexp.part, dust.part,
+// burstsmoke.part).
 // Explosions are drawn 2 x 2 world units with (ONE, ONE_MINUS_SRC_ALPHA), so the frames are stored
 // premultiplied: where colour exceeds alpha the fire adds light instead of covering.
 #include "common/Files.h"
@@ -196,6 +197,47 @@ PartSpec hitBurst() {
     return p;
 }
 
+// Dust: brown earth thrown up where a dirt bomb raises its heap or a bouncing rocket kicks off the
+// ground, settling within the second it is shown (life 1 / 1.1 s, so none is reborn while seen).
+PartSpec dustCloud() {
+    PartSpec p;
+    p.comment = "Dust: brown earth thrown up and settling, gone within a second.";
+    p.count = 60;
+    p.radius = 0.35f;
+    p.size = 0.3f;
+    p.sizeChange = 0.6f;
+    p.lifeLoss = 1.1f;
+    p.minVel = {-0.018f, 0.0f, 0};
+    p.maxVel = {0.018f, 0.03f, 0};
+    p.gravity = {0, -0.0004f, 0};
+    p.colour = {0.62f, 0.45f, 0.28f, 0.95f};
+    p.colourChange = {-0.1f, -0.08f, -0.05f};
+    p.alphaChange = -0.9f;
+    p.dstBlend = "GL_ONE_MINUS_SRC_ALPHA";
+    p.texture = "data/smoke2.tga";
+    return p;
+}
+
+// The cluster's burst: a hot flash of smoke opening all round and cooling to grey.
+PartSpec burstSmoke() {
+    PartSpec p;
+    p.comment = "Cluster burst: a hot puff opening all round, cooling to grey, gone within a second.";
+    p.count = 45;
+    p.radius = 0.12f;
+    p.size = 0.28f;
+    p.sizeChange = 0.5f;
+    p.lifeLoss = 1.1f;
+    p.minVel = {-0.02f, -0.02f, 0};
+    p.maxVel = {0.02f, 0.02f, 0};
+    p.gravity = {0, 0.00003f, 0};
+    p.colour = {1.0f, 0.85f, 0.45f, 0.95f};
+    p.colourChange = {-0.55f, -0.45f, -0.1f};
+    p.alphaChange = -0.95f;
+    p.dstBlend = "GL_ONE_MINUS_SRC_ALPHA";
+    p.texture = "data/smoke2.tga";
+    return p;
+}
+
 std::string partText(const PartSpec& p) {
     std::string s = "# " + p.comment + "\n";
     auto line = [&](const std::string& key, double v) { s += key + " = " + decimal(v) + "\n"; };
@@ -377,6 +419,8 @@ void generateMaterials(const GenContext& ctx) {
     writeText(ctx.dataDir + "/explosion.shader", shaderText());
     writeText(ctx.dataDir + "/msltrail.part", partText(missileTrail()));
     writeText(ctx.dataDir + "/pexp.part", partText(hitBurst()));
+    writeText(ctx.dataDir + "/dust.part", partText(dustCloud()));
+    writeText(ctx.dataDir + "/burstsmoke.part", partText(burstSmoke()));
     sheet.write(ctx.previewDir + "/materials.png");
     effectsPreview(frames, glowTex, smoke(), spark()).writePng(ctx.previewDir + "/effects.png", false);
 }

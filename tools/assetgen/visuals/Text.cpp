@@ -141,6 +141,17 @@ explosion.shader                      two stages: 16 fireball frames (fx/firebal
                                       as layered noise-edged discs: flash, fire, smoke) with a colour
                                       flicker, and an added, rotating, pulsing glow (fx/glow.png)
 msltrail.part, pexp.part              particle settings for the missile trail and the hit burst
+dust.part, burstsmoke.part            particle settings for the dust of a heap or a bounce, and
+                                      the cluster bomb's burst
+
+Special shots (with specials = 1)
+-------------
+cluster_bomb.png, dirt_bomb.png       the cluster bomb (an iron ball with a band of bomblets) and
+bouncing_rocket.png                   the dirt bomb (a clod of earth) in flight, and the bouncing
+                                      rocket with its rubber nose; also the corner panel's sign of
+                                      the special loaded
+cluster_crate.png, dirt_crate.png,    wooden crates showing the special each holds
+bounce_crate.png
 
 Maps
 ----
@@ -172,7 +183,9 @@ Sound and music (sounds family of the generator)
 sound/fire.wav      a launch whoosh      sound/explodesm.wav  a bang
 sound/jump.wav      a springy boing      sound/death.wav      a pained grunt
 sound/ms_cheer.wav  a cheering crowd     sound/ms_buzzer.wav  an electric buzzer
-sound/clipfall.wav  a clip dropping      (all synthesised from oscillators, noise and filters,
+sound/clipfall.wav  a clip dropping      sound/cluster.wav    a pop and a crackle
+sound/dirt.wav      a thud of earth      sound/bounce.wav     a rubber boing
+                                         (all synthesised from oscillators, noise and filters,
                                           16-bit PCM WAV)
 sound/met3.ogg      an original march in D minor, rendered by the generator's own synthesiser
                     and encoded with libvorbis
