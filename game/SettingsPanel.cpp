@@ -16,6 +16,7 @@ const std::vector<SettingRow>& SettingsPanel::rows() {
          TextId::SettingSuddenDeath,
          SettingWords::Seconds,
          {0, 60, 90, 120, 180, 300}},
+        {"specials", &Settings::specials, TextId::SettingSpecials, SettingWords::OffOn, {0, 1}},
     };
     return table;
 }

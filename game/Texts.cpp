@@ -26,6 +26,7 @@ constexpr Row rows[] = {
     {TextId::SettingWind, "Ruzgar", "Wind"},
     {TextId::SettingCraters, "Kraterler", "Craters"},
     {TextId::SettingSuddenDeath, "Ani olum", "Sudden death"},
+    {TextId::SettingSpecials, "Ozel atislar", "Special shots"},
     {TextId::SettingOff, "kapali", "off"},
     {TextId::SettingOn, "acik", "on"},
     {TextId::SettingLight, "hafif", "light"},

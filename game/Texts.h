@@ -25,6 +25,7 @@ enum class TextId {
     SettingWind,
     SettingCraters,
     SettingSuddenDeath,
+    SettingSpecials,
     SettingOff,
     SettingOn,
     SettingLight,

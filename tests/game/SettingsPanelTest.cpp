@@ -39,6 +39,7 @@ TEST(SettingsPanel, IsOfferedOnlyForASettingAwayFromItsDefaultOrWhenAskedFor) {
         {"wind = 1\n", true},
         {"craters = 1\n", true},
         {"sudden_death = 45\n", true},
+        {"specials = 1\n", true},
     };
     ::testing::internal::CaptureStderr();
     for (const auto& c : cases)
@@ -72,6 +73,7 @@ TEST(SettingsPanel, StepsThroughEachRowsValuesWithoutWrappingAndNamesThem) {
     EXPECT_EQ(SettingsPanel::valueText(rowOf("craters"), 1, Language::Turkish), "acik");
     EXPECT_EQ(SettingsPanel::valueText(suddenDeath, 90, Language::Turkish), "90 sn");
     EXPECT_EQ(SettingsPanel::valueText(suddenDeath, 90, Language::English), "90 s");
+    EXPECT_EQ(SettingsPanel::valueText(rowOf("specials"), 1, Language::English), "on");
 }
 
 // The arrows change the settings record at once and config.ini's lines of the key and of
@@ -87,6 +89,8 @@ TEST(SettingsPanel, AnArrowChangesTheSettingAndRewritesItsLineInConfigIni) {
     ASSERT_EQ(table.rowCount(), rows) << "a row for each setting";
     ASSERT_GE(rows, 3);
     EXPECT_STREQ(table.nameOf(2).getText(), "Sudden death");
+    const int specialsRow = int(&rowOf("specials") - &SettingsPanel::rows().front());
+    EXPECT_STREQ(table.nameOf(specialsRow).getText(), "Special shots");
     std::string error;
 
     EXPECT_EQ(panel.take({GuiEventCode::ChoiceLess, &table, 0}, error), SettingsPanel::Change::None)
@@ -102,6 +106,9 @@ TEST(SettingsPanel, AnArrowChangesTheSettingAndRewritesItsLineInConfigIni) {
               "# my own comment\nwind = 1\nscrw = 800\nsettings_menu = 1\nsudden_death = 60\n");
     EXPECT_EQ(readText(fileContents(config)).rules().suddenDeath, 60) << "the file reads back as shown";
 
+    EXPECT_EQ(panel.take({GuiEventCode::ChoiceMore, &table, specialsRow}, error), SettingsPanel::Change::Saved)
+        << error;
+    EXPECT_TRUE(readText(fileContents(config)).rules().specials) << "specials = 1 written";
     EXPECT_EQ(panel.take({GuiEventCode::ChoiceMore, &table, rows}, error), SettingsPanel::Change::None)
         << "no such row";
     EXPECT_EQ(panel.take({GuiEventCode::ListChoose, &table, 0}, error), SettingsPanel::Change::None);
