@@ -156,12 +156,12 @@ TEST(AddressSettings, TakesEveryKeyOfTheShippedConfigIni) {
 TEST(AddressSettings, CarryTheSettingsOfPlayWithConfigInisChecks) {
     const struct {
         const char* query;
-        int wind, craters, suddenDeath, settingsMenu, warnings;
+        int wind, craters, suddenDeath, settingsMenu, specials, warnings;
     } cases[] = {
-        {"?wind=2&craters=1&sudden_death=60", 2, 1, 60, 0, 0},
-        {"?settings_menu=1", 1, 0, 0, 1, 0},
-        {"?wind=7&craters=2&sudden_death=soon&settings_menu=-1", 0, 0, 0, 0, 4},
-        {"?sudden_death=3601", 1, 0, 0, 0, 1},
+        {"?wind=2&craters=1&sudden_death=60&specials=1", 2, 1, 60, 0, 1, 0},
+        {"?settings_menu=1", 1, 0, 0, 1, 0, 0},
+        {"?wind=7&craters=2&sudden_death=soon&settings_menu=-1&specials=2", 0, 0, 0, 0, 0, 5},
+        {"?sudden_death=3601", 1, 0, 0, 0, 0, 1},
     };
     for (const auto& c : cases) {
         Settings settings;
@@ -173,6 +173,7 @@ TEST(AddressSettings, CarryTheSettingsOfPlayWithConfigInisChecks) {
         EXPECT_EQ(rules.craters, c.craters != 0) << c.query;
         EXPECT_EQ(rules.suddenDeath, c.suddenDeath) << c.query;
         EXPECT_EQ(settings.settings_menu, c.settingsMenu) << c.query;
+        EXPECT_EQ(rules.specials, c.specials != 0) << c.query;
         EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), c.warnings)
             << c.query << ": " << warnings;
     }

@@ -2,6 +2,7 @@
 // a test can see which sample really played. Each test sample is a constant level (a DC signal),
 // so the captured levels name the samples that sounded.
 #include "game/audio/SoundSystem.h"
+#include "game/world/ShotKind.h"
 
 #include "DiskCapture.h"
 #include "WavBytes.h"
@@ -10,6 +11,7 @@
 #include "support/TempDir.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +164,29 @@ TEST_F(SoundOutput, TheStartRecordNamesWhatWasStartedInOrderAndForgetsTheOldest)
     EXPECT_EQ(sound.startedSample(2), SoundSystem::Jump);
     EXPECT_EQ(sound.startedSample(sound.startCount() - 1), SoundSystem::Jump);
     sound.close();
+}
+
+// The specials' sounds lie beside the eight samples: each plays its own file when asked, one that
+// is missing says so once and stays silent, and none is read before it is asked for.
+TEST_F(SoundOutput, EachSpecialSoundsItsOwnFileAndAMissingOneStaysSilent) {
+    const int16_t clusterLevel = 9000, dirtLevel = 11000;
+    dir.write("data/sound/cluster.wav", wavFile(clusterLevel, sampleFrames));
+    dir.write("data/sound/dirt.wav", wavFile(dirtLevel, sampleFrames));
+    SoundSystem sound;
+    sound.init();
+    ::testing::internal::CaptureStderr();
+    sound.playSpecial(ClusterBomb);
+    sound.playSpecial(DirtBomb);
+    sound.playSpecial(BouncingRocket); // its file is missing
+    sound.playSpecial(BouncingRocket);
+    sound.playSpecial(OrdinaryShot);
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sound.startCount(), 0) << "not among the eight samples' starts";
+    const std::map<int16_t, int> levels = levelsIn(captureAfterClose(sound));
+    const std::map<int16_t, int> bothOnce = {{int16_t(clusterLevel + dirtLevel), 2 * sampleFrames}};
+    EXPECT_EQ(levels, bothOnce) << "the cluster's and the dirt bomb's sounds, mixed, each once";
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+    EXPECT_NE(warnings.find("data/sound/bounce.wav"), std::string::npos) << warnings;
 }
 
 struct VolumeCase {
