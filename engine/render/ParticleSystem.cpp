@@ -280,7 +280,10 @@ void ParticleSystem::drawWith(HalfResolutionLayer* layer) {
         layer->blend(srcBlend, dstBlend);
     else
         glBlendFunc(srcBlend, dstBlend);
-    if (texture) texture->begin();
+    if (texture)
+        texture->begin();
+    else
+        glDisable(GL_TEXTURE_2D); // plain colour, whatever texture the frame left bound
     const bool clearOnesChangeNothing = addsBySourceAlpha();
     VertexBatch& batch = VertexBatch::shared();
     batch.begin(GL_TRIANGLES, texture ? texture->coordUnits() : 0);

@@ -16,9 +16,10 @@ void SceneDrawer::loadImages() {
 }
 
 void SceneDrawer::draw(float between, float playedSeconds, float frameSeconds) {
+    moveEffects(playedSeconds);
     drawBackground();
     drawPlayers(between, playedSeconds);
-    drawEffects(playedSeconds);
+    drawEffects();
     drawShots(between);
     drawBonuses(between);
     drawOverlay(frameSeconds);
@@ -69,17 +70,25 @@ void SceneDrawer::drawPlayers(float between, float playedSeconds) {
     }
 }
 
+// The effects move on, and what of them goes at half resolution is drawn off-screen before
+// anything of the frame (see EffectsManager::drawOffScreen), under the frame's matrices.
+void SceneDrawer::moveEffects(float playedSeconds) {
+    const Player &blue = world.players[0], &red = world.players[1];
+    effects.trackPlayers(blue.x, blue.y, red.x, red.y);
+    effects.setWind(world.wind);
+    effects.update(playedSeconds);
+    glLoadIdentity();
+    glColor3f(1, 1, 1);
+    if (drawn(EffectsLayer)) effects.drawOffScreen();
+}
+
 // Ground marks are drawn only where the terrain left its stencil mark.
-void SceneDrawer::drawEffects(float playedSeconds) {
+void SceneDrawer::drawEffects() {
     glStencilFunc(GL_EQUAL, 1, ~0u);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_STENCIL_TEST);
     glColor3f(1, 1, 1);
-    const Player &blue = world.players[0], &red = world.players[1];
-    effects.trackPlayers(blue.x, blue.y, red.x, red.y);
-    effects.setWind(world.wind);
-    effects.update(playedSeconds);
     if (drawn(EffectsLayer)) effects.draw();
     glDisable(GL_STENCIL_TEST);
 }

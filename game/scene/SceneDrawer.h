@@ -47,7 +47,8 @@ private:
     void drawField();
     bool fieldIsEmpty() const;
     void drawPlayers(float between, float playedSeconds);
-    void drawEffects(float playedSeconds);
+    void moveEffects(float playedSeconds);
+    void drawEffects();
     void drawShots(float between);
     void drawBonuses(float between);
     void drawOverlay(float frameSeconds);

@@ -284,15 +284,25 @@ bool EffectsManager::showsNothing() const {
     return scorchList.empty() && bloodList.empty() && explosionList.empty();
 }
 
-void EffectsManager::draw() {
+void EffectsManager::drawOffScreen() {
+    const GLboolean stencilled = glIsEnabled(GL_STENCIL_TEST);
     glDisable(GL_STENCIL_TEST);
-    if (drawsSlotsAtHalf() && layer.begin()) {
+    drawnOffScreen = drawsSlotsAtHalf() && layer.begin();
+    if (drawnOffScreen) {
         drawSlots(&layer);
         layer.end();
-        layer.composite();
-    } else {
-        drawSlots(nullptr);
     }
+    if (stencilled) glEnable(GL_STENCIL_TEST);
+}
+
+void EffectsManager::draw() {
+    glDisable(GL_STENCIL_TEST);
+    if (!drawnOffScreen) drawOffScreen();
+    if (drawnOffScreen)
+        layer.composite();
+    else
+        drawSlots(nullptr);
+    drawnOffScreen = false;
     glEnable(GL_BLEND);
     glEnable(GL_STENCIL_TEST);
     drawScorchMarks();

@@ -44,6 +44,11 @@ public:
     void setWind(float wind);
     // Advances every used slot, ends dying ones whose time is up, fades marks and explosions.
     void update(float dt);
+    // Before the frame's first drawing, after update, under the matrices draw() will have: the
+    // particles that go at half resolution drawn off-screen. Software GL rasterises what it has
+    // gathered each time the target changes, so the off-screen drawing costs one such pass
+    // fewer when nothing of the frame has been drawn yet. Optional: without it draw() draws them.
+    void drawOffScreen();
     // Particles and explosions everywhere, scorch and blood only where the stencil test passes
     // (the game sets it to pass on the ground). Leaves the stencil test on, blending off and the
     // scissor as it was.
@@ -129,5 +134,6 @@ private:
     std::vector<Explosion> explosionList;
 
     bool halfResolution = true;
+    bool drawnOffScreen = false; // drawOffScreen() drew this frame's particles into the layer
     HalfResolutionLayer layer;
 };
