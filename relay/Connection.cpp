@@ -20,15 +20,14 @@ Connection::Connection(boost::asio::ip::tcp::socket socket, RelayHub& hub, const
 
 void Connection::start(double now) {
     beast::error_code error;
-    const auto remote = beast::get_lowest_layer(ws).socket().remote_endpoint(error);
+    const auto remote = ws.next_layer().remote_endpoint(error);
     if (error) return;
     // Frames are small and each is due now: no waiting to fill a segment.
-    beast::get_lowest_layer(ws).socket().set_option(boost::asio::ip::tcp::no_delay(true), error);
+    ws.next_layer().set_option(boost::asio::ip::tcp::no_delay(true), error);
     tcpAddress = remote.address().to_string();
     // Behind a proxy every connection comes from the proxy: the address counts once the request names it.
     if (!hub.admit(*this, options.proxyHeader.empty() ? tcpAddress : std::string(), now)) return;
     request.header_limit(8192);
-    beast::get_lowest_layer(ws).expires_after(milliseconds(options.handshakeTimeout));
     http::async_read(ws.next_layer(), buffer, request,
                      [self = shared_from_this()](beast::error_code e, size_t) { self->onRequest(e); });
 }
@@ -42,7 +41,6 @@ void Connection::onRequest(beast::error_code error) {
         const std::string client = named ? std::string(forwarded->value()) : tcpAddress;
         if (!hub.readdress(*this, client, relayNow())) return;
     }
-    beast::get_lowest_layer(ws).expires_never();
     websocket::stream_base::timeout timeout;
     timeout.handshake_timeout = milliseconds(options.handshakeTimeout);
     timeout.idle_timeout = milliseconds(options.idleTimeout);
@@ -107,7 +105,7 @@ void Connection::hangUp(int reason) {
     closing = true;
     if (!upgraded) {
         beast::error_code ignored;
-        beast::get_lowest_layer(ws).socket().close(ignored);
+        ws.next_layer().close(ignored);
         return;
     }
     outbox.clear();

@@ -34,7 +34,9 @@ private:
     void failed(boost::beast::error_code error);
     size_t queued() const { return outbox.size() - outboxHead; }
 
-    boost::beast::websocket::stream<boost::beast::tcp_stream> ws;
+    // On the bare socket: the hub's sweep ends a slow upgrade, the WebSocket's own timer an idle
+    // connection, so the socket needs no timer of its own (which every read and write would pay).
+    boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws;
     boost::beast::flat_buffer buffer;
     boost::beast::http::request_parser<boost::beast::http::empty_body> request;
     RelayHub& hub;
