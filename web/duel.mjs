@@ -131,13 +131,23 @@ export async function playRoomDuel({ browser, serverUrl, desktopZapra, repoRoot,
     check('the desktop game\'s replay checks in the browser build alike',
           browserCheck === desktopCheck && checkedEnd(browserCheck) === hostEnd, checkedEnd(browserCheck));
 
-    // A page that hosts shows the link that joins its room.
-    await spectator.goto(`${serverUrl}/?relay=${relayUrl}&online=host`);
+    // A page that hosts shows the link that joins its room; a room the relay does not know and
+    // an address that is no relay (this page server's) are one line each.
+    const noRelay = serverUrl.replace('http:', 'ws:');
+    const failures = [[player, `${serverUrl}/?relay=${relayUrl}&room=ACDEFG`, /^online: the relay knows no room ACDEFG$/],
+                      [await openPage(browser, `${serverUrl}/?relay=${noRelay}&online=host`), null,
+                       /^online: the relay at \S+ cannot be reached \(the connection failed or was cut\)$/]];
+    pages.push(failures[1][0]);
+    await Promise.all([spectator.goto(`${serverUrl}/?relay=${relayUrl}&online=host`), player.goto(failures[0][1])]);
     const hosted = (await spectator.waitForLine(/^online room: (\w{6})$/, 60000))[1];
     await waitFor(spectator, () => document.querySelector('#room a') !== null, 30000);
     const shared = await spectator.$eval('#room a', (a) => a.href);
     check('a hosting page shows the link to its room', shared === `${serverUrl}/?relay=${relayUrl}&room=${hosted}`,
           shared);
+    for (const [page, , line] of failures) {
+      const said = await page.waitForLine(line, 60000).then((found) => found[0], (error) => error.message);
+      check('a room the page cannot have is one line', line.test(said), said);
+    }
   } finally {
     for (const page of pages) await page.close();
     if (host) host.kill('SIGTERM');

@@ -5,7 +5,11 @@
 
 namespace {
 
-const size_t lengthSize = 4; // before each message waiting in a buffer
+const size_t lengthSize = 4; // before each message waiting in a buffer, most significant byte first
+
+size_t lengthAt(const uint8_t* at) {
+    return size_t(at[0]) << 24 | size_t(at[1]) << 16 | size_t(at[2]) << 8 | at[3];
+}
 
 // Why the browser would refuse to open a WebSocket to `text` (its constructor throws, which
 // would stop the game), or null when it opens one.
@@ -100,8 +104,7 @@ void WebSocketTransport::take(const uint8_t* bytes, size_t size, bool isText) {
 
 bool WebSocketTransport::receive(const uint8_t*& bytes, size_t& size) {
     if (handedOut) {
-        const uint8_t* at = current.data() + readAt;
-        readAt += lengthSize + (size_t(at[0]) << 24 | size_t(at[1]) << 16 | size_t(at[2]) << 8 | at[3]);
+        readAt += lengthSize + lengthAt(current.data() + readAt);
         handedOut = false;
     }
     if (readAt >= current.size()) {
@@ -110,9 +113,8 @@ bool WebSocketTransport::receive(const uint8_t*& bytes, size_t& size) {
         current.swap(arriving);
     }
     if (current.empty()) return false;
-    const uint8_t* at = current.data() + readAt;
-    size = size_t(at[0]) << 24 | size_t(at[1]) << 16 | size_t(at[2]) << 8 | at[3];
-    bytes = at + lengthSize;
+    size = lengthAt(current.data() + readAt);
+    bytes = current.data() + readAt + lengthSize;
     handedOut = true;
     return true;
 }
