@@ -46,6 +46,8 @@ bool takeRelay(const std::string& value, std::string& text) {
     RelayUrl url;
     if (!unescape(value, address)) {
         text = "a broken %-escape";
+    } else if (address.size() >= sizeof Settings::relay) {
+        text = "longer than a relay's address may be"; // config.ini's reading would cut it
     } else if (address.find('=') != std::string::npos) {
         text = "a relay's address here holds no '='"; // config.ini's reading would cut it there
     } else if (!RelayUrl::parse(address.c_str(), url, error)) {
