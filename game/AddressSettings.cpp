@@ -40,7 +40,8 @@ bool unescape(const std::string& value, std::string& out) {
     return true;
 }
 
-// Why the relay's address cannot be taken (`text` is then the reason), or the decoded address.
+// Whether the relay's address can be taken: true with the decoded address in `text`, false with
+// the reason there.
 bool takeRelay(const std::string& value, std::string& text) {
     std::string address, error;
     RelayUrl url;
