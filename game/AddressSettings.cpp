@@ -4,6 +4,7 @@
 #include "game/net/RelayFrame.h"
 #include "game/net/RelayUrl.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,8 @@ bool takeRelay(const std::string& value, std::string& text) {
         text = "a broken %-escape";
     } else if (address.size() >= sizeof Settings::relay) {
         text = "longer than a relay's address may be"; // config.ini's reading would cut it
+    } else if (std::any_of(address.begin(), address.end(), [](char c) { return c <= ' ' || c == 127; })) {
+        text = "a space or a control character"; // an escaped line break or zero would start another line
     } else if (address.find('=') != std::string::npos) {
         text = "a relay's address here holds no '='"; // config.ini's reading would cut it there
     } else if (!RelayUrl::parse(address.c_str(), url, error)) {

@@ -102,6 +102,7 @@ const RoomCase roomCases[] = {
     {"an escaped space is refused", "?relay=ws://h:1/a%20b", "", -1, "", 1},
     {"an '=' cannot cut the address", "?relay=ws://h:1/p%3Dq", "", -1, "", 1},
     {"escaped line breaks cannot smuggle keys", "?relay=ws://h:1/%0Acpu_players%202", "", -1, "", 1},
+    {"an escaped zero cannot end the address early", "?relay=ws://h/p%00%0Acpu_players%202", "", -1, "", 1},
     {"an address longer than the setting holds is refused (a host of 250 letters)",
      "?relay=ws://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
