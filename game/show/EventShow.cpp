@@ -86,7 +86,7 @@ void EventShow::showShotFired(World& world, const WorldEvent& event) {
 void EventShow::showShotLanded(const WorldEvent& event) {
     if (event.trailId != -1) effects.endTrail(event.trailId);
     if (event.special == DirtBomb) {
-        effects.addPuff(dustPart, event.x, event.y + ShotRules::heapRadius * 0.5f);
+        effects.addPuff(dustPart, event.x, event.y + ShotRules::heapRadius); // over the heap's top
         sound.playSpecial(DirtBomb);
         return;
     }

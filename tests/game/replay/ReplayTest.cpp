@@ -129,6 +129,19 @@ TEST(Replay, RoundsUnderTheAddedRulesPlayBackToTheLiveHashAndNameTheirRules) {
     }
 }
 
+// Replays recorded by earlier games (the classic rules, format version 2's rules, and specials)
+// still play to the hash their live game recorded: a new rule off changes no hash.
+TEST(Replay, TheShippedReplaysOfEveryFormatStillCheckToTheirLiveEnds) {
+    for (const char* path : {"fuzz/seeds/replay/bombs-tepeler.zrp", "fuzz/seeds/replay/rockets-vadi.zrp",
+                             "fuzz/seeds/replay/bombs-vadi-wind-craters-sudden-death.zrp",
+                             "fuzz/seeds/replay/rockets-vadi-craters-specials.zrp"}) {
+        testing::internal::CaptureStdout();
+        const int exitCode = checkReplayFile(path);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(exitCode, 0) << path << ": " << printed;
+    }
+}
+
 TEST(Replay, OnlyHealthRulesAreWrittenInTheFirstFormatAndAddedRulesOutOfRangeAreRefused) {
     Replay replay = computerRound();
     EXPECT_EQ(encodeReplay(replay)[4], 1) << "the classic rules keep the first format";

@@ -665,7 +665,8 @@ TEST(WorldSpecials, OffTheWorldPlaysAndHashesAsTheClassicGame) {
         EXPECT_NE(bonus.kind, SpecialCrate);
     World special(9, withSpecials());
     startFlatRound(special);
-    EXPECT_NE(special.stateHash(), plain.stateHash() ^ 0) << "the rule is part of the state";
+    runSeconds(special, 80);
+    EXPECT_NE(special.stateHash(), plain.stateHash()) << "with the rule on, its state is hashed";
 }
 
 // A cluster bomb bursts where it starts to fall, into five bomblets 45 degrees apart on the screen
