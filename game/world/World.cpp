@@ -316,7 +316,7 @@ void World::tick() {
         if (worldRules.wind) shot.acceleration.x = windOnShot(wind, shot.acceleration.y);
         shot.update(dt);
     }
-    if (worldRules.specials) burstClusters();
+    burstClusters(); // only the specials rule brings clusters
     for (Bonus& bonus : bonuses) {
         if (worldRules.wind) driftBonus(bonus, dt);
         bonus.update(dt);

@@ -70,3 +70,61 @@ TEST(ComputerUnderRules, TwoSharpComputersEndEveryRoundWithinThreeMinutes) {
                                     << ") was won within three minutes";
     }
 }
+
+// With a special loaded the computer fires it through the world's own flight rules: a cluster's
+// bomblets and a bouncing rocket find a standing opponent, and a dirt bomb lands in front of it as
+// a wall. A crate within reach it walks to and takes.
+TEST(ComputerUnderRules, TakesACrateAndFiresEachSpecialAsItsRulesAllow) {
+    struct Case {
+        const char* name;
+        int special;
+        RoundMode mode;
+    };
+    const Case cases[] = {
+        {"a cluster bomb in a rocket round", ClusterBomb, RocketRound},
+        {"a bouncing rocket in a bomb round", BouncingRocket, BombRound},
+        {"a dirt bomb", DirtBomb, BombRound},
+    };
+    for (const Case& c : cases) {
+        WorldRules rules;
+        rules.specials = true;
+        World world(11, rules);
+        world.loadMap(mapText("data/tepeler.map"));
+        world.apply(WorldInput::startRound(c.mode));
+        ComputerPlayer red(1, ComputerPlayer::maxSkill, ComputerPlayer::seedFor(1));
+        bool placed = false;
+        WorldEvent fired, ended; // the special fired; where a dirt bomb landed
+        const int health = world.players[0].health;
+        // Until the special and all that came of it have come down.
+        while (world.playTime < 30 && !(fired.special && world.projectiles.empty())) {
+            const Player& me = world.players[1];
+            if (!placed && world.playTime > 2 && !me.inAir) {
+                world.bonuses.emplace_back(SpecialCrate, me.x - 1.5f, world.ground.heightAt(me.x - 1.5f),
+                                           c.special);
+                world.bonuses.back().falling = false;
+                placed = true;
+            }
+            const KeyChange change = red.think(DuelView::of(world), World::tickSeconds);
+            int player = 0;
+            PlayerKey key = WalkLeft;
+            if (ComputerPlayer::playerKeyOf(change.key, player, key))
+                world.apply(change.down ? WorldInput::keyDown(player, key) : WorldInput::keyUp(player, key));
+            world.tick();
+            for (int e = 0; e < world.eventCount(); ++e) {
+                const WorldEvent& event = world.events()[e];
+                if (event.kind == WorldEvent::ShotFired) fired = event;
+                if (event.kind == WorldEvent::ShotLanded && event.special == DirtBomb) ended = event;
+            }
+            world.clearEvents();
+        }
+        EXPECT_EQ(fired.special, c.special) << c.name << ": the crate was taken and its special fired";
+        if (c.special == DirtBomb) {
+            const float redX = world.players[1].x, blueX = world.players[0].x;
+            EXPECT_EQ(ended.kind, WorldEvent::ShotLanded) << c.name;
+            EXPECT_LT(std::fabs(ended.x - redX), 4) << c.name << ": in front of red, a wall";
+            EXPECT_LT(std::fabs(ended.x - blueX), std::fabs(redX - blueX)) << c.name << ": on blue's side";
+        } else {
+            EXPECT_LT(world.players[0].health, health) << c.name << ": it struck the standing blue";
+        }
+    }
+}

@@ -162,8 +162,9 @@ struct FlightCase {
     float gravity;
     float aimAngle; // blue's, facing right
     float power;
-    bool hill; // a ridge between the players
-    bool hit;  // the shot hits red (otherwise it lands)
+    bool hill;                  // a ridge between the players
+    bool hit;                   // the shot hits red (otherwise it lands)
+    int special = OrdinaryShot; // blue's next shot
 };
 
 void PrintTo(const FlightCase& c, std::ostream* os) {
@@ -178,6 +179,10 @@ const FlightCase flightCases[] = {
     {"rocket into the ground", rockets, -20, 0.5f, false, false},
     {"bomb into a ridge", bombs, 20, 0.8f, true, false},
     {"rocket over a ridge", rockets, 50, 0.7f, true, false},
+    {"bouncing rocket bounced onto the target", bombs, -10, 0.8f, false, true, BouncingRocket},
+    {"bouncing rocket down twice short of it", rockets, -30, 0.3f, false, false, BouncingRocket},
+    {"cluster's bomblet on the target", rockets, 10, 0.8f, false, true, ClusterBomb},
+    {"dirt bomb through the target", bombs, 45, 0.78f, false, false, DirtBomb},
 };
 
 class FlightSimulatorTest : public ComputerTest, public ::testing::WithParamInterface<FlightCase> {};
@@ -191,9 +196,15 @@ TEST_P(FlightSimulatorTest, EndsWhereAndWhenTheGamesShotEnds) {
     game->projectileGravity = c.gravity;
     blue().aimAngle = c.aimAngle;
     blue().power = c.power;
+    blue().special = c.special;
     const float angle = c.aimAngle * float(M_PI / 180);
-    const FlightSimulator::Launch launch{blue().x, blue().y + 0.3f, c.power * std::cos(angle),
-                                         c.power * std::sin(angle), c.gravity};
+    const FlightSimulator::Launch launch{blue().x,
+                                         blue().y + 0.3f,
+                                         c.power * std::cos(angle),
+                                         c.power * std::sin(angle),
+                                         ShotRules::gravityOf(c.special, c.gravity),
+                                         0,
+                                         c.special};
     const FlightSimulator::Outcome expected =
         FlightSimulator(game->ground).fly(launch, red().x, red().y, float(World::tickSeconds));
     ASSERT_TRUE(expected.hit || expected.landed) << "the simulated shot ends within its time";
@@ -205,8 +216,14 @@ TEST_P(FlightSimulatorTest, EndsWhereAndWhenTheGamesShotEnds) {
     for (; !game->projectiles.empty() && ticks * World::tickSeconds < FlightSimulator::maxSeconds; ++ticks)
         game->runTick();
     ASSERT_TRUE(game->projectiles.empty()) << "the game's shot ends";
-    EXPECT_NEAR(ticks * World::tickSeconds, expected.seconds, 1e-3) << "both flights take as many ticks";
     EXPECT_EQ(red().health < redHealth, expected.hit) << "both agree on a hit";
+    if (c.special == ClusterBomb) return; // five bomblets end at five places and times
+    EXPECT_NEAR(ticks * World::tickSeconds, expected.seconds, 1e-3) << "both flights take as many ticks";
+    if (c.special == DirtBomb) {
+        EXPECT_NEAR(game->ground.heightAt(expected.x), groundHeight + ShotRules::heapRadius, 1e-3)
+            << "the game's heap rises where the simulated dirt bomb lands";
+        return;
+    }
     if (expected.landed) {
         const auto& explosions = game->theEffects().explosions();
         ASSERT_FALSE(explosions.empty()) << "the game's shot exploded on the ground";

@@ -143,7 +143,7 @@ Image crate(const std::function<void(Image&)>& emblem) {
             img, [=](float x, float y) { return sdBox(x, y, w / 2.0f, plank, w / 2.0f - 4, 0.8f, 0.5f); },
             [=](float, float) { return withAlpha(woodDark, 0.8f); });
     paintShape(
-        img, [=](float x, float y) { return sdBox(x, y, w / 2.0f, h / 2.0f, 19, 15, 5); },
+        img, [=](float x, float y) { return sdBox(x, y, w / 2.0f, h / 2.0f, 24, 17, 5); },
         [](float, float y) { return mix(rgb(0xFFF4DC), rgb(0xE8D2A8), y / 48); });
     emblem(img);
     return resized(img, 64, 64);
@@ -165,13 +165,13 @@ Image bouncingRocketSprite() {
 }
 
 Image clusterCrate() {
-    return crate([](Image& img) { paintCluster(img, 32, 25, 11); });
+    return crate([](Image& img) { paintCluster(img, 32, 25, 13.5f); });
 }
 
 Image dirtCrate() {
-    return crate([](Image& img) { paintDirt(img, 32, 26, 11); });
+    return crate([](Image& img) { paintDirt(img, 32, 26, 13.5f); });
 }
 
 Image bouncingCrate() {
-    return crate([](Image& img) { paintBouncing(img, 30, 24, 27); });
+    return crate([](Image& img) { paintBouncing(img, 28, 24, 35); });
 }
