@@ -288,7 +288,7 @@ void ParticleSystem::drawWith(HalfResolutionLayer* layer) {
     VertexBatch& batch = VertexBatch::shared();
     batch.begin(GL_TRIANGLES, texture ? texture->coordUnits() : 0);
     for (const Particle& p : particles)
-        if (p.life > 0 && p.life < 1 && !(clearOnesChangeNothing && p.colour[3] <= 0)) {
+        if (shows(p, clearOnesChangeNothing)) {
             drawParticle(batch, p, right, up);
             if (layer) touchTiles(*layer, p, right, up);
         }
@@ -296,6 +296,19 @@ void ParticleSystem::drawWith(HalfResolutionLayer* layer) {
     if (texture) texture->end();
     glPopAttrib();
     glDepthMask(GL_TRUE);
+}
+
+bool ParticleSystem::shows(const Particle& p, bool clearOnesChangeNothing) const {
+    return p.life > 0 && p.life < 1 && !(clearOnesChangeNothing && p.colour[3] <= 0);
+}
+
+// Each quad's sides are twice the particle's size (right and up are unit vectors).
+float ParticleSystem::shownArea() const {
+    const bool clearOnesChangeNothing = addsBySourceAlpha();
+    float area = 0;
+    for (const Particle& p : particles)
+        if (shows(p, clearOnesChangeNothing)) area += 4 * p.size * p.size;
+    return area;
 }
 
 // The box around the particle's quad, in the plane of its centre.

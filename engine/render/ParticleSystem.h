@@ -57,6 +57,9 @@ public:
     virtual void draw();
     // As draw(), into the layer (which must carry the system's blend), touching its tiles.
     void drawInto(HalfResolutionLayer& layer);
+    // The summed area of the quads draw() would draw now, overlaps counted each time, in the
+    // square of the positions' units.
+    float shownArea() const;
 
     int particleCount() const { return int(particles.size()); }
     const Particle& particle(int index) const { return particles[size_t(index)]; } // 0 <= index < count
@@ -79,6 +82,7 @@ private:
     bool readPartFile(const char* path, char* texturePath); // no GL work
     Particle* spawnTarget(int index);
     bool addsBySourceAlpha() const; // blending leaves the pixel as it was under an alpha of 0
+    bool shows(const Particle& p, bool clearOnesChangeNothing) const; // draw() draws it
     void advance(Particle& p, float dt) const;
     void drawWith(HalfResolutionLayer* layer);
     void touchTiles(HalfResolutionLayer& layer, const Particle& p, const Float3& right,

@@ -313,17 +313,25 @@ void EffectsManager::draw() {
     glDisable(GL_BLEND);
 }
 
-// Whether this frame's particles go through the layer: some to draw, and every shown system's
-// blend one the layer carries.
+// Whether this frame's particles go through the layer: every shown system's blend one the layer
+// carries, and enough of them to pay for the layer's own rasterising pass, which software GL
+// makes whatever it holds. The measured break-even lay between one trail in flight (a tenth of
+// the picture's pixels: cheaper at full) and ten (the whole picture over: a third cheaper at
+// half); half is taken from a quarter of the picture's pixels up.
 bool EffectsManager::drawsSlotsAtHalf() const {
+    const float leastCover = 0.25f; // of the viewport's pixels, overlaps counted each time
     if (!halfResolution) return false;
-    bool any = false;
+    float area = 0;
     for (const EmitterSlot& slot : slots) {
         if (!slot.used || !slot.active) continue;
         if (!HalfResolutionLayer::carries(slot.system->srcBlend, slot.system->dstBlend)) return false;
-        any = true;
+        area += slot.system->shownArea();
     }
-    return any;
+    float unitWidth = 0, unitHeight = 0;
+    WindowMapping::current().size(0, 0, 1, 1, unitWidth, unitHeight);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return area * unitWidth * unitHeight >= leastCover * float(viewport[2]) * float(viewport[3]);
 }
 
 void EffectsManager::drawSlots(HalfResolutionLayer* into) {

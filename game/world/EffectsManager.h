@@ -55,8 +55,8 @@ public:
     void draw();
     // Particles (smoke, trails, bursts) drawn at half the window's resolution and laid over the
     // frame (on by default), or straight into it at full. Half falls back to full for a frame
-    // when the GL cannot draw off-screen or a shown system blends in a way the layer cannot
-    // carry. Explosions stay at full: their quads hide one another by depth, which the layer
+    // when the GL cannot draw off-screen, a shown system blends in a way the layer cannot
+    // carry, or the particles cover too little of the picture for the layer to pay. Explosions stay at full: their quads hide one another by depth, which the layer
     // has not.
     void setHalfResolution(bool on) { halfResolution = on; }
 

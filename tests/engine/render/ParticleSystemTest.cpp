@@ -272,6 +272,22 @@ TEST(ParticleUpdate, MovesWithTheOldVelocityThenAcceleratesAndAges) {
     EXPECT_FLOAT_EQ(p.startColour[0], 0.5f) << "the start colour stays";
 }
 
+TEST(ParticleArea, CountsTheQuadsDrawAWouldDraw) {
+    ParticleSystem s(3);
+    s.setParameters(fixedRange({1, 2, 0}, {}, {}), 0.5f, 0, 1, 0, 0, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        s.setParticleColour(i, 1, 1, 1, 1);
+    EXPECT_EQ(s.shownArea(), 0) << "dead particles show nothing";
+    s.respawnAll();
+    EXPECT_EQ(s.shownArea(), 0) << "nor do those just born (life 1)";
+    s.update(0.1f);
+    EXPECT_FLOAT_EQ(s.shownArea(), 3 * 4 * 0.5f * 0.5f) << "each living one a square of twice its size";
+    s.setParticleColour(1, 1, 1, 1, 0);
+    EXPECT_FLOAT_EQ(s.shownArea(), 2 * 4 * 0.5f * 0.5f) << "a clear one under a blend by its alpha adds nothing";
+    s.srcBlend = GL_ONE;
+    EXPECT_FLOAT_EQ(s.shownArea(), 3 * 4 * 0.5f * 0.5f) << "under one that adds its colour it is drawn";
+}
+
 TEST(ParticleUpdate, DeadParticlesAreBornAgainAtTheirIndexInsteadOfMoving) {
     ParticleSystem s(2);
     s.setParameters(fixedRange({1, 2, 0}, {0.01f, 0, 0}, {}), 0.5f, 0, 2, 0, 0, 0, 0);
