@@ -56,8 +56,9 @@ struct Settings {
     Language language = Language::Turkish; // every text the players see: "tr" or "en"
     // Rounds that win a match, 0..MatchScore::maxRoundsToWin; 0 (else, with a warning): endless.
     int rounds_to_win = 0;
-    // Key "effects": "half" (0) draws smoke, trails and bursts at half the window's resolution,
-    // "full" (1) at every pixel. Any other text: half, with a warning.
+    // Key "effects": "half" (0) draws smoke, trails and bursts at half the window's resolution
+    // when they cover enough of it to pay, "full" (1) at every pixel. Any other text: half, with
+    // a warning.
     int effects_full = 0;
     // Key "max_fps": frames a second drawn at most, 0..maxFrameCap (else 0, with a warning); 0: as
     // many as the machine allows. The environment's ZAPRA_MAX_FPS, when set, takes its place.
