@@ -43,5 +43,6 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # The copies of the game the tests start draw at most 60 frames a second: frames beyond it only
 # burn the cores the other tests run on (CI has two).
 export ZAPRA_MAX_FPS=${ZAPRA_MAX_FPS:-60}
+# Three tests a core: most of a test's time is the game playing in real time, not the processor.
 xvfb-run -a -s "-noreset -screen 0 1024x768x24" \
-  ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600 "$@"
+  ctest --test-dir "$build" -j "$(($(nproc) * 3))" --output-on-failure --timeout 600 "$@"
