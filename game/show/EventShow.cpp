@@ -82,14 +82,18 @@ void EventShow::showShotFired(World& world, const WorldEvent& event) {
     sound.playFire();
 }
 
-// A dirt bomb throws up earth where its heap rises; a bomblet's explosion is smaller.
+// A dirt bomb throws up earth where its heap rises (its trail's last smoke and its dust come from
+// the heap's top); a bomblet's explosion is smaller.
 void EventShow::showShotLanded(const WorldEvent& event) {
-    if (event.trailId != -1) effects.endTrail(event.trailId);
     if (event.special == DirtBomb) {
-        effects.addPuff(dustPart, event.x, event.y + ShotRules::heapRadius); // over the heap's top
+        const float top = event.y + ShotRules::heapRadius;
+        effects.moveTrail(event.trailId, event.x, top);
+        if (event.trailId != -1) effects.endTrail(event.trailId);
+        effects.addPuff(dustPart, event.x, top);
         sound.playSpecial(DirtBomb);
         return;
     }
+    if (event.trailId != -1) effects.endTrail(event.trailId);
     const bool bomblet = event.special == Bomblet;
     effects.addScorch(event.x, event.y, bomblet ? bombletScorchSize : groundScorchSize);
     effects.addExplosion(event.x, event.y, bomblet ? bombletExplosionSize : groundExplosionSize);
