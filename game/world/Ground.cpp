@@ -20,8 +20,12 @@ float lineAt(const float* samples, int count, float perUnit, float x) {
 } // namespace
 
 float Ground::heightAt(float x) const {
+    if (fine && x >= 0 && x <= fieldWidth) return lineAt(fineHeights, fineCount, float(finePerUnit), x);
+    return mapHeightAt(x);
+}
+
+float Ground::mapHeightAt(float x) const {
     if (!(x >= 0 && x <= fieldWidth)) return -1; // written so that NaN is outside too
-    if (fine) return lineAt(fineHeights, fineCount, float(finePerUnit), x);
     return lineAt(heights, sampleCount, 1, x);
 }
 
@@ -64,7 +68,7 @@ bool Ground::readMapText(const std::string& text) {
     return readMap(map, "the map");
 }
 
-float Ground::mapHeightAt(int k) const {
+float Ground::mapPointY(int k) const {
     const int i = k / finePerUnit;
     if (i >= sampleCount - 1) return heights[sampleCount - 1];
     const float along = float(k % finePerUnit) / finePerUnit;
@@ -74,7 +78,7 @@ float Ground::mapHeightAt(int k) const {
 void Ground::refine() {
     fine = true;
     for (int k = 0; k < fineCount; ++k)
-        fineHeights[k] = mapHeightAt(k);
+        fineHeights[k] = mapPointY(k);
 }
 
 // Calls reshape(k, half) for every fine point k within `radius` of x, with half the height of the
@@ -107,7 +111,7 @@ float Ground::pointY(int k) const {
 }
 
 float Ground::cutDepth(int k) const {
-    return fine ? std::max(0.0f, mapHeightAt(k) - fineHeights[k]) : 0.0f;
+    return fine ? std::max(0.0f, mapPointY(k) - fineHeights[k]) : 0.0f;
 }
 
 bool Ground::operator==(const Ground& other) const {

@@ -22,6 +22,8 @@ public:
     // meet, the last piece at 20); 0 outside 0..20.
     float slopeAt(float x) const;
     float sample(int i) const { return i >= 0 && i < sampleCount ? heights[i] : 0.0f; } // 0 outside 0..20
+    // Height of the map's own line at x, before anything was dug or raised; -1 outside 0..20.
+    float mapHeightAt(float x) const;
     // Overwrites map sample i (0..20) with h; other indices change nothing. A fine line is made
     // again from the map's samples (its craters are filled).
     void setHeight(int i, float h);
@@ -54,7 +56,7 @@ public:
     bool operator!=(const Ground& other) const { return !(*this == other); }
 
 private:
-    float mapHeightAt(int fineIndex) const;
+    float mapPointY(int fineIndex) const;
     template <typename Reshape> void underCircle(float x, float radius, Reshape reshape);
 
     float heights[sampleCount] = {};

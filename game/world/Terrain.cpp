@@ -19,6 +19,8 @@ const char* const mapFolder = "data/";
 const float fieldWidth = float(Terrain::sampleCount - 1);
 const int decorationLineSize = 255; // at most 254 characters of a line are read
 const int decorationTokenCount = 9;
+const float cutEdgeDepth = 0.3f; // world units under a cut surface that are drawn darker (9 px at 800 x 600)
+const float darkestCut = 0.5f;   // a cut this deep darkens its edge to half
 
 struct BlendName {
     const char* name;
@@ -276,6 +278,7 @@ void Terrain::drawGround() {
     glPushMatrix();
     glScalef(detailScale, detailScale, 1);
     sendGroundStrip(true);
+    if (groundLine.isFine()) sendCutEdge();
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     groundTexture->end();
@@ -287,7 +290,7 @@ void Terrain::drawDecorations() {
     glColor3f(1, 1, 1);
     for (Decoration& decoration : decorations) {
         glPushMatrix();
-        glTranslatef(decoration.x, decoration.y, 0);
+        glTranslatef(decoration.x, decoration.y + decoration.liftOn(groundLine), 0);
         glRotatef(decoration.angle, 0, 0, 1);
         glScalef(decoration.scaleX, decoration.scaleY, 1);
         glBlendFunc(decoration.sourceBlend, decoration.destinationBlend);
@@ -313,22 +316,37 @@ void Terrain::sendGroundStrip(bool coloured) const {
     batch.begin(GL_TRIANGLE_STRIP, coloured ? groundTexture->coordUnits() : 0);
     sendGroundVertex(batch, 0, line.pointY(0), coloured);
     sendGroundVertex(batch, 0, 0, coloured);
-    sendGroundVertex(batch, line.pointX(1), line.pointY(1), coloured, line.cutDepth(1));
+    sendGroundVertex(batch, line.pointX(1), line.pointY(1), coloured);
     for (int k = 0; k < line.pointCount() - 1; ++k) {
         sendGroundVertex(batch, line.pointX(k), 0, coloured);
-        sendGroundVertex(batch, line.pointX(k + 1), line.pointY(k + 1), coloured, line.cutDepth(k + 1));
+        sendGroundVertex(batch, line.pointX(k + 1), line.pointY(k + 1), coloured);
     }
     sendGroundVertex(batch, fieldWidth, 0, coloured);
     batch.end();
 }
 
-// Colour grows with height from the base colour, darker where the ground was cut away (to half
-// at a cut 0.5 units deep or more); detail coordinates are world units, scaled by the texture
-// matrix. GL clamps the colour.
-void Terrain::sendGroundVertex(VertexBatch& batch, float x, float y, bool coloured, float cut) const {
+// A band under the surface where it lies below the map's ground, drawn over the strip with the
+// same colours and detail coordinates, darkest at the surface (half at a cut 0.5 deep or more)
+// and as the strip at its foot, cutEdgeDepth down (less where the cut is shallower, at a
+// crater's rim), so only the edge of the cut shows.
+void Terrain::sendCutEdge() const {
+    const Ground& line = groundLine;
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_TRIANGLE_STRIP, groundTexture->coordUnits());
+    for (int k = 0; k < line.pointCount(); ++k) {
+        const float x = line.pointX(k), y = line.pointY(k), cut = line.cutDepth(k);
+        sendGroundVertex(batch, x, y, true, 1 - std::min(cut, darkestCut));
+        sendGroundVertex(batch, x, y - std::min(cut, cutEdgeDepth), true);
+    }
+    batch.end();
+}
+
+// Colour grows with height from the base colour, times `shade`; detail coordinates are world
+// units, scaled by the texture matrix. GL clamps the colour.
+void Terrain::sendGroundVertex(VertexBatch& batch, float x, float y, bool coloured, float shade) const {
     if (coloured) {
-        const float shade = 1 - std::min(cut, 0.5f);
-        batch.colour((groundBase[0] + y * groundPerUnit[0]) * shade, (groundBase[1] + y * groundPerUnit[1]) * shade,
+        batch.colour((groundBase[0] + y * groundPerUnit[0]) * shade,
+                     (groundBase[1] + y * groundPerUnit[1]) * shade,
                      (groundBase[2] + y * groundPerUnit[2]) * shade, 1);
         batch.texCoord(x, y);
     }

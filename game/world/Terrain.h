@@ -87,8 +87,9 @@ private:
     void drawGroundShape() const;
     // The ground strip's vertices; coloured ones also get their colour and detail coordinates.
     void sendGroundStrip(bool coloured) const;
-    // `cut`: how deep the ground was dug away there (darker), world units.
-    void sendGroundVertex(VertexBatch& batch, float x, float y, bool coloured, float cut = 0) const;
+    void sendCutEdge() const; // the darker band under the fine line where it was dug away
+    // `shade`: 1 for the ground's own colour, less for darker.
+    void sendGroundVertex(VertexBatch& batch, float x, float y, bool coloured, float shade = 1) const;
 
     std::vector<std::string> mapPaths;
     int currentIndex = -1; // -1: no map

@@ -135,6 +135,36 @@ TEST_F(TerrainDrawing, DecorationsAreDrawnOverSkyAndGroundWithoutChangingTheSten
     EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "blending is left off";
 }
 
+// Flat ground at 5, green 0.4 at height 0 and 0.1 more per unit, with a red quad standing on it
+// (sunk 0.2) over x 13.5 .. 14.5. Craters at x = 6 and under the quad at x = 14.
+TEST_F(TerrainDrawing, ACraterIsDarkOnlyAlongItsCutEdgeAndADecorationInItSinksWithTheGround) {
+    dir.write("data/red.png", pngFile(1, 1, {255, 0, 0, 255}, true));
+    dir.write("data/deco.txt", "data/red.png 0 13.5 4.8 1 1 0 GL_SRC_ALPHA GL_ONE_MINUS_SRC_ALPHA\n");
+    terrain.loadMap(dir.write("data/flat.map", "decorations = data/deco.txt\naddy = 5\nsky_do.b = 1\n"
+                                               "sky_up.b = 1\nterrbase_col.g = 0.4\nterrmod_col.g = 0.1\n")
+                        .c_str());
+    Ground ground = terrain.ground();
+    ground.refine();
+    ground.dig(6, 5, 1.5f); // its bottom at 3.5, cut 1.5 deep
+    ground.dig(14, 5, 1);
+    terrain.setGround(ground);
+    terrain.draw();
+    const auto groundGreen = [](float y) { return 0.4f + 0.1f * rowCentre(y); };
+    const float bottom = 3.5f;
+    EXPECT_LT(pixelAt(6, bottom - 0.05f).g, 0.75f * 255 * groundGreen(bottom - 0.05f))
+        << "just under the crater's bottom the ground is darker";
+    expectColour(pixelAt(6, bottom - 0.5f), 0, groundGreen(bottom - 0.5f), 0,
+                 "half a unit under the crater's bottom the ground is as it always was");
+    expectColour(pixelAt(6, 1), 0, groundGreen(1), 0, "deep under the crater");
+    expectColour(pixelAt(2, 4.95f), 0, groundGreen(4.95f), 0, "just under ground that was not dug");
+    expectColour(pixelAt(6, 4.5f), 0, 0, 1, "sky where the ground was dug away");
+    EXPECT_EQ(stencilAt(6, 4.5f), 0) << "the stencil mark follows the crater";
+    EXPECT_EQ(stencilAt(6, bottom - 0.1f), 1);
+
+    expectColour(pixelAt(14, 4.5f), 1, 0, 0, "the decoration has sunk into its crater");
+    expectColour(pixelAt(14, 5.5f), 0, 0, 1, "and no longer stands where it was");
+}
+
 TEST_F(TerrainDrawing, BeforeAnyMapTheDefaultSkyShowsAndNoGroundIsMarked) {
     terrain.draw();
     expectColour(pixelAt(10, 19.99f), 0.2f, 0.4f, 0.6f, "the default top sky colour");
@@ -190,6 +220,15 @@ TEST(TerrainShippedMaps, EveryMapLoadsWithItsTexturesAndDraws) {
             if (surface < 19.9f) {
                 EXPECT_EQ(stencilAt(float(x), surface + 0.1f), 0) << "sky unmarked at x = " << x;
             }
+        }
+        for (int i = 0; i < terrain.decorationCount(); ++i) {
+            const Decoration& decoration = terrain.decoration(i);
+            const std::string image = decoration.texture->path();
+            const bool inTheSky =
+                image.find("CLOUD") != std::string::npos || image.find("SUN") != std::string::npos ||
+                image.find("MOON") != std::string::npos || image.find("STARS") != std::string::npos;
+            EXPECT_EQ(decoration.standsOn(terrain.ground()), !inTheSky)
+                << image << " at x " << decoration.x << " stands on the ground, or is in the sky";
         }
         const std::string name = path.substr(5, path.size() - 9);
         saveScreenshot(std::string(ZAPRA_BINARY_DIR) + "/terrain-" + name + ".png");
