@@ -8,24 +8,24 @@
 namespace {
 const float radiansPerDegree = 3.14159265f / 180;
 const int restPoints = 5; // where the middle third of the lower edge is tried for ground
+
+// The point `along` (0..1) of the decoration's lower edge, turned with the quad.
+float edgeX(const Decoration& d, float along) {
+    return d.x + std::cos(d.angle * radiansPerDegree) * d.scaleX * along;
+}
+float edgeY(const Decoration& d, float along) {
+    return d.y + std::sin(d.angle * radiansPerDegree) * d.scaleX * along;
+}
 } // namespace
 
-float Decoration::edgeX(float along) const {
-    return x + std::cos(angle * radiansPerDegree) * scaleX * along;
-}
-
-float Decoration::edgeY(float along) const {
-    return y + std::sin(angle * radiansPerDegree) * scaleX * along;
-}
-
 bool Decoration::standsOn(const Ground& ground) const {
-    return edgeY(0.5f) <= ground.mapHeightAt(edgeX(0.5f)) + standingReach;
+    return edgeY(*this, 0.5f) <= ground.mapHeightAt(edgeX(*this, 0.5f)) + standingReach;
 }
 
 float Decoration::liftOn(const Ground& ground) const {
     if (!ground.isFine() || !standsOn(ground)) return 0;
     const auto changeAt = [&](int point) {
-        const float at = edgeX((1 + float(point) / (restPoints - 1)) / 3);
+        const float at = edgeX(*this, (1 + float(point) / (restPoints - 1)) / 3);
         return ground.heightAt(at) - ground.mapHeightAt(at);
     };
     float lift = changeAt(0);

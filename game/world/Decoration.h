@@ -30,9 +30,4 @@ struct Decoration {
     // keeps its place beside one, and rides up on a heap raised under it. 0 for one in the sky,
     // and always 0 while the ground is the map's own (the classic game draws it where it was).
     float liftOn(const Ground& ground) const;
-
-private:
-    // The point `along` (0..1) of the lower edge, turned with the quad.
-    float edgeX(float along) const;
-    float edgeY(float along) const;
 };
