@@ -3,6 +3,7 @@
 //   zapra_minimal FRAMES   times FRAMES clear-and-swap frames after a short warm-up
 //   zapra_minimal startup  the time to the first swapped frame and the memory it took
 #include "bench/Measurement.h"
+#include "engine/app/SoftwareGlThreads.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: zapra_minimal FRAMES | startup\n");
         return 2;
     }
+    torva::limitSoftwareGlThreads(); // as the game does: the same rasteriser for both
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) < 0) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;

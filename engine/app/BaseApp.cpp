@@ -2,6 +2,7 @@
 
 #include "engine/app/GlExtensions.h"
 #include "engine/app/QuitSignals.h"
+#include "engine/app/SoftwareGlThreads.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -38,6 +39,7 @@ const double keepAliveMs = 100;
 // fails SDL's start instead, unless another driver is asked for by name.
 bool startSdl() {
     setenv("SDL_VIDEODRIVER", "x11", 0);
+    torva::limitSoftwareGlThreads();
     const char* display = std::getenv("DISPLAY");
     const int attempts = display && *display ? displayAttempts : 1;
     for (int attempt = 1;; ++attempt) {

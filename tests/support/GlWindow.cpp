@@ -1,6 +1,7 @@
 #include "support/GlWindow.h"
 
 #include "engine/app/GlExtensions.h"
+#include "engine/app/SoftwareGlThreads.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -13,6 +14,7 @@
 // -noreset; under any other server the tests keep asking for up to 30 s before they give up.
 bool GlWindow::startVideo() {
     setenv("SDL_VIDEODRIVER", "x11", 0); // a refused display must fail, not fall back to text mode
+    torva::limitSoftwareGlThreads();     // the rasteriser the game has
     for (int attempt = 0; attempt < 150; ++attempt) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
         SDL_Delay(200);
