@@ -257,12 +257,13 @@ try {
 
   // Settings in the page's address reach the game: the window size, here.
   const sized = await browser.newPage();
-  await sized.goto(`${server.url}/?scrw=640&scrh=480&cheat=1`);
+  await sized.goto(`${server.url}/?scrw=640&scrh=480&specials=1&cheat=1`);
   await waitFor(sized, () => window.zapraFrames >= 1, 120000);
   const size = await sized.$eval('#canvas', (c) => `${c.width}x${c.height}`);
   check('the address sets the window size', size === '640x480', `?scrw=640&scrh=480 gives ${size}`);
   const notes = await sized.$eval('#notes', (e) => e.textContent);
   check('what the address cannot set is said on the page', /"cheat=1" ignored \(not a setting\)/.test(notes), notes);
+  check('a setting of play is taken from the address', !/specials/.test(notes), notes);
   await sized.close();
 
   // A browser without WebGL gets a message instead of a broken game, in the game's language.
