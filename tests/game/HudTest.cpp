@@ -167,6 +167,21 @@ TEST_F(HudTest, AHealthAboveTenShowsAFullBarInsideItsPanel) {
     }
 }
 
+// The badge of a corner panel shows the special its player's next shot is, and only there.
+TEST_F(HudTest, TheBadgeShowsTheLoadedSpecial) {
+    const Box blueBadge = {2.2f, 1.25f, 3.0f, 2.05f}, redBadge = {19.0f, 1.25f, 19.8f, 2.05f};
+    const std::vector<unsigned char> plain = frameWithHealth(5, 5);
+    for (int special : {ClusterBomb, DirtBomb, BouncingRocket}) {
+        blue().special = special;
+        const std::vector<unsigned char> loaded = frameWithHealth(5, 5);
+        EXPECT_GT(differences(plain, loaded, blueBadge), 100) << "blue's badge shows special " << special;
+        EXPECT_EQ(differences(plain, loaded, redBadge), 0) << "red holds none";
+        EXPECT_EQ(differences(plain, loaded, {0.4f, 0.4f, 2.1f, 2.1f}), 0) << "the life bar stays";
+    }
+    blue().special = OrdinaryShot;
+    EXPECT_EQ(differences(plain, frameWithHealth(5, 5), blueBadge), 0) << "used up: the star again";
+}
+
 TEST_F(HudTest, TheAmmoCountersAreDrawnOverThePanels) {
     const std::vector<unsigned char> counted = frameWithHealth(5, 5);
     game->theGui().getAmmoLabel(0)->setText("");
