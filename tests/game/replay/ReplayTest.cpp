@@ -76,7 +76,7 @@ int specialsFiredIn(const Replay& replay) {
 
 // Rounds under wind, craters and sudden death (each alone and all together) are written in the
 // second format, with specials in the third; read back bit for bit, they play to the live round's
-// hash, and --check names the rules. A longer round with specials has the computers fire some.
+// hash, and --check names the rules. In the round with specials the computers fire one.
 TEST(Replay, RoundsUnderTheAddedRulesPlayBackToTheLiveHashAndNameTheirRules) {
     struct Case {
         const char* name;
@@ -98,7 +98,7 @@ TEST(Replay, RoundsUnderTheAddedRulesPlayBackToTheLiveHashAndNameTheirRules) {
          "rules: start_health = 5, max_health = 10, wind = 1, craters = 1, sudden_death = 40, specials = "
          "0\n"},
         {"specials with craters", 0, true, 0, true,
-         "rules: start_health = 10, max_health = 10, wind = 0, craters = 1, sudden_death = 0, specials = "
+         "rules: start_health = 5, max_health = 10, wind = 0, craters = 1, sudden_death = 0, specials = "
          "1\n"},
         {"all four", 1, true, 40, true,
          "rules: start_health = 5, max_health = 10, wind = 1, craters = 1, sudden_death = 40, specials = "
@@ -111,14 +111,12 @@ TEST(Replay, RoundsUnderTheAddedRulesPlayBackToTheLiveHashAndNameTheirRules) {
         WorldRules rules;
         rules.wind = c.wind, rules.craters = c.craters, rules.suddenDeath = c.suddenDeath;
         rules.specials = c.specials;
-        const bool watchSpecials = c.specials && !c.suddenDeath; // no crates in sudden death
-        if (watchSpecials) rules.startHealth = 10;               // long enough for crates to drop
         const Replay live = recordComputerRound(5, map, RocketRound, 3, 120 * 300, rules);
         EXPECT_NE(live.winner, -1) << c.name << ": the computers finish the round";
         const std::vector<uint8_t> bytes = encodeReplay(live);
         EXPECT_EQ(bytes[4], c.specials ? 3 : 2) << c.name << ": the first format that holds the rules";
-        if (watchSpecials) {
-            EXPECT_GT(specialsFiredIn(live), 0) << c.name;
+        if (c.specials && !c.suddenDeath) {
+            EXPECT_GT(specialsFiredIn(live), 0) << c.name << ": a crate's special was fired";
         }
         const std::string path = folder.write("round.zrp", std::string(bytes.begin(), bytes.end()));
         testing::internal::CaptureStdout();
