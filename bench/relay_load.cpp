@@ -248,7 +248,10 @@ private:
         });
     }
 
-    // Every seat sends a frame each period, the game frames of 60 a second it gathers.
+    // Every seat sends a frame each period, the game frames of 60 a second it gathers. Players'
+    // games do not send in step with each other, so the seats are spread over the period in
+    // slots of a millisecond: a burst of every seat at once would measure the queue behind the
+    // burst, not the relay's forwarding.
     void startTicker() {
         ticking = true;
         ticker.expires_after(std::chrono::milliseconds(16));
@@ -258,11 +261,13 @@ private:
     }
     void tick() {
         const int gameFrames = std::max(1, 60 / rate);
-        ++frameNumber;
-        for (auto& seat : seats)
-            seat->sendFrame(frameNumber * gameFrames, gameFrames);
-        if (window.open) window.frames += long(seats.size());
-        ticker.expires_at(ticker.expiry() + std::chrono::microseconds(1000000 / rate));
+        const long slots = std::max(1, 1000 / rate);
+        const long slot = slotNumber++ % slots;
+        if (slot == 0) ++frameNumber;
+        for (size_t i = size_t(slot); i < seats.size(); i += size_t(slots))
+            seats[i]->sendFrame(frameNumber * gameFrames, gameFrames);
+        if (window.open && slot == 0) window.frames += long(seats.size());
+        ticker.expires_at(ticker.expiry() + std::chrono::microseconds(1000000 / rate / slots));
         ticker.async_wait([this](beast::error_code e) {
             if (!e) tick();
         });
@@ -277,7 +282,7 @@ private:
     std::vector<std::shared_ptr<LoadClient>> seats, watchers;
     int rooms = 0;
     std::atomic<int> welcomed{0};
-    long frameNumber = 0, framesAtStart = 0;
+    long frameNumber = 0, framesAtStart = 0, slotNumber = 0;
     Clock::time_point windowStart;
     std::thread thread;
 };
