@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (count < 0 || count > PadTranslator::maxActions) std::abort();
         for (int i = 0; i < count; ++i) {
             const PadAction& action = actions[i];
-            if (action.kind > PadAction::MenuToggle) std::abort();
+            if (action.kind > PadAction::MenuRight) std::abort(); // the last kind
             if (action.kind != PadAction::KeyDown && action.kind != PadAction::KeyUp) continue;
             if (action.player > 1 || action.key >= playerKeyCount) std::abort();
             bool& down = held[action.player][action.key];
