@@ -54,6 +54,19 @@ void VertexBatch::end() {
     restoreCurrent();
 }
 
+void VertexBatch::centredQuad(float halfWidth, float halfHeight, int coordUnits) {
+    begin(GL_QUADS, coordUnits);
+    texCoord(0, 0);
+    vertex(-halfWidth, -halfHeight);
+    texCoord(1, 0);
+    vertex(halfWidth, -halfHeight);
+    texCoord(1, 1);
+    vertex(halfWidth, halfHeight);
+    texCoord(0, 1);
+    vertex(-halfWidth, halfHeight);
+    end();
+}
+
 bool VertexBatch::splits() const {
     return mode == GL_POINTS || mode == GL_LINES || mode == GL_TRIANGLES || mode == GL_QUADS;
 }

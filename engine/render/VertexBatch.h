@@ -30,6 +30,10 @@ public:
     void vertex(float x, float y, float z = 0);
     void end();
 
+    // A whole batch of one quad centred on the origin, halfWidth and halfHeight either way, the
+    // texture's (0, 0) at its lower left and (1, 1) at its upper right: a sprite.
+    void centredQuad(float halfWidth, float halfHeight, int coordUnits = 1);
+
 private:
     bool splits() const; // whether the mode's primitives stand alone, so that it may flush
     void flush();

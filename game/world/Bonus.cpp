@@ -70,17 +70,7 @@ void Bonus::draw(float between) const {
     glTranslatef(x, previousY + (y - previousY) * between, 0);
     Texture& picture = pictureOf(kind, special);
     picture.begin();
-    VertexBatch& batch = VertexBatch::shared();
-    batch.begin(GL_QUADS, picture.coordUnits());
-    batch.texCoord(0, 0);
-    batch.vertex(-halfSize, -halfSize);
-    batch.texCoord(1, 0);
-    batch.vertex(halfSize, -halfSize);
-    batch.texCoord(1, 1);
-    batch.vertex(halfSize, halfSize);
-    batch.texCoord(0, 1);
-    batch.vertex(-halfSize, halfSize);
-    batch.end();
+    VertexBatch::shared().centredQuad(halfSize, halfSize, picture.coordUnits());
     picture.end();
     glPopMatrix();
 }

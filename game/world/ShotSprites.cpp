@@ -34,16 +34,6 @@ void ShotSprites::draw(int kind, float halfWidth, float halfHeight) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     sprite.begin();
-    VertexBatch& batch = VertexBatch::shared();
-    batch.begin(GL_QUADS, sprite.coordUnits());
-    batch.texCoord(0, 0);
-    batch.vertex(-halfWidth, -halfHeight);
-    batch.texCoord(1, 0);
-    batch.vertex(halfWidth, -halfHeight);
-    batch.texCoord(1, 1);
-    batch.vertex(halfWidth, halfHeight);
-    batch.texCoord(0, 1);
-    batch.vertex(-halfWidth, halfHeight);
-    batch.end();
+    VertexBatch::shared().centredQuad(halfWidth, halfHeight, sprite.coordUnits());
     sprite.end();
 }
