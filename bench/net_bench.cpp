@@ -75,7 +75,7 @@ bool openRoute(NetDuel& duel, int side, const Route& route, double now, RelayLin
     RelayUrl url;
     std::string error;
     RelayUrl::parse(("ws://127.0.0.1:" + std::to_string(route.relayPort)).c_str(), url, error);
-    auto link = std::make_unique<RelayLink>(RelayTransport::create(), url,
+    auto link = std::make_unique<RelayLink>(&RelayTransport::create, url,
                                             side == 0 ? RelayLink::Mode::Host : RelayLink::Mode::Join,
                                             code.c_str(), now, route.gatherSeconds);
     room = link.get();

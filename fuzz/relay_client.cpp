@@ -1,8 +1,9 @@
 // What the game reads from a relay, as an online room's duel takes it: the input is a run of
 // frames from the relay (each after a 2-byte big-endian length), handed by a connection to the
 // relay link of a host, a guest or a spectator (the first byte chooses), whose relayed payloads
-// are split into duel messages and played by a duel over a bare world. Nothing may crash, read
-// out of bounds or hang, whatever the relay says.
+// are split into duel messages and played by a duel over a bare world (a join that finds no free
+// seat hears the same frames again on each new try). Nothing may crash, read out of bounds or
+// hang, whatever the relay says.
 #include "game/net/HeadlessDuelWorld.h"
 #include "game/net/NetDuel.h"
 #include "game/net/RelayLink.h"
@@ -52,9 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RelayUrl::parse("ws://127.0.0.1:7777", url, error);
     HeadlessDuelWorld world;
     NetDuel duel(sides[mode], 100);
-    duel.openOn(std::make_unique<RelayLink>(std::make_unique<FramesFromInput>(data + 1, size - 1), url,
-                                            modes[mode], "ACDEFG", 0.0, duel.gatherSeconds()));
+    // Each connection hears the same frames: a join that finds no free seat asks again.
+    const auto connection = [data, size] { return std::make_unique<FramesFromInput>(data + 1, size - 1); };
+    duel.openOn(
+        std::make_unique<RelayLink>(connection, url, modes[mode], "ACDEFG", 0.0, duel.gatherSeconds()));
     for (int frame = 0; frame < 8; ++frame)
         duel.frame(frame * 0.02, 2, world);
+    for (int retry = 0; retry < RelayLink::seatTries; ++retry) // the pauses between those tries
+        duel.frame(0.2 + (retry + 1) * RelayLink::seatRetryPause, 2, world);
     return 0;
 }

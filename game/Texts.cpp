@@ -89,7 +89,8 @@ constexpr Row rows[] = {
     {TextId::OnlineRoomCode, "Oda kodu: %s  (rakibe bu kodu verin)",
      "Room code: %s  (give it to your opponent)"},
     {TextId::WatchingRoom, "%s odasi izleniyor", "Watching room %s"},
-    {TextId::SeatFree, "Rakip cikti. %s odasi yeni rakibi bekliyor...", "The opponent left. Room %s waits for another..."},
+    {TextId::SeatFree, "Rakip cikti. %s odasi yeni rakibi bekliyor...",
+     "The opponent left. Room %s waits for another..."},
     {TextId::SeatFreeWatched, "Bir oyuncu cikti. %s odasi yeni duelloyu bekliyor...",
      "A player left. Room %s waits for the next duel..."},
     {TextId::RelayUnreachable, "Sunucuya ulasilamadi.", "The relay cannot be reached."},
@@ -99,6 +100,11 @@ constexpr Row rows[] = {
     {TextId::RelayLost, "Sunucuyla baglanti koptu.", "The connection to the relay was lost."},
     {TextId::RoomEnded, "Oda kapandi.", "The room has closed."},
     {TextId::RoomCodeInvalid, "Oda kodu 6 harf/rakam olmali.", "A room code is 6 letters and digits."},
+    {TextId::RoomOpening, "Oda aciliyor, sunucu bekleniyor...",
+     "The room is being opened, waiting for the relay..."},
+    {TextId::LeavingRoom, "%s odasindan cikildi, %s odasina geciliyor...", "Left room %s for room %s..."},
+    {TextId::LeavingOpening, "Acilan oda birakildi, %s odasina geciliyor...",
+     "The room being opened is given up for room %s..."},
 };
 
 // Row k holds text k, so a lookup is an index.

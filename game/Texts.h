@@ -84,9 +84,9 @@ enum class TextId {
     PlayingBlue,
     PlayingRed,
     // Online rooms.
-    OnlineRoomCode, // %s: the room's code
-    WatchingRoom,   // %s: the room's code
-    SeatFree,       // %s: the room's code (the opponent left it)
+    OnlineRoomCode,  // %s: the room's code
+    WatchingRoom,    // %s: the room's code
+    SeatFree,        // %s: the room's code (the opponent left it)
     SeatFreeWatched, // %s: the room's code (a player left the room watched)
     RelayUnreachable,
     RoomUnknown,
@@ -95,6 +95,9 @@ enum class TextId {
     RelayLost,
     RoomEnded,
     RoomCodeInvalid,
+    RoomOpening,    // the room chosen again is still being opened
+    LeavingRoom,    // %s %s: the room left, the room chosen instead
+    LeavingOpening, // %s: the room chosen instead of the one being opened
     Count
 };
 

@@ -18,6 +18,7 @@
 #include <GL/gl.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 // SDL 1.2 crashes on GL attributes when its video failed to start; the window then fails anyway.
@@ -104,9 +105,10 @@ std::unique_ptr<WorldDriver> GameApp::chosenPlay() {
 }
 
 // A room that cannot be tried (a bad code, no way to reach relays) is said, and play stays here.
-std::unique_ptr<WorldDriver> GameApp::onlinePlay(int mode, const char* code) {
+std::unique_ptr<WorldDriver> GameApp::onlinePlay(int mode, const char* code, bool keepNotice) {
     std::string error;
     std::unique_ptr<NetDuel> duel = NetworkPlay::openRoom(mode, code, error);
+    if (duel && keepNotice) duel->keepNoticeWhileWaiting();
     if (duel) return std::make_unique<NetworkPlay>(*stage, host(), std::move(duel));
     std::printf("online: %s\n", error.c_str());
     std::fflush(stdout);
@@ -153,6 +155,7 @@ void GameApp::runFrame(double seconds) {
         backHere = false;
         playWith(localPlay());
     }
+    showRoomWhileSeatFree();
     // The drawing, between the last two ticks.
     scene->draw(pacer.between(), float(ticks * World::tickSeconds), float(seconds));
 }
@@ -274,7 +277,7 @@ void GameApp::onGuiEvent(const GuiEvent& event) {
         creditsShown = true;
         break;
     case TextId::MenuOnlineHost:
-        playOnline(0, "");
+        chooseRoom(0, "");
         break;
     case TextId::MenuOnlineJoin:
     case TextId::MenuOnlineWatch:
@@ -323,13 +326,53 @@ void GameApp::takeRoomCode(const GuiEvent& event) {
         return;
     }
     gui->showRoomCode(false);
-    playOnline(roomMode, code);
+    chooseRoom(roomMode, code);
 }
 
-// An online room from the menu: the menu closes on the room's notices (the code, the wait).
-void GameApp::playOnline(int mode, const char* code) {
-    playWith(onlinePlay(mode, code));
+// The menu closes on the room's notices (the code, the wait), and on the room shown again. A
+// player in a room who chose another (even by a slip of the menu) must not lose the duel unawares.
+void GameApp::chooseRoom(int mode, const char* code) {
+    RoomStatus current;
+    const bool inRoom = driver->onlineRoom(current);
+    if (inRoom && (mode == 0 || std::strcmp(current.code, code) == 0)) {
+        showRoom(current);
+    } else {
+        if (inRoom) sayLeaving(current, mode, code);
+        playWith(onlinePlay(mode, code, inRoom));
+    }
     if (gui->getMainMenu()->visible) toggleMainMenu();
+}
+
+void GameApp::showRoom(const RoomStatus& room) {
+    if (room.code[0] == '\0') {
+        std::printf("online: the room is still being opened\n");
+        announcer->announce("%s", announcer->text(TextId::RoomOpening));
+    } else {
+        std::printf("online room: %s\n", room.code);
+        announcer->announce(announcer->text(room.watching ? TextId::WatchingRoom : TextId::OnlineRoomCode),
+                            room.code);
+    }
+    std::fflush(stdout);
+}
+
+void GameApp::sayLeaving(const RoomStatus& room, int mode, const char* code) {
+    const char* to = mode == 2 ? "watch" : "join";
+    if (room.code[0] == '\0') {
+        std::printf("online: giving up the room being opened, to %s room %s\n", to, code);
+        announcer->announce(announcer->text(TextId::LeavingOpening), code);
+    } else {
+        std::printf("online: leaving room %s, to %s room %s\n", room.code, to, code);
+        announcer->announce(announcer->text(TextId::LeavingRoom), room.code, code);
+    }
+    std::fflush(stdout);
+}
+
+// The message bar's line is replaced by the next notice, so the code a waiting room needs
+// given to a friend stays in view on a line of its own.
+void GameApp::showRoomWhileSeatFree() {
+    RoomStatus room;
+    const bool waiting = driver->onlineRoom(room) && room.seatFree;
+    gui->setRoomLine(waiting ? room.code : "");
 }
 
 void GameApp::playHere() {

@@ -83,8 +83,14 @@ private:
     void buildGui();
     std::unique_ptr<WorldDriver> chosenPlay(); // a replay, config.ini's online room or duel, or play here
     // An online room: mode 0 hosts, 1 joins, 2 watches `code`; play here when it cannot be tried.
-    std::unique_ptr<WorldDriver> onlinePlay(int mode, const char* code);
-    void playOnline(int mode, const char* code); // from the menu
+    // keepNotice: the message bar keeps its line while the room is asked for.
+    std::unique_ptr<WorldDriver> onlinePlay(int mode, const char* code, bool keepNotice = false);
+    // A room chosen from the menu (mode and code as above): the room this copy is in is shown
+    // again rather than left; another is entered once the player is told the current one is left.
+    void chooseRoom(int mode, const char* code);
+    void showRoom(const RoomStatus& room); // its code again, on the bar and standard output
+    void sayLeaving(const RoomStatus& room, int mode, const char* code);
+    void showRoomWhileSeatFree(); // the code under the message bar while a seat waits for a player
     void takeRoomCode(const GuiEvent& event);
     void changeSetting(const GuiEvent& event);
     void startRound(RoundMode mode); // in a fresh session when a setting changed since this one began

@@ -23,6 +23,9 @@ const float worldToScreen = 0.05f;
 // The score's box: its top-left corner just under the message bar's, as high as the bar.
 const float scoreLeft = 0.001f, scoreTop = 0.969f, scoreHeight = 0.029f;
 
+// The room's line ends left of the web label, clear of a long score's line.
+const float roomLineRight = 0.79f;
+
 // Where the how-to panel's titles start inside it; its key lines are indented further.
 const float howToTitleLeft = 0.01f;
 
@@ -79,6 +82,7 @@ void Gui::build(GuiListener* newListener, Language newLanguage, bool onlineItems
     buildScore();
     buildRoomCode();
     buildSettings();
+    buildRoomLine();
 
     root.setFocus(mainMenu.get());
 }
@@ -170,6 +174,25 @@ void Gui::buildScore() {
     scoreLabel = std::make_unique<BoxedLabel>("", scoreLeft, scoreTop, 0, scoreHeight);
     root.addWidget(scoreLabel.get());
     scoreLabel->visible = false;
+}
+
+// Registered last, like the score, so every other widget keeps its id; hidden unless a room waits.
+void Gui::buildRoomLine() {
+    roomLine = std::make_unique<BoxedLabel>("", roomLineRight, scoreTop, 0, scoreHeight);
+    roomLine->colour = {1.0f, 0.9f, 0.2f};
+    root.addWidget(roomLine.get());
+    roomLine->visible = false;
+}
+
+void Gui::setRoomLine(const char* code) {
+    roomLine->visible = code[0] != '\0';
+    if (!roomLine->visible) return;
+    char text[Label::textSize];
+    std::snprintf(text, sizeof text, "%s %s", Texts::of(TextId::RoomCodePrompt, language), code);
+    if (std::strcmp(text, roomLine->getText()) == 0) return;
+    roomLine->setText(text);
+    roomLine->box.width = root.getFont().textWidth(text) * Label::fontScale + 2 * scoreLeft;
+    roomLine->x = roomLineRight - roomLine->box.width;
 }
 
 void Gui::showMessage(const char* text) {

@@ -51,6 +51,9 @@ public:
     void setAmmo(int blue, int red); // the counters read "x <count>"
     // The running score's line under the message bar's left end, in a box that fits it; "" hides it.
     void setScore(const char* text);
+    // The online room's code on a line of its own under the message bar ("Oda kodu: CODE"),
+    // right of the score; "" hides it.
+    void setRoomLine(const char* code);
     // The how-to-play panel's line naming player k's keys (0 blue, 1 red); build() gives the
     // default keys' line.
     void setHowToKeys(int player, const char* text);
@@ -75,6 +78,7 @@ public:
     Panel* getHowToPanel() const { return howToPanel.get(); }
     Label* getAmmoLabel(int player) const { return ammoLabels[player].get(); }
     BoxedLabel* getScoreLabel() const { return scoreLabel.get(); }
+    BoxedLabel* getRoomLine() const { return roomLine.get(); }
     Panel* getRoomCodePanel() const { return roomCodePanel.get(); }
     TextField* getRoomCodeField() const { return roomCodeField.get(); }
     bool roomCodeShown() const { return roomCodePanel && roomCodePanel->visible; }
@@ -86,6 +90,7 @@ private:
                                       std::unique_ptr<Label> (&labels)[panelLabelCount]);
     void buildMainMenu(bool onlineItems, bool settingsItem);
     void buildScore();
+    void buildRoomLine();
     void buildRoomCode();
     void buildSettings();
     void showPanel(Widget& panel, bool show);
@@ -104,6 +109,7 @@ private:
     std::unique_ptr<Label> howToExtraLine;
     std::unique_ptr<Label> ammoLabels[2];
     std::unique_ptr<BoxedLabel> scoreLabel;
+    std::unique_ptr<BoxedLabel> roomLine;
     std::unique_ptr<Panel> roomCodePanel;
     std::unique_ptr<Label> roomCodePrompt;
     std::unique_ptr<TextField> roomCodeField;

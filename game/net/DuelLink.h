@@ -5,6 +5,7 @@
 // in seconds.
 #include "game/Texts.h"
 #include "game/net/LinkState.h"
+#include "game/net/RoomStatus.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,9 @@ public:
     // Says once on the message bar and standard output what the player should know of the link
     // (ports that cannot pair up, the room's code); called every frame.
     virtual void tellNews(DuelWorld&) {}
+    // True while the link is in an online room or asking for one, with what the player is shown of
+    // it; false for links of no room and once the room is lost.
+    virtual bool room(RoomStatus&) const { return false; }
     // One line of counts for standard output.
     virtual std::string summary() const = 0;
 };

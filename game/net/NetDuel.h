@@ -42,6 +42,9 @@ public:
     // Plays over `link` (opening or open) the duels of a room: a new one each time the seat the
     // other side left is taken again; none once the link is lost.
     void openOn(std::unique_ptr<DuelLink> link);
+    // The wait for the first duel is not said: the message bar keeps the line the player was just
+    // shown (the room left for this one).
+    void keepNoticeWhileWaiting() { waitingShown = true; }
     // Says goodbye to the peer and closes the link.
     void close();
 
@@ -63,6 +66,8 @@ public:
     bool isWatching() const { return watching; }
     // After a duel's end, a new link (UDP) is awaited; over a relay only a seat taken again.
     bool awaitsAnother() const { return reopens; }
+    // The online room it plays in (DuelLink::room); false for none.
+    bool room(RoomStatus& status) const { return link && link->room(status); }
     int delayTicks() const { return inputDelay; }
     // How long a gathering link may hold messages: half the input delay at most, since the other
     // half is the way to the peer (the duel hurries them when the peer will need them sooner).

@@ -13,12 +13,13 @@ const char* const roleNames[3] = {"blue", "red", "a spectator"};
 
 } // namespace
 
-RelayLink::RelayLink(std::unique_ptr<RelayTransport> transport, const RelayUrl& url, Mode mode,
-                     const char* roomCode, double now, double gatherSeconds)
-    : transport(std::move(transport)), url(url), mode(mode), startedAt(now),
-      gatherSeconds(std::max(gatherSeconds, 0.0)), pending(pendingCapacity), frameOut(maxSendPayload + 1) {
+RelayLink::RelayLink(TransportSource connections, const RelayUrl& url, Mode mode, const char* roomCode,
+                     double now, double gatherSeconds)
+    : connections(std::move(connections)), transport(this->connections()), url(url), mode(mode),
+      startedAt(now), clock(now), gatherSeconds(std::max(gatherSeconds, 0.0)), pending(pendingCapacity),
+      frameOut(maxSendPayload + 1) {
     if (mode != Mode::Host) RelayFrame::normalizeCode(roomCode, code);
-    this->transport->connect(url);
+    transport->connect(url);
 }
 
 RelayLink::~RelayLink() {
@@ -53,15 +54,11 @@ bool RelayLink::send(const uint8_t* bytes, size_t size) {
 
 bool RelayLink::receive(double now, const uint8_t*& bytes, size_t& size, int& seat) {
     if (failed || closed) return false;
+    clock = now;
+    if (!reconnectWhenDue(now)) return false;
     transport->poll();
-    if (!askedForRoom && transport->status() == RelayTransport::Status::Open) {
-        const RelayFrame ask = mode == Mode::Host   ? RelayFrame::host()
-                               : mode == Mode::Join ? RelayFrame::join(code)
-                                                    : RelayFrame::watch(code);
-        const size_t length = encodeRelayFrame(ask, frameOut.data(), frameOut.size());
-        askedForRoom = transport->send(frameOut.data(), length);
-    }
-    while (!failed) {
+    askForRoom();
+    while (!failed && retryAt < 0) {
         switch (payload.next(bytes, size)) {
         case RelayPayload::Next::Message:
             seat = payloadSeat;
@@ -81,7 +78,7 @@ bool RelayLink::receive(double now, const uint8_t*& bytes, size_t& size, int& se
         ++framesIn;
         takeFrame(frame, frameSize);
     }
-    if (failed) return false;
+    if (failed || retryAt >= 0) return false;
     if (transport->status() == RelayTransport::Status::Closed) {
         if (welcomed())
             fail(TextId::RelayLost, "the connection to the relay was lost (" + transport->error() + ")");
@@ -93,6 +90,34 @@ bool RelayLink::receive(double now, const uint8_t*& bytes, size_t& size, int& se
                                            std::to_string(int(connectTimeout)) + " s");
     }
     return false;
+}
+
+void RelayLink::askForRoom() {
+    if (askedForRoom || transport->status() != RelayTransport::Status::Open) return;
+    const RelayFrame ask = mode == Mode::Host   ? RelayFrame::host()
+                           : mode == Mode::Join ? RelayFrame::join(code)
+                                                : RelayFrame::watch(code);
+    const size_t length = encodeRelayFrame(ask, frameOut.data(), frameOut.size());
+    askedForRoom = transport->send(frameOut.data(), length);
+}
+
+void RelayLink::tryAgainOrFail(const std::string& line) {
+    if (mode != Mode::Join || tries >= seatTries) return fail(TextId::RoomFull, line);
+    transport->close(); // what it still brings (a spectator's welcome to the room) is not ours
+    retryAt = clock + seatRetryPause;
+}
+
+// After the pause, a new connection asks for the seat again as the first did.
+bool RelayLink::reconnectWhenDue(double now) {
+    if (retryAt < 0) return true;
+    if (now < retryAt) return false;
+    retryAt = -1;
+    ++tries;
+    transport = connections();
+    transport->connect(url);
+    askedForRoom = false;
+    startedAt = now;
+    return true;
 }
 
 bool RelayLink::takeFrame(const uint8_t* bytes, size_t size) {
@@ -123,7 +148,7 @@ bool RelayLink::takeFrame(const uint8_t* bytes, size_t size) {
         if (frame.reason == RelayFrame::UnknownRoom)
             fail(TextId::RoomUnknown, std::string("the relay knows no room ") + code);
         else if (frame.reason == RelayFrame::RoomFull)
-            fail(TextId::RoomFull, std::string("room ") + code + " is full");
+            tryAgainOrFail(std::string("room ") + code + " is full");
         else if (frame.reason == RelayFrame::RoomEnded)
             fail(TextId::RoomEnded, std::string("room ") + code + " has closed");
         else
@@ -149,10 +174,9 @@ void RelayLink::takeWelcome(const RelayFrame& frame) {
     if (welcomed()) return fail(TextId::RelayLost, "the relay welcomed us twice");
     const bool seated = frame.role == RelayFrame::HostSeat || frame.role == RelayFrame::GuestSeat;
     const bool asked = mode == Mode::Join ? seated : frame.role == expectedRole[int(mode)];
-    if (!asked) {
-        return fail(TextId::RoomFull, std::string("room ") + frame.code + " has no free seat" +
-                                          (mode == Mode::Host ? " for blue" : ""));
-    }
+    if (!asked)
+        return tryAgainOrFail(std::string("room ") + frame.code + " has no free seat" +
+                              (mode == Mode::Host ? " for blue" : ""));
     role = frame.role;
     std::snprintf(code, sizeof code, "%s", frame.code);
 }
@@ -167,6 +191,21 @@ bool RelayLink::awaitAnotherPeer(DuelWorld& world) {
                 watching ? "the next duel" : "another player to join");
     std::fflush(stdout);
     world.roomNotice(watching ? TextId::SeatFreeWatched : TextId::SeatFree, code, true);
+    return true;
+}
+
+bool RelayLink::room(RoomStatus& status) const {
+    if (failed || closed) return false;
+    status.code = code;
+    status.watching = mode == Mode::Watch;
+    if (!welcomed())
+        status.seatFree = false;
+    else if (peerGone)
+        status.seatFree = true;
+    else if (role == RelayFrame::Spectator)
+        status.seatFree = !seatTaken[0] || !seatTaken[1];
+    else
+        status.seatFree = !seatTaken[1 - role];
     return true;
 }
 

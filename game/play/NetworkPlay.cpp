@@ -35,7 +35,7 @@ std::unique_ptr<NetDuel> NetworkPlay::openRoom(int mode, const char* code, std::
     const int sides[3] = {0, 1, NetDuel::spectator};
     const int computerSkill = settings.cpu_players > 0 ? settings.cpu_skill : 0;
     auto duel = std::make_unique<NetDuel>(sides[mode], settings.network_delay_ms, computerSkill);
-    duel->openOn(std::make_unique<RelayLink>(RelayTransport::create(), url, modes[mode], room, networkClock(),
+    duel->openOn(std::make_unique<RelayLink>(&RelayTransport::create, url, modes[mode], room, networkClock(),
                                              duel->gatherSeconds()));
     return duel;
 }

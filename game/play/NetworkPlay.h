@@ -37,6 +37,7 @@ public:
     void close() override { duel->close(); }
     int playerOfPad(int) const override { return duel->side(); } // every pad here plays this side
     bool menuPauses() const override { return false; }
+    bool onlineRoom(RoomStatus& status) const override { return duel->room(status); }
 
     static double networkClock(); // seconds, for the duel's timeouts
 

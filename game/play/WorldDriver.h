@@ -5,6 +5,7 @@
 // is shown (and recorded, where it records). It owns its own state (a duel, a replay's cursor,
 // computer players, a recorder). It reads no keys and draws nothing: the game application hands
 // it this machine's inputs, and it asks the game around it for the rest through PlayHost.
+#include "game/net/RoomStatus.h"
 #include "game/world/WorldInput.h"
 
 #include <string>
@@ -34,4 +35,7 @@ public:
     // True when its sessions play config.ini's rules (play here): a setting changed in the menu
     // then takes a fresh session to play. A duel plays the host's, a replay its recording's.
     virtual bool followsSettings() const { return false; }
+    // True while it plays in an online room (or is asking the relay for one), with what the
+    // player is shown of the room.
+    virtual bool onlineRoom(RoomStatus&) const { return false; }
 };

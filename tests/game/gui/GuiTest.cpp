@@ -50,13 +50,28 @@ TEST_F(BuiltGui, StartsOnTheMainMenuWithTheFirstItemHighlighted) {
 
 TEST_F(BuiltGui, RegistersEveryWidgetInDrawingOrder) {
     const std::vector<Widget*> expected = {
-        gui.getDebugLabel(),   gui.getCreditsPanel(), gui.getHowToPanel(), gui.getMainMenu(),
-        gui.getSpeechLabel(0), gui.getSpeechLabel(1), gui.getMapLabel(),   gui.getWebLabel(),
-        gui.getAmmoLabel(0),   gui.getAmmoLabel(1),   gui.getScoreLabel(), roomCodePanel(),
-        gui.getSettingsPanel()};
+        gui.getDebugLabel(),    gui.getCreditsPanel(), gui.getHowToPanel(), gui.getMainMenu(),
+        gui.getSpeechLabel(0),  gui.getSpeechLabel(1), gui.getMapLabel(),   gui.getWebLabel(),
+        gui.getAmmoLabel(0),    gui.getAmmoLabel(1),   gui.getScoreLabel(), roomCodePanel(),
+        gui.getSettingsPanel(), gui.getRoomLine()};
     EXPECT_EQ(gui.getRoot().getWidgets(), expected) << "registration order is drawing order";
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(expected[i]->id, int(i)) << "ids follow registration";
+}
+
+// A room that waits keeps its code on a line of its own, under the message bar beside the score
+// and ending left of the web label; an empty code hides it.
+TEST_F(BuiltGui, TheRoomLineShowsACodeUnderTheBarLeftOfTheWebLabel) {
+    EXPECT_FALSE(gui.getRoomLine()->visible) << "hidden until a room waits";
+    gui.setRoomLine("7KQ3XA");
+    const BoxedLabel& line = *gui.getRoomLine();
+    EXPECT_TRUE(line.visible);
+    EXPECT_STREQ(line.getText(), "Oda kodu: 7KQ3XA");
+    EXPECT_GT(line.box.width, 0.1f) << "its box holds the line";
+    EXPECT_LE(line.x + line.box.width, gui.getWebLabel()->x);
+    EXPECT_FLOAT_EQ(line.y, gui.getScoreLabel()->y);
+    gui.setRoomLine("");
+    EXPECT_FALSE(line.visible);
 }
 
 TEST_F(BuiltGui, MenuAndPanelsHoldTheirTexts) {

@@ -1,18 +1,23 @@
 // The game's side of an online room apart from sockets: the relay's address, the duel's messages
 // packed into payloads and split again, and the relay link's answers to what a relay sends. The
 // transport here hands over frames written by the test (what a real relay says is covered by the
-// program tests, against the real relay).
+// program tests, against the real relay), except for one race played against the real relay.
+#include "game/net/RelayLink.h"
 #include "game/net/Datagram.h"
 #include "game/net/DuelMessage.h"
-#include "game/net/NetDuel.h"
 #include "game/net/HeadlessDuelWorld.h"
-#include "game/net/RelayLink.h"
+#include "game/net/NetDuel.h"
 #include "game/net/RelayPayload.h"
 #include "game/net/RelayUrl.h"
+#include "relay/RelayProcess.h"
+#include "relay/RelayTestClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -63,19 +68,31 @@ Bytes payloadOf(const std::vector<Bytes>& messages) {
     return out;
 }
 
+// A link over scripted connections: the current one's frames from the relay and every frame sent.
 struct Room {
-    std::deque<Bytes> fromRelay;
+    std::deque<Bytes> fromRelay; // the current connection's: a new one hears nothing of the last's
     std::vector<Bytes> toRelay;
     ScriptedTransport* transport = nullptr;
+    int connections = 0;
     std::unique_ptr<RelayLink> link;
 
-    explicit Room(RelayLink::Mode mode, const char* code = "acdefg") {
-        auto scripted = std::make_unique<ScriptedTransport>(fromRelay, toRelay);
-        transport = scripted.get();
+    explicit Room(RelayLink::Mode mode, const char* code = "acdefg", double gatherSeconds = 0) {
+        link = std::make_unique<RelayLink>(source(), url(), mode, code, 0.0, gatherSeconds);
+    }
+    RelayLink::TransportSource source() {
+        return [this] {
+            fromRelay.clear();
+            ++connections;
+            auto scripted = std::make_unique<ScriptedTransport>(fromRelay, toRelay);
+            transport = scripted.get();
+            return scripted;
+        };
+    }
+    static RelayUrl url() {
         RelayUrl url;
         std::string error;
         RelayUrl::parse("ws://127.0.0.1:7777", url, error);
-        link = std::make_unique<RelayLink>(std::move(scripted), url, mode, code, 0.0, 0.0);
+        return url;
     }
     // Every message the link hands out now, with the seat it names.
     std::vector<std::pair<int, Bytes>> messages(double now = 0) {
@@ -240,12 +257,7 @@ TEST(RelayLink, CutsALargeFramesWorthIntoSendFramesUnderTheCap) {
 // Messages wait to go together (the relay's cost is by the frame) until the duel hurries them or
 // the longest wait is over; each send carries all that waited.
 TEST(RelayLink, GathersMessagesUntilHurriedOrTheLongestWaitIsOver) {
-    Room room(RelayLink::Mode::Join);
-    RelayUrl url;
-    std::string error;
-    RelayUrl::parse("ws://127.0.0.1:7777", url, error);
-    auto scripted = std::make_unique<ScriptedTransport>(room.fromRelay, room.toRelay);
-    room.link = std::make_unique<RelayLink>(std::move(scripted), url, RelayLink::Mode::Join, "ACDEFG", 0.0, 0.05);
+    Room room(RelayLink::Mode::Join, "ACDEFG", 0.05);
     room.fromRelay.push_back(encoded(RelayFrame::welcome(RelayFrame::GuestSeat, "ACDEFG")));
     room.fromRelay.push_back(encoded(RelayFrame::joined(0)));
     room.messages();
@@ -424,37 +436,85 @@ TEST(RelayLink, EveryFailureIsOneNoticeAndOneLine) {
         TextId notice;
         const char* line;
     } cases[] = {
-        {"unknown room", RelayLink::Mode::Join, {encoded(RelayFrame::refused(RelayFrame::UnknownRoom))}, false,
-         TextId::RoomUnknown, "online: the relay knows no room ACDEFG"},
-        {"room full", RelayLink::Mode::Watch, {encoded(RelayFrame::refused(RelayFrame::RoomFull))}, false,
-         TextId::RoomFull, "online: room ACDEFG is full"},
-        {"too many codes", RelayLink::Mode::Join, {encoded(RelayFrame::refused(RelayFrame::TooManyAttempts))}, false,
-         TextId::RelayRefused, "online: the relay refused: "},
-        {"joined as a spectator", RelayLink::Mode::Join,
-         {encoded(RelayFrame::welcome(RelayFrame::Spectator, "ACDEFG"))}, false, TextId::RoomFull,
-         "online: room ACDEFG has no free seat"},
-        {"the room closed", RelayLink::Mode::Host,
-         {encoded(RelayFrame::welcome(0, "ACDEFG")), encoded(RelayFrame::refused(RelayFrame::RoomEnded))}, false,
-         TextId::RoomEnded, "online: room ACDEFG has closed"},
-        {"welcomed twice", RelayLink::Mode::Host,
-         {encoded(RelayFrame::welcome(0, "ACDEFG")), encoded(RelayFrame::welcome(0, "ACDEFG"))}, false,
-         TextId::RelayLost, "online: the relay welcomed us twice"},
-        {"a broken frame", RelayLink::Mode::Host, {{0x81, 0}}, false, TextId::RelayLost,
+        {"unknown room",
+         RelayLink::Mode::Join,
+         {encoded(RelayFrame::refused(RelayFrame::UnknownRoom))},
+         false,
+         TextId::RoomUnknown,
+         "online: the relay knows no room ACDEFG"},
+        {"room full",
+         RelayLink::Mode::Watch,
+         {encoded(RelayFrame::refused(RelayFrame::RoomFull))},
+         false,
+         TextId::RoomFull,
+         "online: room ACDEFG is full"},
+        {"too many codes",
+         RelayLink::Mode::Join,
+         {encoded(RelayFrame::refused(RelayFrame::TooManyAttempts))},
+         false,
+         TextId::RelayRefused,
+         "online: the relay refused: "},
+        {"hosting in the guest's seat",
+         RelayLink::Mode::Host,
+         {encoded(RelayFrame::welcome(RelayFrame::GuestSeat, "ACDEFG"))},
+         false,
+         TextId::RoomFull,
+         "online: room ACDEFG has no free seat for blue"},
+        {"the room closed",
+         RelayLink::Mode::Host,
+         {encoded(RelayFrame::welcome(0, "ACDEFG")), encoded(RelayFrame::refused(RelayFrame::RoomEnded))},
+         false,
+         TextId::RoomEnded,
+         "online: room ACDEFG has closed"},
+        {"welcomed twice",
+         RelayLink::Mode::Host,
+         {encoded(RelayFrame::welcome(0, "ACDEFG")), encoded(RelayFrame::welcome(0, "ACDEFG"))},
+         false,
+         TextId::RelayLost,
+         "online: the relay welcomed us twice"},
+        {"a broken frame",
+         RelayLink::Mode::Host,
+         {{0x81, 0}},
+         false,
+         TextId::RelayLost,
          "online: the relay sent a broken frame"},
-        {"a game's frame", RelayLink::Mode::Host, {encoded(RelayFrame::host())}, false, TextId::RelayLost,
+        {"a game's frame",
+         RelayLink::Mode::Host,
+         {encoded(RelayFrame::host())},
+         false,
+         TextId::RelayLost,
          "online: the relay sent a frame only games send"},
-        {"a payload before welcome", RelayLink::Mode::Host, {encoded(RelayFrame::relayed(1, junk.data(), junk.size()))},
-         false, TextId::RelayLost, "online: the relay sent a payload out of turn"},
-        {"our own seat's payload", RelayLink::Mode::Host,
-         {encoded(RelayFrame::welcome(0, "ACDEFG")), encoded(RelayFrame::relayed(0, junk.data(), junk.size()))},
-         false, TextId::RelayLost, "online: the relay sent a payload out of turn"},
-        {"a broken payload", RelayLink::Mode::Host,
+        {"a payload before welcome",
+         RelayLink::Mode::Host,
+         {encoded(RelayFrame::relayed(1, junk.data(), junk.size()))},
+         false,
+         TextId::RelayLost,
+         "online: the relay sent a payload out of turn"},
+        {"our own seat's payload",
+         RelayLink::Mode::Host,
+         {encoded(RelayFrame::welcome(0, "ACDEFG")),
+          encoded(RelayFrame::relayed(0, junk.data(), junk.size()))},
+         false,
+         TextId::RelayLost,
+         "online: the relay sent a payload out of turn"},
+        {"a broken payload",
+         RelayLink::Mode::Host,
          {encoded(RelayFrame::welcome(0, "ACDEFG")),
           encoded(RelayFrame::relayed(1, halfLength.data(), halfLength.size()))},
-         false, TextId::PeerSentBrokenMessage, "online: the other side sent a broken payload"},
-        {"unreachable", RelayLink::Mode::Host, {}, true, TextId::RelayUnreachable,
+         false,
+         TextId::PeerSentBrokenMessage,
+         "online: the other side sent a broken payload"},
+        {"unreachable",
+         RelayLink::Mode::Host,
+         {},
+         true,
+         TextId::RelayUnreachable,
          "online: the relay at ws://127.0.0.1:7777/ cannot be reached (Connection refused)"},
-        {"lost", RelayLink::Mode::Host, {encoded(RelayFrame::welcome(0, "ACDEFG"))}, true, TextId::RelayLost,
+        {"lost",
+         RelayLink::Mode::Host,
+         {encoded(RelayFrame::welcome(0, "ACDEFG"))},
+         true,
+         TextId::RelayLost,
          "online: the connection to the relay was lost (Connection refused)"},
     };
     for (const auto& c : cases) {
@@ -472,6 +532,202 @@ TEST(RelayLink, EveryFailureIsOneNoticeAndOneLine) {
         EXPECT_EQ(line.rfind(c.line, 0), 0u) << c.name << ": " << line;
         EXPECT_FALSE(room.link->peerLeft()) << c.name;
     }
+}
+
+// What the menu and the heads-up display are told of the room: its code once known, whether it is
+// watched and whether a seat waits for a player.
+TEST(RelayLink, SaysWhichRoomItIsInAndWhetherASeatWaits) {
+    using Mode = RelayLink::Mode;
+    const Bytes welcomeHost = encoded(RelayFrame::welcome(RelayFrame::HostSeat, "ACDEFG"));
+    const Bytes joinedBlue = encoded(RelayFrame::joined(0)), joinedRed = encoded(RelayFrame::joined(1));
+    const struct {
+        const char* name;
+        Mode mode;
+        std::vector<Bytes> frames;
+        bool inRoom;
+        const char* code;
+        bool seatFree;
+    } cases[] = {
+        {"a host being opened", Mode::Host, {}, true, "", false},
+        {"a host waiting", Mode::Host, {welcomeHost}, true, "ACDEFG", true},
+        {"a host with its guest", Mode::Host, {welcomeHost, joinedRed}, true, "ACDEFG", false},
+        {"a host whose guest left",
+         Mode::Host,
+         {welcomeHost, joinedRed, encoded(RelayFrame::left(1))},
+         true,
+         "ACDEFG",
+         true},
+        {"a guest asking", Mode::Join, {}, true, "ACDEFG", false},
+        {"a guest with its host",
+         Mode::Join,
+         {encoded(RelayFrame::welcome(RelayFrame::GuestSeat, "ACDEFG")), joinedBlue},
+         true,
+         "ACDEFG",
+         false},
+        {"watching a duel",
+         Mode::Watch,
+         {encoded(RelayFrame::welcome(RelayFrame::Spectator, "ACDEFG")), joinedBlue, joinedRed,
+          encoded(RelayFrame::live())},
+         true,
+         "ACDEFG",
+         false},
+        {"watching a room that waits",
+         Mode::Watch,
+         {encoded(RelayFrame::welcome(RelayFrame::Spectator, "ACDEFG")), joinedBlue,
+          encoded(RelayFrame::live())},
+         true,
+         "ACDEFG",
+         true},
+        {"a room lost",
+         Mode::Host,
+         {welcomeHost, encoded(RelayFrame::refused(RelayFrame::RoomEnded))},
+         false,
+         "",
+         false},
+    };
+    for (const auto& c : cases) {
+        Room room(c.mode);
+        for (const Bytes& frame : c.frames)
+            room.fromRelay.push_back(frame);
+        room.messages();
+        RoomStatus status;
+        ASSERT_EQ(room.link->room(status), c.inRoom) << c.name;
+        if (!c.inRoom) continue;
+        EXPECT_STREQ(status.code, c.code) << c.name;
+        EXPECT_EQ(status.watching, c.mode == Mode::Watch) << c.name;
+        EXPECT_EQ(status.seatFree, c.seatFree) << c.name;
+    }
+}
+
+// What the relay says to a join that finds both seats taken: it watches, or it is refused when
+// the spectators are full too.
+const struct {
+    const char* name;
+    std::vector<Bytes> frames;
+} noFreeSeat[] = {
+    {"welcomed as a spectator",
+     {encoded(RelayFrame::welcome(RelayFrame::Spectator, "ACDEFG")), encoded(RelayFrame::joined(0)),
+      encoded(RelayFrame::joined(1)), encoded(RelayFrame::live())}},
+    {"refused as full", {encoded(RelayFrame::refused(RelayFrame::RoomFull))}},
+};
+
+// The seat of one who just left is held until the relay sees that connection close: a join that
+// finds none free closes its connection and asks again on a new one after a pause, and takes the
+// seat freed meanwhile.
+TEST(RelayLink, AJoinThatFindsNoFreeSeatAsksAgainOnANewConnection) {
+    for (const auto& c : noFreeSeat) {
+        Room room(RelayLink::Mode::Join);
+        room.messages(0);
+        for (const Bytes& frame : c.frames)
+            room.fromRelay.push_back(frame);
+        room.messages(0.1);
+        TextId notice;
+        std::string line;
+        EXPECT_FALSE(room.link->failure(notice, line)) << c.name << ": " << line;
+        EXPECT_EQ(room.transport->now, RelayTransport::Status::Closed)
+            << c.name << ": the seatless connection closes";
+        EXPECT_EQ(room.link->state(0.1), LinkState::Waiting) << c.name;
+        room.messages(0.1 + RelayLink::seatRetryPause - 0.01);
+        EXPECT_EQ(room.connections, 1) << c.name << ": not before the pause";
+
+        room.messages(0.1 + RelayLink::seatRetryPause);
+        ASSERT_EQ(room.connections, 2) << c.name;
+        EXPECT_EQ(room.toRelay.back(), encoded(RelayFrame::join("ACDEFG"))) << c.name;
+        room.fromRelay.push_back(encoded(RelayFrame::welcome(RelayFrame::GuestSeat, "ACDEFG")));
+        room.fromRelay.push_back(encoded(RelayFrame::joined(0)));
+        room.messages(0.7);
+        EXPECT_EQ(room.link->seat(), 1) << c.name;
+        EXPECT_EQ(room.link->state(0.7), LinkState::Connected) << c.name;
+        EXPECT_FALSE(room.link->failure(notice, line)) << c.name;
+    }
+}
+
+// Only after the last try, a couple of seconds on, is the room said full: one line, and no more
+// connections. A watch or a host is told at once.
+TEST(RelayLink, ARoomWithNoFreeSeatOnEveryTryIsSaidFullOnce) {
+    const char* const lines[] = {"online: room ACDEFG has no free seat", "online: room ACDEFG is full"};
+    for (size_t k = 0; k < std::size(noFreeSeat); ++k) {
+        Room room(RelayLink::Mode::Join);
+        TextId notice;
+        std::string line;
+        double now = 0;
+        int told = 0, greeted = 0;
+        for (; now < 10; now += 0.05) {
+            for (; greeted < room.connections; ++greeted) // each new connection finds the room as full
+                for (const Bytes& frame : noFreeSeat[k].frames)
+                    room.fromRelay.push_back(frame);
+            room.messages(now);
+            if (room.link->failure(notice, line) && told++ == 0) {
+                EXPECT_EQ(room.connections, RelayLink::seatTries) << noFreeSeat[k].name;
+                EXPECT_GE(now, (RelayLink::seatTries - 1) * RelayLink::seatRetryPause) << noFreeSeat[k].name;
+                EXPECT_LT(now, 3.0) << noFreeSeat[k].name << ": a couple of seconds";
+            }
+        }
+        ASSERT_GT(told, 0) << noFreeSeat[k].name;
+        EXPECT_EQ(notice, TextId::RoomFull) << noFreeSeat[k].name;
+        EXPECT_EQ(line, lines[k]) << noFreeSeat[k].name;
+        EXPECT_EQ(room.connections, RelayLink::seatTries) << noFreeSeat[k].name << ": none after the last";
+        EXPECT_EQ(room.link->state(now), LinkState::Lost) << noFreeSeat[k].name;
+    }
+    for (RelayLink::Mode mode : {RelayLink::Mode::Watch, RelayLink::Mode::Host}) {
+        Room room(mode);
+        room.fromRelay.push_back(encoded(RelayFrame::refused(RelayFrame::RoomFull)));
+        room.messages(0);
+        TextId notice;
+        std::string line;
+        EXPECT_TRUE(room.link->failure(notice, line)) << "a watch or a host has no seat to wait for";
+        EXPECT_EQ(room.connections, 1);
+    }
+}
+
+// Polls the link (its clock standing at `now`) until `condition` holds; false after a minute.
+bool pollUntil(RelayLink& link, double now, const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition() && std::chrono::steady_clock::now() < deadline) {
+        const uint8_t* bytes;
+        size_t size;
+        int seat;
+        while (link.receive(now, bytes, size, seat)) {
+        }
+        link.flush(now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return condition();
+}
+
+// The race as players met it, on the real relay: a guest comes back while its old connection
+// still holds red's seat. Its join is turned away (watching) and waits; once the relay has seen
+// the old connection close, the next try takes the seat.
+TEST(RelayLinkOnARealRelay, AGuestBackBeforeItsOldConnectionIsGoneTakesTheSeatOnTheNextTry) {
+    RelayProcess relay;
+    ASSERT_GT(relay.port(), 0) << relay.output();
+    RelayTestClient host(relay.port()), oldGuest(relay.port());
+    RelayFrame frame;
+    RelayTestClient::Bytes payload;
+    host.send(RelayFrame::host());
+    ASSERT_TRUE(host.next(frame, payload) && frame.type == RelayFrame::Welcome);
+    const std::string code = frame.code;
+    oldGuest.send(RelayFrame::join(code.c_str()));
+    ASSERT_TRUE(oldGuest.next(frame, payload) && frame.role == RelayFrame::GuestSeat);
+    ASSERT_TRUE(host.next(frame, payload) && frame.type == RelayFrame::Joined);
+
+    RelayUrl url;
+    std::string error;
+    ASSERT_TRUE(RelayUrl::parse(("ws://127.0.0.1:" + std::to_string(relay.port())).c_str(), url, error));
+    RelayLink guest(&RelayTransport::create, url, RelayLink::Mode::Join, code.c_str(), 0, 0);
+    ASSERT_TRUE(pollUntil(guest, 0, [&] { return guest.askingAgain(); }))
+        << "turned away while the seat is held";
+    TextId notice;
+    std::string line;
+    EXPECT_FALSE(guest.failure(notice, line)) << line;
+
+    oldGuest.close();
+    ASSERT_TRUE(host.next(frame, payload) && frame.type == RelayFrame::Left) << "the relay saw it go";
+    ASSERT_TRUE(pollUntil(guest, RelayLink::seatRetryPause, [&] { return guest.welcomed(); }));
+    EXPECT_EQ(guest.seat(), RelayFrame::GuestSeat);
+    EXPECT_FALSE(guest.failure(notice, line)) << line;
+    ASSERT_TRUE(host.next(frame, payload));
+    EXPECT_EQ(frame.type, RelayFrame::Joined) << "the host hears the guest back";
 }
 
 TEST(RelayLink, ARelayThatNeverAnswersIsUnreachableAfterTheTimeout) {
