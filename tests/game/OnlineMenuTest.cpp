@@ -177,4 +177,29 @@ TEST_F(OnlineMenuTest, InARoomTheHostItemShowsItAgainAndAnotherRoomIsLeftOnlyAft
     EXPECT_NE(out.find("online room: " + otherCode + "\n"), std::string::npos) << out;
 }
 
+// Before the relay has answered, the room has no code yet: chosen again it is said to be still
+// opening, and given up for another only aloud. (No frame runs between the keys, so the relay
+// cannot have answered.)
+TEST_F(OnlineMenuTest, ARoomStillBeingOpenedIsSaidSoAndGivenUpAloud) {
+    ASSERT_TRUE(game);
+    captureOutput();
+    for (int row = 0; row < menuRow(TextId::MenuOnlineHost); ++row)
+        game->tap(SDLK_DOWN);
+    game->tap(SDLK_RETURN);
+    const WorldDriver* opening = game->driver.get();
+    game->tap(SDLK_ESCAPE);
+    game->tap(SDLK_RETURN);
+    EXPECT_EQ(game->driver.get(), opening);
+    EXPECT_EQ(bar(), "Oda aciliyor, sunucu bekleniyor...");
+    game->tap(SDLK_ESCAPE);
+    game->tap(SDLK_DOWN); // join
+    game->tap(SDLK_RETURN);
+    typeCode("ACDEFG");
+    EXPECT_EQ(bar(), "Acilan oda birakildi, ACDEFG odasina geciliyor...");
+    const std::string out = output();
+    EXPECT_NE(out.find("online: the room is still being opened\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("online: giving up the room being opened, to join room ACDEFG\n"), std::string::npos)
+        << out;
+}
+
 } // namespace
