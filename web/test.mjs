@@ -239,6 +239,8 @@ try {
   const programless = consoleLines.filter((line) => /no valid shader program/.test(line));
   check('every draw reaches WebGL with a program', programless.length === 0 && arrays.flagged === arrays.counted,
         `${programless.length} refused; ${arrays.flagged} arrays flagged, ${arrays.counted} counted`);
+  const refusals = consoleLines.filter((line) => /WebGL: INVALID_/.test(line));
+  check('WebGL refuses no call of the game', refusals.length === 0, refusals.join(' | ') || 'none');
 
   // The canvas in a window of its own size shows whole and unscaled, with nothing to scroll;
   // smaller windows show it whole, scaled down with its proportions (4:3) kept.

@@ -235,7 +235,9 @@ void BaseApp::applyGlDefaults() {
     glFrontFace(GL_CCW);
     glClearColor(0, 0, 0, 0);
     glDisable(GL_TEXTURE_2D);
+#ifndef __EMSCRIPTEN__ // WebGL knows no such hint and says so on the console
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+#endif
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     glEnable(GL_COLOR_MATERIAL);
