@@ -56,6 +56,7 @@ void Gui::build(GuiListener* newListener, Language newLanguage, bool onlineItems
 
     language = newLanguage;
     listener = newListener;
+    root.clearWidgets(); // the game's GUI outlives a game built again in the same process
     root.setListener(listener);
     root.createFont();
 

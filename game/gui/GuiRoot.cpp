@@ -14,6 +14,13 @@ void GuiRoot::addWidget(Widget* widget) {
     if (!focus) setFocus(widget);
 }
 
+void GuiRoot::clearWidgets() {
+    widgets.clear();
+    ownedWidgets.clear();
+    focus = nullptr;
+    nextId = 0;
+}
+
 Label* GuiRoot::addLabel(const char* text, float x, float y) {
     ownedWidgets.push_back(std::make_unique<Label>(text, x, y));
     Label* label = static_cast<Label*>(ownedWidgets.back().get());

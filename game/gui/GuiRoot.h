@@ -24,6 +24,9 @@ public:
     void addWidget(Widget* widget);
     Label* addLabel(const char* text, float x, float y); // a white label owned by the root
     TextField* addTextField();                           // empty, at (0, 0), owned by the root
+    // Forgets every widget (freeing those the root owns), the focus and the id count: a GUI
+    // built again registers its new widgets on an empty root, not beside the freed ones.
+    void clearWidgets();
 
     // The old focus becomes inactive, the new one (if any) active and visible.
     void setFocus(Widget* widget);

@@ -145,8 +145,8 @@ TEST(GuiWithOnlineRooms, OffersHostJoinAndWatchBeforeTheLastItem) {
         const char* items[9];
     } menus[] = {
         {Language::Turkish,
-         {"Bombayla Zapra!", "Roketle Zapra!", "Harita Degistir", "Nasi oynicam?", "Kim yapti?", "Cevrimici oda ac",
-          "Odaya katil", "Odayi izle", "Cikis"}},
+         {"Bombayla Zapra!", "Roketle Zapra!", "Harita Degistir", "Nasi oynicam?", "Kim yapti?",
+          "Cevrimici oda ac", "Odaya katil", "Odayi izle", "Cikis"}},
         {Language::English,
          {"", "", "", "", "", "Host an online room", "Join a room", "Watch a room", "Exit"}},
     };
@@ -187,6 +187,17 @@ TEST(GuiWithSettings, OffersTheGameSettingsAfterTheMapsItem) {
     Gui plain;
     plain.build(&listener);
     EXPECT_EQ(plain.mainMenuItem(3), TextId::MenuHowToPlay) << "not asked for, the menu is as ever";
+}
+
+// The game's GUI lives as long as the process: built again (a second game in it), it holds only
+// the new widgets, every one alive, and the menu takes the focus as at the first build.
+TEST_F(BuiltGui, BuiltAgainItHoldsOnlyItsNewWidgets) {
+    const size_t once = gui.getRoot().getWidgets().size();
+    ScopedChdir inDir(dir.path());
+    gui.build(&listener);
+    EXPECT_EQ(gui.getRoot().getWidgets().size(), once) << "no widget of the first build is left registered";
+    gui.update(0.1f); // reaches every registered widget: a freed one is a fault here
+    EXPECT_EQ(focus(), menu()) << "the new main menu holds the focus";
 }
 
 // The room code's field takes the menu's place and every key, and gives them back on leaving.
