@@ -70,11 +70,16 @@ Float3 normalised(float x, float y, float z) {
     return {x / length, y / length, z / length};
 }
 
-// p + s * (a * right + b * up)
-void vertexAt(VertexBatch& batch, const Float3& p, float s, const Float3& right, float a, const Float3& up,
-              float b) {
-    batch.vertex(p.x + s * (a * right.x + b * up.x), p.y + s * (a * right.y + b * up.y),
-                 p.z + s * (a * right.z + b * up.z));
+// The strip's corners 0 1 2 3 lie at a * right + b * up from the centre, (a, b) = (1, 1), (-1, 1),
+// (1, -1), (-1, -1), before scaling by the size. Computed once a draw; a and b are +-1, so each
+// sum is exactly the a * right + b * up worked out per vertex.
+void stepsToCorners(const Float3& right, const Float3& up, Float3 (&steps)[4]) {
+    const Float3 plus = {right.x + up.x, right.y + up.y, right.z + up.z};
+    const Float3 minus = {right.x - up.x, right.y - up.y, right.z - up.z};
+    steps[0] = plus;
+    steps[1] = {-minus.x, -minus.y, -minus.z};
+    steps[2] = minus;
+    steps[3] = {-plus.x, -plus.y, -plus.z};
 }
 
 } // namespace
@@ -285,11 +290,13 @@ void ParticleSystem::drawWith(HalfResolutionLayer* layer) {
     else
         glDisable(GL_TEXTURE_2D); // plain colour, whatever texture the frame left bound
     const bool clearOnesChangeNothing = addsBySourceAlpha();
+    Float3 steps[4];
+    stepsToCorners(right, up, steps);
     VertexBatch& batch = VertexBatch::shared();
     batch.begin(GL_TRIANGLES, texture ? texture->coordUnits() : 0);
     for (const Particle& p : particles)
         if (shows(p, clearOnesChangeNothing)) {
-            drawParticle(batch, p, right, up);
+            drawParticle(batch, p, steps);
             if (layer) touchTiles(*layer, p, right, up);
         }
     batch.end();
@@ -329,15 +336,15 @@ bool ParticleSystem::addsBySourceAlpha() const {
 }
 
 // The texture stands upright to the viewer: (1, 1) at the top right corner. Every corner names
-// its colour (the browser's GL wants the same attributes on every vertex of a batch).
-void ParticleSystem::drawParticle(VertexBatch& batch, const Particle& p, const Float3& right,
-                                  const Float3& up) const {
-    // Steps along right and up, then the texture coordinate, of the strip's corners 0 1 2, 2 1 3.
-    static const float corners[6][4] = {{1, 1, 1, 1},  {-1, 1, 0, 1}, {1, -1, 1, 0},
-                                        {1, -1, 1, 0}, {-1, 1, 0, 1}, {-1, -1, 0, 0}};
-    for (const auto& corner : corners) {
-        batch.colour4v(p.colour);
-        if (texture) batch.texCoord(corner[2], corner[3]);
-        vertexAt(batch, p.position, p.size, right, corner[0], up, corner[1]);
+// its colour (the browser's GL wants the same attributes on every vertex of a batch); without a
+// texture the batch feeds no unit, and the coordinates go nowhere.
+void ParticleSystem::drawParticle(VertexBatch& batch, const Particle& p, const Float3 (&steps)[4]) const {
+    static const float coords[4][2] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+    float corners[4][3];
+    for (int c = 0; c < 4; ++c) {
+        corners[c][0] = p.position.x + p.size * steps[c].x;
+        corners[c][1] = p.position.y + p.size * steps[c].y;
+        corners[c][2] = p.position.z + p.size * steps[c].z;
     }
+    batch.stripQuad(corners, coords, p.colour);
 }

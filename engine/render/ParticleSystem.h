@@ -87,7 +87,8 @@ private:
     void drawWith(HalfResolutionLayer* layer);
     void touchTiles(HalfResolutionLayer& layer, const Particle& p, const Float3& right,
                     const Float3& up) const;
-    void drawParticle(VertexBatch& batch, const Particle& p, const Float3& right, const Float3& up) const;
+    // steps: from the centre to the strip's corners 0 1 2 3 for a size of 1.
+    void drawParticle(VertexBatch& batch, const Particle& p, const Float3 (&steps)[4]) const;
 
     std::vector<Particle> particles;
     std::shared_ptr<Texture> loadedTexture; // the texture a .part file named, shared by copies

@@ -25,28 +25,27 @@ void VertexBatch::begin(GLenum drawnMode, int coordUnits) {
     coloured = textured = withNormals = false;
 }
 
-void VertexBatch::colour(float r, float g, float b, float a) {
-    current.colour[0] = r, current.colour[1] = g, current.colour[2] = b, current.colour[3] = a;
-    coloured = true;
+bool VertexBatch::makeRoom() {
+    if (!splits()) return false;
+    flush();
+    return true;
 }
 
-void VertexBatch::texCoord(float s, float t) {
-    current.coord[0] = s, current.coord[1] = t;
-    textured = true;
-}
-
-void VertexBatch::normal(float x, float y, float z) {
-    current.normal[0] = x, current.normal[1] = y, current.normal[2] = z;
-    withNormals = true;
-}
-
-void VertexBatch::vertex(float x, float y, float z) {
-    if (count == capacity) {
-        if (!splits()) return;
-        flush();
+// Each field is written once, from the arguments: copying a vertex just written, or `current`
+// just set field by field, would read back stores still on their way and stall on each.
+void VertexBatch::stripQuad(const float (&xyz)[4][3], const float (&st)[4][2], const float* rgba) {
+    static const int strip[6] = {0, 1, 2, 2, 1, 3};
+    if (count > capacity - 6) flush();
+    for (int index : strip) {
+        Vertex& v = vertices[count++];
+        std::memcpy(v.position, xyz[index], sizeof v.position);
+        std::memcpy(v.colour, rgba, sizeof v.colour);
+        std::memcpy(v.coord, st[index], sizeof v.coord);
+        std::memcpy(v.normal, current.normal, sizeof v.normal);
     }
-    current.position[0] = x, current.position[1] = y, current.position[2] = z;
-    vertices[count++] = current;
+    std::memcpy(current.colour, rgba, sizeof current.colour);
+    std::memcpy(current.coord, st[3], sizeof current.coord);
+    coloured = textured = true;
 }
 
 void VertexBatch::end() {

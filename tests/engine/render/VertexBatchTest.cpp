@@ -9,6 +9,7 @@
 #include "support/GlWindow.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -23,10 +24,15 @@ struct Corner {
 struct Figure {
     const char* name;
     GLenum mode;
-    int count;      // vertices
-    bool coloured;  // every vertex names its colour
-    int coordUnits; // units taking the texture coordinate (0: none given)
+    int count;               // vertices (corners, for strip quads)
+    bool coloured;           // every vertex names its colour
+    int coordUnits;          // units taking the texture coordinate (0: none given)
+    bool stripQuads = false; // GL_TRIANGLES given four corners at a time through stripQuad
 };
+
+// The vertices a strip quad stands for: corners 0 1 2 and 2 1 3 of each four, in the colour of
+// the first.
+const int stripOrder[6] = {0, 1, 2, 2, 1, 3};
 
 void PrintTo(const Figure& figure, std::ostream* out) {
     *out << figure.name;
@@ -38,22 +44,46 @@ Corner cornerOf(int i) {
     return {{u, v, 1 - u, 0.5f + w / 2}, {u * 3, v * 2}, {u + w * 0.05f, v + float(i % 3) * 0.03f, 0}};
 }
 
+void sendImmediately(const Figure& figure, int i, const float* rgba) {
+    const Corner c = cornerOf(i);
+    if (figure.coloured) glColor4fv(rgba ? rgba : c.rgba);
+    for (int unit = 0; unit < figure.coordUnits; ++unit)
+        torva::glMultiTexCoord2fARB(GLenum(GL_TEXTURE0_ARB + unit), c.st[0], c.st[1]);
+    glVertex3fv(c.xyz);
+}
+
 void sendImmediately(const Figure& figure) {
     glBegin(figure.mode);
     for (int i = 0; i < figure.count; ++i) {
-        const Corner c = cornerOf(i);
-        if (figure.coloured) glColor4fv(c.rgba);
-        for (int unit = 0; unit < figure.coordUnits; ++unit)
-            torva::glMultiTexCoord2fARB(GLenum(GL_TEXTURE0_ARB + unit), c.st[0], c.st[1]);
-        glVertex3fv(c.xyz);
+        if (!figure.stripQuads) {
+            sendImmediately(figure, i, nullptr);
+            continue;
+        }
+        if (i % 4 != 0) continue;
+        for (int corner : stripOrder)
+            sendImmediately(figure, i + corner, cornerOf(i).rgba);
     }
     glEnd();
+}
+
+void sendStripQuad(VertexBatch& batch, int first) {
+    float xyz[4][3], st[4][2];
+    for (int corner = 0; corner < 4; ++corner) {
+        const Corner c = cornerOf(first + corner);
+        std::copy(c.xyz, c.xyz + 3, xyz[corner]);
+        std::copy(c.st, c.st + 2, st[corner]);
+    }
+    batch.stripQuad(xyz, st, cornerOf(first).rgba);
 }
 
 void sendBatched(const Figure& figure) {
     VertexBatch& batch = VertexBatch::shared();
     batch.begin(figure.mode, figure.coordUnits);
     for (int i = 0; i < figure.count; ++i) {
+        if (figure.stripQuads) {
+            if (i % 4 == 0) sendStripQuad(batch, i);
+            continue;
+        }
         const Corner c = cornerOf(i);
         if (figure.coloured) batch.colour4v(c.rgba);
         if (figure.coordUnits > 0) batch.texCoord(c.st[0], c.st[1]);
@@ -125,6 +155,8 @@ const Figure figures[] = {
     {"StripInOneColour", GL_TRIANGLE_STRIP, 300, false, 1},
     {"LineLoop", GL_LINE_LOOP, 200, true, 0},
     {"Lines", GL_LINES, 600, false, 0},
+    {"StripQuadsPastTheArrays", GL_TRIANGLES, VertexBatch::capacity * 2 / 3 + 400, true, 1, true},
+    {"StripQuadsOnTwoUnits", GL_TRIANGLES, 400, true, 2, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Figures, VertexBatchTest, ::testing::ValuesIn(figures),
@@ -164,14 +196,39 @@ TEST(VertexBatchState, LeavesTheLastValuesGivenCurrent) {
     }
 }
 
+TEST(VertexBatchState, StripQuadLeavesItsLastCornerCurrent) {
+    GlWindow::ensureOpen();
+    GlWindow::resetState();
+    const float xyz[4][3] = {{0.6f, 0.6f, 0}, {0.4f, 0.6f, 0}, {0.6f, 0.4f, 0}, {0.4f, 0.4f, 0}};
+    const float st[4][2] = {{1, 1}, {0, 1}, {1, 0}, {0.25f, 0.75f}};
+    const float rgba[4] = {0.2f, 0.4f, 0.6f, 0.8f};
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_TRIANGLES, 1);
+    batch.normal(0, 1, 0);
+    batch.stripQuad(xyz, st, rgba);
+    batch.end();
+    GLfloat colour[4], normal[3], coord[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    glGetFloatv(GL_CURRENT_NORMAL, normal);
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, coord);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_FLOAT_EQ(colour[c], rgba[c]) << "the quad's colour stays current";
+    EXPECT_FLOAT_EQ(coord[0], 0.25f) << "the last corner's coordinate stays current";
+    EXPECT_FLOAT_EQ(coord[1], 0.75f);
+    EXPECT_FLOAT_EQ(normal[1], 1) << "the normal given before the quad stays current";
+}
+
 TEST(VertexBatchState, AllocatesNothing) {
     GlWindow::ensureOpen();
     GlWindow::resetState();
-    const Figure many = {"", GL_TRIANGLES, VertexBatch::capacity + 300, true, 0};
-    sendBatched(many); // the GL's own first-use work
-    const long before = allocationCount();
-    sendBatched(many);
-    EXPECT_EQ(allocationCount(), before);
+    const Figure figures[] = {{"", GL_TRIANGLES, VertexBatch::capacity + 300, true, 0},
+                              {"", GL_TRIANGLES, VertexBatch::capacity + 400, true, 1, true}};
+    for (const Figure& many : figures) {
+        sendBatched(many); // the GL's own first-use work
+        const long before = allocationCount();
+        sendBatched(many);
+        EXPECT_EQ(allocationCount(), before);
+    }
 }
 
 } // namespace
