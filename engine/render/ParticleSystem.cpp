@@ -233,31 +233,45 @@ Particle* ParticleSystem::spawnTarget(int index) {
 }
 
 void ParticleSystem::update(float dt) {
-    for (int i = 0; i < particleCount(); ++i) {
+    const Step step = stepOf(dt);
+    const int count = particleCount();
+    for (int i = 0; i < count; ++i) {
         Particle& p = particles[size_t(i)];
         if (p.life > 0)
-            advance(p, dt);
+            advance(p, step);
         else
             spawn(range, i);
     }
 }
 
-// Velocities are per hundredth of a second; the position moves with the velocity from before
-// this step.
-void ParticleSystem::advance(Particle& p, float dt) const {
-    const float step = 100 * dt;
-    p.position = {p.position.x + step * p.velocity.x, p.position.y + step * p.velocity.y,
-                  p.position.z + step * p.velocity.z};
-    p.velocity = {p.velocity.x + step * p.acceleration.x, p.velocity.y + step * p.acceleration.y,
-                  p.velocity.z + step * p.acceleration.z};
-    p.velocity = {p.velocity.x + step * gravity.x, p.velocity.y + step * gravity.y,
-                  p.velocity.z + step * gravity.z};
-    p.life -= dt * lifeScale;
-    p.size += dt * scalePower;
-    p.colour[0] += dt * colorScaleR;
-    p.colour[1] += dt * colorScaleG;
-    p.colour[2] += dt * colorScaleB;
-    p.colour[3] += dt * alphaScale;
+// Velocities are per hundredth of a second.
+ParticleSystem::Step ParticleSystem::stepOf(float dt) const {
+    Step step;
+    step.hundredths = 100 * dt;
+    step.gravityGain = {step.hundredths * gravity.x, step.hundredths * gravity.y,
+                        step.hundredths * gravity.z};
+    step.lifeLoss = dt * lifeScale;
+    step.sizeGain = dt * scalePower;
+    const float colourScales[4] = {colorScaleR, colorScaleG, colorScaleB, alphaScale};
+    for (int c = 0; c < 4; ++c)
+        step.colourGain[c] = dt * colourScales[c];
+    return step;
+}
+
+// The position moves with the velocity from before this step; the acceleration, then gravity,
+// add to the velocity.
+void ParticleSystem::advance(Particle& p, const Step& step) {
+    const float h = step.hundredths;
+    p.position = {p.position.x + h * p.velocity.x, p.position.y + h * p.velocity.y,
+                  p.position.z + h * p.velocity.z};
+    p.velocity = {p.velocity.x + h * p.acceleration.x, p.velocity.y + h * p.acceleration.y,
+                  p.velocity.z + h * p.acceleration.z};
+    p.velocity = {p.velocity.x + step.gravityGain.x, p.velocity.y + step.gravityGain.y,
+                  p.velocity.z + step.gravityGain.z};
+    p.life -= step.lifeLoss;
+    p.size += step.sizeGain;
+    for (int c = 0; c < 4; ++c)
+        p.colour[c] += step.colourGain[c];
 }
 
 // All particles in one batch of triangles: each billboard is the strip of its four corners sent

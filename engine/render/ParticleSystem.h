@@ -83,7 +83,15 @@ private:
     Particle* spawnTarget(int index);
     bool addsBySourceAlpha() const; // blending leaves the pixel as it was under an alpha of 0
     bool shows(const Particle& p, bool clearOnesChangeNothing) const; // draw() draws it
-    void advance(Particle& p, float dt) const;
+    // What one update adds to every living particle, worked out once for all of them.
+    struct Step {
+        float hundredths = 0; // dt in hundredths of a second
+        Float3 gravityGain;   // velocity gravity adds
+        float lifeLoss = 0, sizeGain = 0;
+        float colourGain[4] = {};
+    };
+    Step stepOf(float dt) const;
+    static void advance(Particle& p, const Step& step);
     void drawWith(HalfResolutionLayer* layer);
     void touchTiles(HalfResolutionLayer& layer, const Particle& p, const Float3& right,
                     const Float3& up) const;
