@@ -18,6 +18,11 @@ PFNGLBINDFRAMEBUFFEREXTPROC glBindFramebufferEXT = nullptr;
 PFNGLFRAMEBUFFERTEXTURE2DEXTPROC glFramebufferTexture2DEXT = nullptr;
 PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC glCheckFramebufferStatusEXT = nullptr;
 PFNGLBLENDFUNCSEPARATEEXTPROC glBlendFuncSeparateEXT = nullptr;
+PFNGLGENSAMPLERSPROC glGenSamplers = nullptr;
+PFNGLDELETESAMPLERSPROC glDeleteSamplers = nullptr;
+PFNGLBINDSAMPLERPROC glBindSampler = nullptr;
+PFNGLSAMPLERPARAMETERIPROC glSamplerParameteri = nullptr;
+PFNGLSAMPLERPARAMETERFPROC glSamplerParameterf = nullptr;
 
 namespace {
 
@@ -64,6 +69,11 @@ void initTorvaWith(ProcLookup lookup, const char* extensions) {
     fetch(glFramebufferTexture2DEXT, "glFramebufferTexture2DEXT", lookup);
     fetch(glCheckFramebufferStatusEXT, "glCheckFramebufferStatusEXT", lookup);
     fetch(glBlendFuncSeparateEXT, "glBlendFuncSeparateEXT", lookup);
+    fetch(glGenSamplers, "glGenSamplers", lookup);
+    fetch(glDeleteSamplers, "glDeleteSamplers", lookup);
+    fetch(glBindSampler, "glBindSampler", lookup);
+    fetch(glSamplerParameteri, "glSamplerParameteri", lookup);
+    fetch(glSamplerParameterf, "glSamplerParameterf", lookup);
     if (!glActiveTextureARB || !glMultiTexCoord2fARB || !listsExtension(extensions, "GL_ARB_multitexture"))
         die("initTorva() :: ERROR :: multitexturing not supported!");
     if (!glFogCoordfEXT || !listsExtension(extensions, "GL_EXT_fog_coord"))
@@ -73,6 +83,18 @@ void initTorvaWith(ProcLookup lookup, const char* extensions) {
 bool hasExtension(const char* name) {
     if (!SDL_GetVideoSurface()) return false;
     return listsExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
+}
+
+// Sampler objects are core from GL 3.3; an older context may still list the extension.
+bool samplersUsable() {
+    if (!glGenSamplers || !glDeleteSamplers || !glBindSampler || !glSamplerParameteri || !glSamplerParameterf)
+        return false;
+    if (hasExtension("GL_ARB_sampler_objects")) return true;
+    const char* version =
+        SDL_GetVideoSurface() ? reinterpret_cast<const char*>(glGetString(GL_VERSION)) : nullptr;
+    int major = 0, minor = 0;
+    return version && std::sscanf(version, "%d.%d", &major, &minor) == 2 &&
+           (major > 3 || (major == 3 && minor >= 3));
 }
 
 void initTorva(bool useWglLookup) {

@@ -7,9 +7,9 @@
 
 namespace torva {
 
-extern PFNGLACTIVETEXTUREARBPROC glActiveTextureARB;             // required
-extern PFNGLMULTITEXCOORD2FARBPROC glMultiTexCoord2fARB;         // required
-extern PFNGLFOGCOORDFEXTPROC glFogCoordfEXT;                     // required, never called
+extern PFNGLACTIVETEXTUREARBPROC glActiveTextureARB;     // required
+extern PFNGLMULTITEXCOORD2FARBPROC glMultiTexCoord2fARB; // required
+extern PFNGLFOGCOORDFEXTPROC glFogCoordfEXT;             // required, never called
 extern PFNGLCLIENTACTIVETEXTUREARBPROC
     glClientActiveTextureARB; // optional: vertex arrays on one unit without
 // Optional, for drawing off-screen (HalfResolutionLayer); hasExtension() says whether to use them.
@@ -19,6 +19,13 @@ extern PFNGLBINDFRAMEBUFFEREXTPROC glBindFramebufferEXT;
 extern PFNGLFRAMEBUFFERTEXTURE2DEXTPROC glFramebufferTexture2DEXT;
 extern PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC glCheckFramebufferStatusEXT;
 extern PFNGLBLENDFUNCSEPARATEEXTPROC glBlendFuncSeparateEXT;
+// Optional, for reading textures without their own filters (HalfResolutionLayer); GL 3.3 or
+// GL_ARB_sampler_objects, which hasExtension() cannot tell apart: samplersUsable() says.
+extern PFNGLGENSAMPLERSPROC glGenSamplers;
+extern PFNGLDELETESAMPLERSPROC glDeleteSamplers;
+extern PFNGLBINDSAMPLERPROC glBindSampler;
+extern PFNGLSAMPLERPARAMETERIPROC glSamplerParameteri;
+extern PFNGLSAMPLERPARAMETERFPROC glSamplerParameterf;
 
 using ProcLookup = void* (*)(const char* name);
 
@@ -34,5 +41,8 @@ void initTorvaWith(ProcLookup lookup, const char* extensions);
 
 // Whether the current context's extension list names `name` as a whole word (false without one).
 bool hasExtension(const char* name);
+
+// Whether the sampler entry points above are there and the context offers sampler objects.
+bool samplersUsable();
 
 } // namespace torva

@@ -117,7 +117,49 @@ void HalfResolutionLayer::touch(float x0, float y0, float x1, float y1, float z)
         }
 }
 
+// The level the frame's minification picks for the larger of the two texel-to-pixel ratios (the
+// nearest to its level of detail, as the GL rounds it; 0 up to half a level). A texture made without mipmaps
+// has level 0 alone, and asking it for a mipmap filter would leave it incomplete (read as black).
+void HalfResolutionLayer::sampleNearest(const Float3& at, const Float3& across, const Float3& upward) {
+    if (!sampler) return;
+    GLint width = 0, height = 0, minFilter = GL_LINEAR, wrapS = GL_REPEAT, wrapT = GL_REPEAT;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    const bool mipmapped = minFilter != GL_NEAREST && minFilter != GL_LINEAR;
+    const float leastPixels = 1e-6f, deepestLevel = 1000;
+    const float texelsPerPixel =
+        std::max(float(width) / std::max(framePixelsAlong(at, across), leastPixels),
+                 float(height) / std::max(framePixelsAlong(at, upward), leastPixels));
+    const float detail = std::log2(texelsPerPixel);
+    const float level = detail > 0.5f ? std::min(std::ceil(detail + 0.5f) - 1, deepestLevel) : 0;
+    using namespace torva;
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, level);
+    glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, level);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrapS);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrapT);
+    glBindSampler(0, sampler);
+}
+
+void HalfResolutionLayer::sampleOwnFilters() const {
+    if (sampler) torva::glBindSampler(0, 0);
+}
+
+// The length in the frame's pixels of `side` laid from `at`.
+float HalfResolutionLayer::framePixelsAlong(const Float3& at, const Float3& side) const {
+    float from[3], to[3];
+    toDevice(transform, at.x, at.y, at.z, from);
+    toDevice(transform, at.x + side.x, at.y + side.y, at.z + side.z, to);
+    const float x = (to[0] - from[0]) * float(viewport[2]) / 2,
+                y = (to[1] - from[1]) * float(viewport[3]) / 2;
+    return std::sqrt(x * x + y * y);
+}
+
 void HalfResolutionLayer::end() {
+    sampleOwnFilters();
     torva::glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glPopAttrib();
 }
@@ -197,12 +239,17 @@ bool HalfResolutionLayer::makeBuffer(int width, int height) {
         return false;
     }
     bufferWidth = width, bufferHeight = height;
+    if (torva::samplersUsable()) {
+        torva::glGenSamplers(1, &sampler);
+        torva::glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     return true;
 }
 
 void HalfResolutionLayer::freeBuffer() {
     if (framebuffer && torva::glDeleteFramebuffersEXT) torva::glDeleteFramebuffersEXT(1, &framebuffer);
     if (texture) glDeleteTextures(1, &texture);
-    framebuffer = texture = 0;
+    if (sampler) torva::glDeleteSamplers(1, &sampler);
+    framebuffer = texture = sampler = 0;
     bufferWidth = bufferHeight = 0;
 }

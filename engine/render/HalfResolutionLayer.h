@@ -10,6 +10,8 @@
 // factor reads no destination can be carried (carries()); the owner draws the rest straight.
 // Needs GL_EXT_framebuffer_object and GL_EXT_blend_func_separate (usable() is false without).
 // The buffer is made at the first begin() and again only when the viewport's size changes.
+#include "engine/render/Float3.h"
+
 #include <GL/gl.h>
 
 class HalfResolutionLayer {
@@ -37,7 +39,15 @@ public:
     // The rectangle x0..x1, y0..y1 at z under the matrices taken will be drawn on; its tiles
     // (and those its enlargement may spill into) will be composited.
     void touch(float x0, float y0, float x1, float y1, float z);
-    // Back to the frame and its viewport.
+    // Between begin() and end(): the texture bound to unit 0, stretched (s and t 0..1) over
+    // rectangles with sides `across` and `upward` near `at` under the matrices taken, is read at
+    // the mip level the frame would read there, nearest texel, until sampleOwnFilters() or end().
+    // Software GL then skips its per-pixel level of detail and filtering, the dearest part of
+    // many small sprites, and they keep the frame's sharpness. Without sampler objects (GL 3.3
+    // or GL_ARB_sampler_objects) the texture keeps its own filters.
+    void sampleNearest(const Float3& at, const Float3& across, const Float3& upward);
+    void sampleOwnFilters() const; // unit 0 read with its texture's own filters again
+    // Back to the frame and its viewport, textures read with their own filters.
     void end();
     // Lays the buffer over the frame's touched tiles; the matrices, blend and depth function
     // are left as they were, texturing and blending off.
@@ -47,8 +57,10 @@ private:
     bool makeBuffer(int width, int height);
     void freeBuffer();
     void sendTileRows();
+    float framePixelsAlong(const Float3& at, const Float3& side) const;
 
     GLuint framebuffer = 0, texture = 0;
+    GLuint sampler = 0;                    // 0 without sampler objects
     int bufferWidth = 0, bufferHeight = 0; // texels
     GLint viewport[4] = {};                // the frame's, at begin()
     int columns = 0, rows = 0;             // tiles over the viewport

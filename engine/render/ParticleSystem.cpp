@@ -303,6 +303,7 @@ void ParticleSystem::drawWith(HalfResolutionLayer* layer) {
         texture->begin();
     else
         glDisable(GL_TEXTURE_2D); // plain colour, whatever texture the frame left bound
+    if (layer && texture && !texture->isShader()) sampleForLayer(*layer, right, up);
     const bool clearOnesChangeNothing = addsBySourceAlpha();
     Float3 steps[4];
     stepsToCorners(right, up, steps);
@@ -314,6 +315,7 @@ void ParticleSystem::drawWith(HalfResolutionLayer* layer) {
             if (layer) touchTiles(*layer, p, right, up);
         }
     batch.end();
+    if (layer) layer->sampleOwnFilters();
     if (texture) texture->end();
     glPopAttrib();
     glDepthMask(GL_TRUE);
@@ -323,13 +325,30 @@ bool ParticleSystem::shows(const Particle& p, bool clearOnesChangeNothing) const
     return p.life > 0 && p.life < 1 && !(clearOnesChangeNothing && p.colour[3] <= 0);
 }
 
+void ParticleSystem::sumShown(float& squaredSizes, int& count) const {
+    const bool clearOnesChangeNothing = addsBySourceAlpha();
+    squaredSizes = 0, count = 0;
+    for (const Particle& p : particles)
+        if (shows(p, clearOnesChangeNothing)) squaredSizes += p.size * p.size, ++count;
+}
+
 // Each quad's sides are twice the particle's size (right and up are unit vectors).
 float ParticleSystem::shownArea() const {
-    const bool clearOnesChangeNothing = addsBySourceAlpha();
-    float area = 0;
-    for (const Particle& p : particles)
-        if (shows(p, clearOnesChangeNothing)) area += 4 * p.size * p.size;
-    return area;
+    float squaredSizes = 0;
+    int count = 0;
+    sumShown(squaredSizes, count);
+    return 4 * squaredSizes;
+}
+
+// One level for the whole system, that of a quad of the shown ones' mean area at the emitter.
+void ParticleSystem::sampleForLayer(HalfResolutionLayer& layer, const Float3& right, const Float3& up) const {
+    float squaredSizes = 0;
+    int count = 0;
+    sumShown(squaredSizes, count);
+    if (count == 0) return;
+    const float side = 2 * std::sqrt(squaredSizes / float(count));
+    layer.sampleNearest(range.center, {side * right.x, side * right.y, side * right.z},
+                        {side * up.x, side * up.y, side * up.z});
 }
 
 // The box around the particle's quad, in the plane of its centre.

@@ -92,7 +92,9 @@ private:
     };
     Step stepOf(float dt) const;
     static void advance(Particle& p, const Step& step);
+    void sumShown(float& squaredSizes, int& count) const; // over what draw() draws
     void drawWith(HalfResolutionLayer* layer);
+    void sampleForLayer(HalfResolutionLayer& layer, const Float3& right, const Float3& up) const;
     void touchTiles(HalfResolutionLayer& layer, const Particle& p, const Float3& right,
                     const Float3& up) const;
     // steps: from the centre to the strip's corners 0 1 2 3 for a size of 1.
