@@ -1,8 +1,10 @@
 // Blended squares drawn through the half-resolution layer look like the same squares drawn into
 // the frame (within the enlargement's rounding), leave every pixel away from them exactly as it
-// was, and stay hidden where something nearer was drawn first.
+// was, and stay hidden where something nearer was drawn first. Textures read through the layer's
+// sampler come from the mip level the frame reads.
 #include "engine/render/HalfResolutionLayer.h"
 
+#include "engine/app/GlExtensions.h"
 #include "engine/render/VertexBatch.h"
 #include "support/GlWindow.h"
 
@@ -134,6 +136,101 @@ TEST(HalfResolutionLayer, LooksLikeTheFrameAndLeavesTheRestAlone) {
     EXPECT_LT(farOff / pixels, 0.01) << "share of pixels off by more than 16";
     EXPECT_EQ(changedAway, 0) << "pixels changed away from every square";
     EXPECT_EQ(changedOnBar, 0) << "pixels of the nearer bar changed";
+}
+
+// A 64 x 64 texture whose every mip level is one colour of its own, as the GL would filter it
+// (linear within the nearest level), or one colour and no mipmaps.
+const uint8_t levelColours[7][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},    {255, 255, 0},
+                                    {0, 255, 255}, {255, 0, 255}, {255, 255, 255}};
+const uint8_t plainColour[3] = {200, 100, 50};
+
+GLuint makeTexture(bool mipmapped) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (int level = 0, side = 64; side >= 1 && (mipmapped || level == 0); ++level, side /= 2) {
+        const uint8_t* rgb = mipmapped ? levelColours[level] : plainColour;
+        std::vector<uint8_t> texels;
+        for (int i = 0; i < side * side; ++i)
+            texels.insert(texels.end(), {rgb[0], rgb[1], rgb[2], 255});
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    }
+    return texture;
+}
+
+// A textured rectangle `wide` x `high` frame pixels about the window's centre, straight into the
+// frame or through the layer; the colour at its centre.
+Pixel drawTextured(GLuint texture, float wide, float high, bool throughLayer) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    HalfResolutionLayer layer;
+    const bool layered = throughLayer && layer.begin();
+    EXPECT_EQ(layered, throughLayer) << "the layer should be usable on this GL";
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const float x0 = 0.5f - wide / 2 / GlWindow::width, x1 = 0.5f + wide / 2 / GlWindow::width;
+    const float y0 = 0.5f - high / 2 / GlWindow::height, y1 = 0.5f + high / 2 / GlWindow::height;
+    if (layered) {
+        layer.blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        layer.takeMatrices();
+        layer.touch(x0, y0, x1, y1, 0);
+        layer.sampleNearest({x0, y0, 0}, {x1 - x0, 0, 0}, {0, y1 - y0, 0});
+    }
+    VertexBatch& batch = VertexBatch::shared();
+    batch.begin(GL_QUADS);
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& st : corners) {
+        batch.texCoord(st[0], st[1]);
+        batch.vertex(st[0] ? x1 : x0, st[1] ? y1 : y0, 0);
+    }
+    batch.end();
+    if (layered) {
+        layer.end();
+        GLint bound = -1;
+        glGetIntegerv(GL_SAMPLER_BINDING, &bound);
+        EXPECT_EQ(bound, 0) << "after end() textures should be read with their own filters";
+        layer.composite();
+    }
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    return GlWindow::readPixel(GlWindow::width / 2, GlWindow::height / 2);
+}
+
+TEST(HalfResolutionLayer, ReadsTexturesAtTheLevelTheFrameReads) {
+    GlWindow::ensureOpen();
+    GlWindow::resetState();
+    ASSERT_TRUE(torva::samplersUsable()) << "Mesa offers sampler objects";
+    const GLuint mipmapped = makeTexture(true), plain = makeTexture(false);
+    const struct {
+        GLuint texture;
+        float wide, high; // frame pixels
+        const uint8_t* rgb;
+    } cases[] = {
+        {mipmapped, 96, 96, levelColours[0]}, // magnified
+        {mipmapped, 32, 32, levelColours[1]}, {mipmapped, 16, 16, levelColours[2]},
+        {mipmapped, 12, 12, levelColours[2]}, // 2.4 levels down: the nearest is 2
+        {mipmapped, 10, 10, levelColours[3]}, // 2.7 levels down
+        {mipmapped, 64, 8, levelColours[3]},  // the steeper side decides
+        {plain, 16, 16, plainColour},         // no mipmaps: never incomplete, never black
+    };
+    for (const auto& c : cases) {
+        const Pixel straight = drawTextured(c.texture, c.wide, c.high, false);
+        const Pixel layered = drawTextured(c.texture, c.wide, c.high, true);
+        for (const Pixel& pixel : {straight, layered})
+            EXPECT_EQ((std::vector<int>{pixel.r, pixel.g, pixel.b}),
+                      (std::vector<int>{c.rgb[0], c.rgb[1], c.rgb[2]}))
+                << c.wide << " x " << c.high << " pixels, "
+                << (&pixel == &straight ? "in the frame" : "through the layer");
+    }
+    GLint minFilter = 0;
+    glBindTexture(GL_TEXTURE_2D, mipmapped);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_NEAREST) << "the texture's own filter should be left alone";
+    glDeleteTextures(1, &mipmapped);
+    glDeleteTextures(1, &plain);
 }
 
 } // namespace
