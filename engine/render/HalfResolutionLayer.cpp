@@ -117,9 +117,9 @@ void HalfResolutionLayer::touch(float x0, float y0, float x1, float y1, float z)
         }
 }
 
-// The level the frame's minification picks for the larger of the two texel-to-pixel ratios (the
-// nearest to its level of detail, as the GL rounds it; 0 up to half a level). A texture made without mipmaps
-// has level 0 alone, and asking it for a mipmap filter would leave it incomplete (read as black).
+// The level the frame's minification picks for the larger of the two texel-to-pixel ratios: the
+// nearest to its level of detail, rounded as the GL rounds it (0 up to half a level). A texture
+// made without mipmaps has level 0 alone: a mipmap filter would leave it incomplete.
 void HalfResolutionLayer::sampleNearest(const Float3& at, const Float3& across, const Float3& upward) {
     if (!sampler) return;
     GLint width = 0, height = 0, minFilter = GL_LINEAR, wrapS = GL_REPEAT, wrapT = GL_REPEAT;

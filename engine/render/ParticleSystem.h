@@ -55,7 +55,9 @@ public:
     // Particles with 0 < life < 1 as quads facing the viewer of the current modelview matrix;
     // under a blend that weighs them by their alpha alone, not those whose alpha is 0 or below.
     virtual void draw();
-    // As draw(), into the layer (which must carry the system's blend), touching its tiles.
+    // As draw(), into the layer (which must carry the system's blend), touching its tiles; an
+    // image texture is read as the layer's sampleNearest() reads it, at the level of the shown
+    // particles' mean quad.
     void drawInto(HalfResolutionLayer& layer);
     // The summed area of the quads draw() would draw now, overlaps counted each time, in the
     // square of the positions' units.
