@@ -29,7 +29,7 @@ bool WindowMapping::windowPoint(float x, float y, float& wx, float& wy) const {
     return true;
 }
 
-bool WindowMapping::box(float x0, float y0, float x1, float y1, GLint out[4]) const {
+bool WindowMapping::box(float x0, float y0, float x1, float y1, PixelBox& out) const {
     const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
     float left = 0, right = 0, bottom = 0, top = 0;
     for (int i = 0; i < 4; ++i) {
@@ -38,10 +38,10 @@ bool WindowMapping::box(float x0, float y0, float x1, float y1, GLint out[4]) co
         left = i ? std::min(left, wx) : wx, right = i ? std::max(right, wx) : wx;
         bottom = i ? std::min(bottom, wy) : wy, top = i ? std::max(top, wy) : wy;
     }
-    out[0] = GLint(std::floor(left)) - 1;
-    out[1] = GLint(std::floor(bottom)) - 1;
-    out[2] = GLint(std::ceil(right)) + 1 - out[0];
-    out[3] = GLint(std::ceil(top)) + 1 - out[1];
+    out.x = GLint(std::floor(left)) - 1;
+    out.y = GLint(std::floor(bottom)) - 1;
+    out.width = GLint(std::ceil(right)) + 1 - out.x;
+    out.height = GLint(std::ceil(top)) + 1 - out.y;
     return true;
 }
 

@@ -2,16 +2,19 @@
 // Where the points of the current modelview and projection land in the window, so that a draw
 // can be scissored to the part of the screen it can change. Reads the GL's matrices and
 // viewport once, when made.
+#include "engine/render/PixelBox.h"
+
 #include <GL/gl.h>
 
 class WindowMapping {
 public:
     static WindowMapping current(); // the matrices and viewport now
 
-    // The window pixels (x, y, width, height from the bottom left; may reach outside the window)
-    // covering the rectangle (x0, y0)..(x1, y1) at z 0, grown by one pixel on every side so that
-    // rounding never cuts a pixel the rectangle touches. False when a corner lies behind the eye.
-    bool box(float x0, float y0, float x1, float y1, GLint out[4]) const;
+    // The window pixels (may reach outside the window) covering the rectangle (x0, y0)..(x1, y1)
+    // at z 0, grown by one pixel on every side so that rounding never cuts a pixel the rectangle
+    // touches. False when a corner lies behind the eye.
+    bool box(float x0, float y0, float x1, float y1, PixelBox& out) const;
+    PixelBox viewportBox() const { return {viewport[0], viewport[1], viewport[2], viewport[3]}; }
     // The size in window pixels of that rectangle's sides along x and along y (no growing).
     void size(float x0, float y0, float x1, float y1, float& width, float& height) const;
 

@@ -26,7 +26,8 @@ void SceneDrawer::draw(float between, float playedSeconds, float frameSeconds) {
 }
 
 // The sky covers every pixel, so the colour buffer needs no clear; only ground marks read the
-// stencil, so the ground is marked only while there are some.
+// stencil, so the ground is marked only while there are some, and only where they can change
+// the picture.
 void SceneDrawer::drawBackground() {
     glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
@@ -35,7 +36,8 @@ void SceneDrawer::drawBackground() {
     terrain.setGround(world.ground); // the ground drawn is the ground played on
     panelsWithField = false;
     if (drawn(BackgroundLayer)) drawField();
-    if (!effects.scorchMarks().empty() || !effects.bloodMarks().empty()) terrain.markGround();
+    if (!effects.scorchMarks().empty() || !effects.bloodMarks().empty())
+        terrain.markGround(effects.findMarkBoxes());
 }
 
 // While nothing plays on the field (the menu before the first round) nothing comes between the

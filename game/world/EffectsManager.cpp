@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,21 @@ const float smokeLevelL[EffectsManager::smokeLevelCount] = {-20, -20, -15, -12, 
 
 bool isPlayer(int player) {
     return player == 0 || player == 1;
+}
+
+// Texels of `texture` per window pixel, at most, on a square `side` across centred on (x, y).
+float texelsPerPixel(const Texture& texture, float x, float y, float side, const WindowMapping& window) {
+    float widthPx = 0, heightPx = 0;
+    window.size(x - side / 2, y - side / 2, x + side / 2, y + side / 2, widthPx, heightPx);
+    return std::max(float(texture.width()) / std::max(widthPx, 1.0f),
+                    float(texture.height()) / std::max(heightPx, 1.0f));
+}
+
+// The whole picture when a corner lies behind the eye.
+PixelBox windowBox(const WindowMapping& window, float x0, float y0, float x1, float y1) {
+    PixelBox box;
+    if (!window.box(x0, y0, x1, y1, box)) box = window.viewportBox();
+    return box;
 }
 
 // A mark loses 0.3 x size of life per second and is gone once life is below 0.
@@ -45,6 +61,7 @@ EffectsManager::EffectsManager()
     scorchList.reserve(reservedEffects);
     bloodList.reserve(reservedEffects);
     explosionList.reserve(reservedEffects);
+    markBoxes.reserve(2 * reservedEffects);
     for (auto& shader : pooledShaders) {
         shader = std::make_unique<Texture>(explosionShaderPath);
         pool.push_back(shader.get());
@@ -184,6 +201,7 @@ void EffectsManager::addScorch(float x, float y, float size) {
     ScorchMark mark;
     mark.x = x, mark.y = y, mark.size = size;
     scorchList.push_back(mark);
+    markBoxesFound = false;
 }
 
 void EffectsManager::addBlood(float x, float y, float size) {
@@ -191,6 +209,7 @@ void EffectsManager::addBlood(float x, float y, float size) {
     mark.x = x, mark.y = y, mark.size = size;
     mark.angle = float(std::rand());
     bloodList.push_back(mark);
+    markBoxesFound = false;
 }
 
 // The next pooled material, or the spare (shared by every extra explosion) when none is left.
@@ -234,6 +253,7 @@ void EffectsManager::update(float dt) {
     updateSlots(dt);
     fadeMarks(scorchList, dt);
     fadeMarks(bloodList, dt);
+    markBoxesFound = false;
     updateExplosions(dt);
 }
 
@@ -303,10 +323,15 @@ void EffectsManager::draw() {
     else
         drawSlots(nullptr);
     drawnOffScreen = false;
+    if (!markBoxesFound) findMarkBoxes();
     glEnable(GL_BLEND);
     glEnable(GL_STENCIL_TEST);
+    glPushAttrib(GL_SCISSOR_BIT); // a letterboxed window keeps its own box
+    glEnable(GL_SCISSOR_TEST);
     drawScorchMarks();
     drawBloodMarks();
+    glPopAttrib();
+    markBoxesFound = false;
     glDisable(GL_STENCIL_TEST);
     drawExplosions();
     glEnable(GL_STENCIL_TEST);
@@ -344,15 +369,51 @@ void EffectsManager::drawSlots(HalfResolutionLayer* into) {
     }
 }
 
-// Darkens the picture where the texture is bright, less as life falls. Where it is black the
-// pixel stays as it was (in a window without alpha, which this blend would flip), so each mark
-// is scissored to the pixels its bright part can reach: most of its square is black.
+PixelBox EffectsManager::findMarkBoxes() {
+    const WindowMapping window = WindowMapping::current();
+    markBoxes.clear();
+    for (const ScorchMark& mark : scorchList)
+        markBoxes.push_back(scorchBox(mark, window));
+    for (const BloodMark& mark : bloodList)
+        markBoxes.push_back(bloodBox(mark, window));
+    markBoxesFound = true;
+    PixelBox all;
+    for (const PixelBox& box : markBoxes)
+        all = all.joinedWith(box);
+    return all;
+}
+
+// Where the scorch texture is black the pixel stays as it was (in a window without alpha, which
+// the scorch blend would flip), so the box holds only what its bright part can reach: most of
+// its square is black. The quad is mirrored left to right: texture s runs from 1 at its left
+// edge to 0. The box may pass the letterbox's: the quad's fragments never leave the viewport
+// inside it.
+PixelBox EffectsManager::scorchBox(const ScorchMark& mark, const WindowMapping& window) const {
+    const Texture::Area reach = scorchScissored ? scorchTexture.reachOfNonZero(texelsPerPixel(
+                                                      scorchTexture, mark.x, mark.y, scorchQuadScale, window))
+                                                : Texture::Area();
+    const float left = mark.x - scorchQuadScale / 2, bottom = mark.y - scorchQuadScale / 2;
+    return windowBox(window, left + (1 - reach.s1) * scorchQuadScale, bottom + reach.t0 * scorchQuadScale,
+                     left + (1 - reach.s0) * scorchQuadScale, bottom + reach.t1 * scorchQuadScale);
+}
+
+// Black blood texels add nothing. The mark may be turned any way, so the box holds the circle
+// its reach turns in.
+PixelBox EffectsManager::bloodBox(const BloodMark& mark, const WindowMapping& window) const {
+    const Texture::Area reach =
+        bloodTexture.reachOfNonZero(texelsPerPixel(bloodTexture, mark.x, mark.y, 1, window));
+    const float across = std::max(std::abs(reach.s0 - 0.5f), std::abs(reach.s1 - 0.5f));
+    const float up = std::max(std::abs(reach.t0 - 0.5f), std::abs(reach.t1 - 0.5f));
+    const float radius = std::hypot(across, up);
+    return windowBox(window, mark.x - radius, mark.y - radius, mark.x + radius, mark.y + radius);
+}
+
+// Darkens the picture where the texture is bright, less as life falls.
 void EffectsManager::drawScorchMarks() {
     glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_ONE_MINUS_SRC_COLOR);
-    const WindowMapping window = WindowMapping::current();
-    glPushAttrib(GL_SCISSOR_BIT); // a letterboxed window keeps its own box
-    for (const ScorchMark& mark : scorchList) {
-        if (scorchScissored) scissorToBrightPart(mark, window);
+    for (size_t i = 0; i < scorchList.size(); ++i) {
+        const ScorchMark& mark = scorchList[i];
+        markBoxes[i].scissor();
         glPushMatrix();
         glTranslatef(mark.x, mark.y, 0);
         glColor3f(mark.life, mark.life, mark.life);
@@ -360,31 +421,14 @@ void EffectsManager::drawScorchMarks() {
         scorchTexture.drawQuad();
         glPopMatrix();
     }
-    glPopAttrib();
-}
-
-// The mark's quad is mirrored left to right: texture s runs from 1 at its left edge to 0. The
-// box may pass the letterbox's: the quad's fragments never leave the viewport inside it.
-void EffectsManager::scissorToBrightPart(const ScorchMark& mark, const WindowMapping& window) {
-    const float half = scorchQuadScale / 2;
-    const float left = mark.x - half, bottom = mark.y - half;
-    float widthPx = 0, heightPx = 0;
-    window.size(left, bottom, left + scorchQuadScale, bottom + scorchQuadScale, widthPx, heightPx);
-    const float texelsPerPixel = std::max(float(scorchTexture.width()) / std::max(widthPx, 1.0f),
-                                          float(scorchTexture.height()) / std::max(heightPx, 1.0f));
-    const Texture::Area reach = scorchTexture.reachOfNonZero(texelsPerPixel);
-    GLint box[4];
-    if (!window.box(left + (1 - reach.s1) * scorchQuadScale, bottom + reach.t0 * scorchQuadScale,
-                    left + (1 - reach.s0) * scorchQuadScale, bottom + reach.t1 * scorchQuadScale, box))
-        glGetIntegerv(GL_VIEWPORT, box); // a corner behind the eye: the whole picture
-    glScissor(box[0], box[1], box[2], box[3]);
-    glEnable(GL_SCISSOR_TEST);
 }
 
 // Adds red light that fades with life.
 void EffectsManager::drawBloodMarks() {
     glBlendFunc(GL_ONE, GL_ONE);
-    for (const BloodMark& mark : bloodList) {
+    for (size_t i = 0; i < bloodList.size(); ++i) {
+        const BloodMark& mark = bloodList[i];
+        markBoxes[scorchList.size() + i].scissor();
         glPushMatrix();
         glTranslatef(mark.x, mark.y, 0);
         glRotatef(mark.angle, 0, 0, 1);

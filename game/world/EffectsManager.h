@@ -6,6 +6,7 @@
 // update() holds the rules and makes no GL call; draw() draws.
 #include "engine/render/HalfResolutionLayer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PixelBox.h"
 #include "engine/render/WindowMapping.h"
 #include "engine/resources/Texture.h"
 #include "game/world/BloodMark.h"
@@ -49,6 +50,11 @@ public:
     // gathered each time the target changes, so the off-screen drawing costs one such pass
     // fewer when nothing of the frame has been drawn yet. Optional: without it draw() draws them.
     void drawOffScreen();
+    // After update, under the matrices draw() will have: finds the window pixels each ground mark
+    // can change, to which draw() scissors it, and returns the smallest box holding them all,
+    // outside which the stencil is never read. Found again after a mark is added or the marks
+    // are updated. Optional: without it draw() finds them.
+    PixelBox findMarkBoxes();
     // Particles and explosions everywhere, scorch and blood only where the stencil test passes
     // (the game sets it to pass on the ground). Leaves the stencil test on, blending off and the
     // scissor as it was.
@@ -106,8 +112,9 @@ private:
     void updateExplosions(float dt);
     bool drawsSlotsAtHalf() const;
     void drawSlots(HalfResolutionLayer* into);
+    PixelBox scorchBox(const ScorchMark& mark, const WindowMapping& window) const;
+    PixelBox bloodBox(const BloodMark& mark, const WindowMapping& window) const;
     void drawScorchMarks();
-    void scissorToBrightPart(const ScorchMark& mark, const WindowMapping& window);
     void drawBloodMarks();
     void drawExplosions();
 
@@ -132,6 +139,8 @@ private:
     std::vector<ScorchMark> scorchList;
     std::vector<BloodMark> bloodList;
     std::vector<Explosion> explosionList;
+    std::vector<PixelBox> markBoxes; // scorch marks', then blood marks'
+    bool markBoxesFound = false;     // markBoxes belong to the marks as they are
 
     bool halfResolution = true;
     bool drawnOffScreen = false; // drawOffScreen() drew this frame's particles into the layer

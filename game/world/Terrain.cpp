@@ -266,6 +266,15 @@ void Terrain::markGround() const {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
+// The strip drawn whole, scissored: the pixels inside get the very value they would unscissored.
+void Terrain::markGround(const PixelBox& box) const {
+    glPushAttrib(GL_SCISSOR_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    box.scissor();
+    markGround();
+    glPopAttrib();
+}
+
 void Terrain::drawGroundShape() const {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);

@@ -4,6 +4,7 @@
 // a coloured and detail-textured ground strip, decorations, and the list of map files in data/.
 // Drawing marks the ground polygon with 1 in the stencil buffer.
 // World frame: x 0 (left) .. 20 (right), y 0 (bottom) .. 20 (top), one unit per segment.
+#include "engine/render/PixelBox.h"
 #include "engine/render/ScreenCopy.h"
 #include "engine/resources/Texture.h"
 #include "game/world/Decoration.h"
@@ -72,6 +73,9 @@ public:
     // Writes 1 into the stencil buffer on the ground polygon, colours untouched; leaves the
     // stencil test off.
     void markGround() const;
+    // The same only within `box` (window pixels); the stencil elsewhere and the scissor stay as
+    // they were.
+    void markGround(const PixelBox& box) const;
 
     const char* name() const { return mapName; }
     const char* description() const { return mapDescription; }

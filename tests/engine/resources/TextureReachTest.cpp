@@ -71,7 +71,7 @@ TEST_P(TextureReach, HoldsEveryPixelTheFilteredPictureLights) {
 
     const Texture::Area reach = picture.reachOfNonZero(texelsPerPixel);
     EXPECT_LT(reach.s1 - reach.s0, 1.0f) << "a block in the middle reaches less than the whole picture";
-    GLint box[4];
+    PixelBox box;
     ASSERT_TRUE(WindowMapping::current().box(x0 + reach.s0 * (x1 - x0), y0 + reach.t0 * (y1 - y0),
                                              x0 + reach.s1 * (x1 - x0), y0 + reach.t1 * (y1 - y0), box));
     std::vector<uint8_t> pixels(size_t(GlWindow::width) * GlWindow::height * 4);
@@ -82,17 +82,17 @@ TEST_P(TextureReach, HoldsEveryPixelTheFilteredPictureLights) {
             const uint8_t* p = &pixels[size_t(y * GlWindow::width + x) * 4];
             if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
             ++lit;
-            outside += x < box[0] || y < box[1] || x >= box[0] + box[2] || y >= box[1] + box[3];
+            outside += x < box.x || y < box.y || x >= box.x + box.width || y >= box.y + box.height;
         }
     EXPECT_GT(lit, 0) << "the block shows";
-    EXPECT_EQ(outside, 0) << "lit pixels outside the reach " << box[0] << ", " << box[1] << " + " << box[2]
-                          << " x " << box[3];
+    EXPECT_EQ(outside, 0) << "lit pixels outside the reach " << box.x << ", " << box.y << " + " << box.width
+                          << " x " << box.height;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TextureReach,
                          ::testing::Values(Scale{"magnified four times", 0.25f}, Scale{"one to one", 1},
-                                           Scale{"a little smaller", 1.7f}, Scale{"a third", 3},
-                                           Scale{"a quarter", 4}),
+                                           Scale{"a little smaller", 1.7f}, Scale{"a half", 2},
+                                           Scale{"a third", 3}, Scale{"a quarter", 4}, Scale{"an eighth", 8}),
                          CaseName());
 
 struct WholeCase {
