@@ -225,10 +225,11 @@ void Texture::findNonZeroTexels(const SDL_Surface* image) {
     }
 }
 
-// Mipmap level k averages blocks of 2^k texels, so its non-zero texels lie within 2^k of the
-// image's; linear filtering at that level reaches one of its texels (2^k) further. The GL picks
-// a level near log2(texelsPerPixel); allowing one level more, the margin is 4 x the power of two
-// at or above texelsPerPixel (at least 1).
+// Mipmap level j averages blocks of 2^j texels (GLU's box filter: a block of zeros stays zero),
+// so its non-zero texels are the blocks holding the image's; linear filtering at that level
+// reaches half a texel (2^j / 2) beyond them. The GL picks the level nearest log2(texelsPerPixel)
+// or below; allowing one level more for its approximations, j is one above the power of two at
+// or above texelsPerPixel, and the reach of a lower level lies inside that of a higher one.
 Texture::Area Texture::reachOfNonZero(float texelsPerPixel) const {
     Area whole;
     // GLU's rescaling of other sizes to powers of two would spread them further.
@@ -236,12 +237,15 @@ Texture::Area Texture::reachOfNonZero(float texelsPerPixel) const {
     int power = 1;
     while (float(power) < texelsPerPixel && power < 1 << 20)
         power *= 2;
-    const int margin = 4 * power;
-    const int left = nonZeroLeft - margin, right = nonZeroRight + 1 + margin;
-    const int bottom = nonZeroBottom - margin, top = nonZeroTop + 1 + margin;
-    if (left <= 0 || bottom <= 0 || right >= imageWidth || top >= imageHeight) return whole;
+    const int block = 2 * power;
+    const float halfBlock = float(power);
+    const float left = float(nonZeroLeft / block * block) - halfBlock;
+    const float bottom = float(nonZeroBottom / block * block) - halfBlock;
+    const float right = float((nonZeroRight / block + 1) * block) + halfBlock;
+    const float top = float((nonZeroTop / block + 1) * block) + halfBlock;
     const float w = float(imageWidth), h = float(imageHeight);
-    return {float(left) / w, float(bottom) / h, float(right) / w, float(top) / h};
+    if (left <= 0 || bottom <= 0 || right >= w || top >= h) return whole;
+    return {left / w, bottom / h, right / w, top / h};
 }
 
 void Texture::begin() {
