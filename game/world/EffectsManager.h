@@ -62,8 +62,9 @@ public:
     // Particles (smoke, trails, bursts) drawn at half the window's resolution and laid over the
     // frame (on by default), or straight into it at full. Half falls back to full for a frame
     // when the GL cannot draw off-screen, a shown system blends in a way the layer cannot
-    // carry, or the particles cover too little of the picture for the layer to pay. Explosions stay at full: their quads hide one another by depth, which the layer
-    // has not.
+    // carry, or the particles cover too little of the picture for the layer to pay. Explosions
+    // stay at full: they are drawn over the ground marks and the players, and the layer's
+    // composite comes before the marks and is hidden by the players.
     void setHalfResolution(bool on) { halfResolution = on; }
 
     // A missile trail at (x, y): its slot number, or -1 when every slot is used.
