@@ -45,6 +45,12 @@ bool WindowMapping::box(float x0, float y0, float x1, float y1, PixelBox& out) c
     return true;
 }
 
+PixelBox WindowMapping::boxOrViewport(float x0, float y0, float x1, float y1) const {
+    PixelBox out;
+    if (!box(x0, y0, x1, y1, out)) out = viewportBox();
+    return out;
+}
+
 void WindowMapping::size(float x0, float y0, float x1, float y1, float& width, float& height) const {
     float ax = 0, ay = 0, bx = 0, by = 0, cx = 0, cy = 0;
     windowPoint(x0, y0, ax, ay);
@@ -52,4 +58,11 @@ void WindowMapping::size(float x0, float y0, float x1, float y1, float& width, f
     windowPoint(x0, y1, cx, cy);
     width = std::hypot(bx - ax, by - ay);
     height = std::hypot(cx - ax, cy - ay);
+}
+
+float WindowMapping::texelsPerPixel(float x0, float y0, float x1, float y1, float texelsAcross,
+                                    float texelsUp) const {
+    float width = 0, height = 0;
+    size(x0, y0, x1, y1, width, height);
+    return std::max(texelsAcross / std::max(width, 1.0f), texelsUp / std::max(height, 1.0f));
 }

@@ -14,9 +14,14 @@ public:
     // at z 0, grown by one pixel on every side so that rounding never cuts a pixel the rectangle
     // touches. False when a corner lies behind the eye.
     bool box(float x0, float y0, float x1, float y1, PixelBox& out) const;
+    // As box(), or the whole viewport when a corner lies behind the eye.
+    PixelBox boxOrViewport(float x0, float y0, float x1, float y1) const;
     PixelBox viewportBox() const { return {viewport[0], viewport[1], viewport[2], viewport[3]}; }
     // The size in window pixels of that rectangle's sides along x and along y (no growing).
     void size(float x0, float y0, float x1, float y1, float& width, float& height) const;
+    // The texels a pixel spans when texelsAcross x texelsUp of a picture are laid over that
+    // rectangle: the larger of its two sides' figures, as the GL's level of detail takes it.
+    float texelsPerPixel(float x0, float y0, float x1, float y1, float texelsAcross, float texelsUp) const;
 
 private:
     bool windowPoint(float x, float y, float& wx, float& wy) const;

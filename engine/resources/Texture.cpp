@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -121,15 +122,22 @@ Texture::Texture(const char* path) {
     pathTooLong = std::strlen(path) >= size_t(pathSize);
     std::snprintf(sourcePath, sizeof sourcePath, "%s", path);
     std::snprintf(upperPath, sizeof upperPath, "%s", path);
-    for (char* c = upperPath; *c; ++c) *c = char(std::toupper(static_cast<unsigned char>(*c)));
+    for (char* c = upperPath; *c; ++c)
+        *c = char(std::toupper(static_cast<unsigned char>(*c)));
     shader = std::strcmp(afterFirstDot(upperPath), "SHADER") == 0;
 }
 
 Texture::~Texture() = default;
 
-void Texture::setMipmaps(bool on) { mipmaps = on; }
-void Texture::setWrapS(GLenum mode) { wrapS = mode; }
-void Texture::setWrapT(GLenum mode) { wrapT = mode; }
+void Texture::setMipmaps(bool on) {
+    mipmaps = on;
+}
+void Texture::setWrapS(GLenum mode) {
+    wrapS = mode;
+}
+void Texture::setWrapT(GLenum mode) {
+    wrapT = mode;
+}
 
 // A path cut to fit could name another file or cached image: it is never looked up, and fails
 // (a material then has no stages).
@@ -205,8 +213,8 @@ void Texture::uploadSurface(SDL_Surface* image) {
         buildMipmaps(image, format);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), image->w, image->h, 0, format,
-                     GL_UNSIGNED_BYTE, image->pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), image->w, image->h, 0, format, GL_UNSIGNED_BYTE,
+                     image->pixels);
     }
 }
 
@@ -227,25 +235,44 @@ void Texture::findNonZeroTexels(const SDL_Surface* image) {
 
 // Mipmap level j averages blocks of 2^j texels (GLU's box filter: a block of zeros stays zero),
 // so its non-zero texels are the blocks holding the image's; linear filtering at that level
-// reaches half a texel (2^j / 2) beyond them. The GL picks the level nearest log2(texelsPerPixel)
-// or below; allowing one level more for its approximations, j is one above the power of two at
-// or above texelsPerPixel, and the reach of a lower level lies inside that of a higher one.
-Texture::Area Texture::reachOfNonZero(float texelsPerPixel) const {
-    Area whole;
+// reaches half a texel (2^j / 2) beyond them. The GL reads no level above the one past
+// log2(texelsPerPixel), the upper of the two it blends (level 0 alone when magnifying); with a
+// quarter of a level allowed for its approximations of that logarithm, j is that level, and
+// the reach of a lower level lies inside that of a higher one.
+Texture::Area Texture::reachOfNonZero(float texelsPerPixel, const Area& drawn) const {
     // GLU's rescaling of other sizes to powers of two would spread them further.
-    if (nonZeroRight < 0 || !isPowerOfTwo(imageWidth) || !isPowerOfTwo(imageHeight)) return whole;
-    int power = 1;
-    while (float(power) < texelsPerPixel && power < 1 << 20)
-        power *= 2;
-    const int block = 2 * power;
-    const float halfBlock = float(power);
-    const float left = float(nonZeroLeft / block * block) - halfBlock;
-    const float bottom = float(nonZeroBottom / block * block) - halfBlock;
-    const float right = float((nonZeroRight / block + 1) * block) + halfBlock;
-    const float top = float((nonZeroTop / block + 1) * block) + halfBlock;
-    const float w = float(imageWidth), h = float(imageHeight);
-    if (left <= 0 || bottom <= 0 || right >= w || top >= h) return whole;
-    return {left / w, bottom / h, right / w, top / h};
+    if (nonZeroRight < 0 || !isPowerOfTwo(imageWidth) || !isPowerOfTwo(imageHeight)) return drawn;
+    const float slack = 0.25f, leastTexels = 1e-6f;
+    const int deepest = 20;
+    const int level =
+        std::clamp(int(std::floor(std::log2(std::max(texelsPerPixel, leastTexels)) + slack)) + 1, 0, deepest);
+    const int block = 1 << level;
+    const float halfBlock = float(block) / 2;
+    Area reach;
+    reachAlong(nonZeroLeft, nonZeroRight, imageWidth, block, halfBlock, drawn.s0, drawn.s1, reach.s0,
+               reach.s1);
+    reachAlong(nonZeroBottom, nonZeroTop, imageHeight, block, halfBlock, drawn.t0, drawn.t1, reach.t0,
+               reach.t1);
+    return reach;
+}
+
+// Along one side: texels first..last of `size` non-zero, read in blocks of `block` spreading
+// `halfBlock` further, and carried a whole picture either way by wrapping (taken as repeat
+// whatever the mode: a clamped side reaches less); the part of from..to (0..1) they reach, as
+// from..from when none.
+void Texture::reachAlong(int first, int last, int size, int block, float halfBlock, float from, float to,
+                         float& reachFrom, float& reachTo) {
+    const float n = float(size);
+    const float low = float(first / block * block) - halfBlock,
+                high = float((last / block + 1) * block) + halfBlock;
+    float nearest = to * n, farthest = from * n;
+    for (const float shift : {-n, 0.0f, n}) {
+        const float start = std::max(low + shift, from * n), end = std::min(high + shift, to * n);
+        if (start > end) continue;
+        nearest = std::min(nearest, start), farthest = std::max(farthest, end);
+    }
+    if (nearest > farthest) nearest = farthest = from * n;
+    reachFrom = nearest / n, reachTo = farthest / n;
 }
 
 void Texture::begin() {
@@ -256,7 +283,8 @@ void Texture::begin() {
     glBindTexture(GL_TEXTURE_2D, textureId);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
-    for (int j = 0; j < usedStages; ++j) stageArray[j].setup(dt, j);
+    for (int j = 0; j < usedStages; ++j)
+        stageArray[j].setup(dt, j);
     glMatrixMode(GL_MODELVIEW);
 }
 
@@ -289,11 +317,14 @@ void Texture::drawQuad() {
     end();
 }
 
-ShaderStage& Texture::stage(int index) { return stageArray[index]; }
+ShaderStage& Texture::stage(int index) {
+    return stageArray[index];
+}
 
 // The clock restarts too: a pooled material that sat unused would otherwise see its whole idle
 // time on the first draw and skip its first frame.
 void Texture::resetAnimation() {
-    for (int j = 0; j < stages; ++j) stageArray[j].resetAnimation();
+    for (int j = 0; j < stages; ++j)
+        stageArray[j].resetAnimation();
     clock.reset();
 }

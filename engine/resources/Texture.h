@@ -37,13 +37,18 @@ public:
     bool isShader() const { return shader; }
     int stageCount() const { return stages; }
     ShaderStage& stage(int index); // 0 <= index < stageCount()
-    // Where drawing the picture can show anything but zero (black, and clear where it has
-    // alpha) when each pixel spans `texelsPerPixel` texels (below 1: magnified): the box of its
-    // non-zero texels grown by what mipmaps and linear filtering spread them. The whole picture
-    // when that box would reach an edge (repeat wrapping carries it across), when the picture
-    // is all zero, and for a texture whose image this object did not decode itself (cached,
-    // shader, failed).
-    Area reachOfNonZero(float texelsPerPixel) const;
+    // Where drawing the part `drawn` of the picture (within 0..1) can show anything but zero
+    // (black, and clear where it has alpha) when each pixel spans `texelsPerPixel` texels (below
+    // 1: magnified): the part of `drawn` that its non-zero texels reach, grown by what mipmaps
+    // and linear filtering spread them and carried across the edges by repeat wrapping. An
+    // empty side (s0 == s1 or t0 == t1) when they reach
+    // none of it; `drawn` itself when the picture is all zero, when its sides are not powers of
+    // two, and for a texture whose image this object did not decode itself (cached, shader,
+    // failed).
+    Area reachOfNonZero(float texelsPerPixel, const Area& drawn) const;
+    Area reachOfNonZero(float texelsPerPixel) const {
+        return reachOfNonZero(texelsPerPixel, Area());
+    }                                          // all of it
     int width() const { return imageWidth; }   // texels of the decoded image; 0 when not decoded
     int height() const { return imageHeight; } // as width()
 
@@ -55,6 +60,8 @@ public:
 
 private:
     SDL_Surface* loadImage() const;
+    static void reachAlong(int first, int last, int size, int block, float halfBlock, float from, float to,
+                           float& reachFrom, float& reachTo);
     void uploadSurface(SDL_Surface* image);
     void findNonZeroTexels(const SDL_Surface* image);
 

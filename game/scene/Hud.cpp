@@ -1,6 +1,7 @@
 #include "game/scene/Hud.h"
 
 #include "engine/render/VertexBatch.h"
+#include "engine/render/WindowMapping.h"
 #include "game/world/ShotSprites.h"
 
 #include <GL/gl.h>
@@ -21,8 +22,27 @@ const int loadOrder[Hud::imageCount] = {0, 1, 3, 4, 5, 6, 2};
 const float redPanelShift = 16.8f; // red's elements sit this far right of blue's
 const float barBottom = 0.08f, barTop = 1.6f;
 
-// One textured quad from (x0, y0) to (x1, y1), showing the picture from (0, 0) to (s1, t1).
+// The pixels of the quad (x0, y0)..(x1, y1) showing the picture from (0, 0) to (s1, t1) that its
+// non-zero texels can reach.
+PixelBox reachBox(const Texture& picture, float x0, float y0, float x1, float y1, float s1, float t1) {
+    const WindowMapping window = WindowMapping::current();
+    const float texelsPerPixel =
+        window.texelsPerPixel(x0, y0, x1, y1, float(picture.width()) * s1, float(picture.height()) * t1);
+    Texture::Area shown;
+    shown.s1 = s1, shown.t1 = t1;
+    const Texture::Area reach = picture.reachOfNonZero(texelsPerPixel, shown);
+    const float width = (x1 - x0) / s1, height = (y1 - y0) / t1; // of the whole picture
+    return window.boxOrViewport(x0 + reach.s0 * width, y0 + reach.t0 * height, x0 + reach.s1 * width,
+                                y0 + reach.t1 * height);
+}
+
+// One textured quad from (x0, y0) to (x1, y1), showing the picture from (0, 0) to (s1, t1) (both
+// above 0). Under the HUD's blends a zero texel leaves the pixel as it was, so the quad is
+// scissored to what the others reach: most of a panel's and the logo's quads are clear.
 void drawImage(Texture& picture, float x0, float y0, float x1, float y1, float s1, float t1) {
+    glPushAttrib(GL_SCISSOR_BIT); // a letterboxed window keeps its own box
+    glEnable(GL_SCISSOR_TEST);
+    reachBox(picture, x0, y0, x1, y1, s1, t1).scissor();
     picture.begin();
     VertexBatch& batch = VertexBatch::shared();
     batch.begin(GL_QUADS, picture.coordUnits());
@@ -36,6 +56,7 @@ void drawImage(Texture& picture, float x0, float y0, float x1, float y1, float s
     batch.vertex(x0, y1);
     batch.end();
     picture.end();
+    glPopAttrib();
 }
 
 } // namespace

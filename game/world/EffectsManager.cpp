@@ -25,17 +25,8 @@ bool isPlayer(int player) {
 
 // Texels of `texture` per window pixel, at most, on a square `side` across centred on (x, y).
 float texelsPerPixel(const Texture& texture, float x, float y, float side, const WindowMapping& window) {
-    float widthPx = 0, heightPx = 0;
-    window.size(x - side / 2, y - side / 2, x + side / 2, y + side / 2, widthPx, heightPx);
-    return std::max(float(texture.width()) / std::max(widthPx, 1.0f),
-                    float(texture.height()) / std::max(heightPx, 1.0f));
-}
-
-// The whole picture when a corner lies behind the eye.
-PixelBox windowBox(const WindowMapping& window, float x0, float y0, float x1, float y1) {
-    PixelBox box;
-    if (!window.box(x0, y0, x1, y1, box)) box = window.viewportBox();
-    return box;
+    return window.texelsPerPixel(x - side / 2, y - side / 2, x + side / 2, y + side / 2,
+                                 float(texture.width()), float(texture.height()));
 }
 
 // A mark loses 0.3 x size of life per second and is gone once life is below 0.
@@ -393,8 +384,8 @@ PixelBox EffectsManager::scorchBox(const ScorchMark& mark, const WindowMapping& 
                                                       scorchTexture, mark.x, mark.y, scorchQuadScale, window))
                                                 : Texture::Area();
     const float left = mark.x - scorchQuadScale / 2, bottom = mark.y - scorchQuadScale / 2;
-    return windowBox(window, left + (1 - reach.s1) * scorchQuadScale, bottom + reach.t0 * scorchQuadScale,
-                     left + (1 - reach.s0) * scorchQuadScale, bottom + reach.t1 * scorchQuadScale);
+    return window.boxOrViewport(left + (1 - reach.s1) * scorchQuadScale, bottom + reach.t0 * scorchQuadScale,
+                                left + (1 - reach.s0) * scorchQuadScale, bottom + reach.t1 * scorchQuadScale);
 }
 
 // Black blood texels add nothing. The mark may be turned any way, so the box holds the circle
@@ -405,7 +396,7 @@ PixelBox EffectsManager::bloodBox(const BloodMark& mark, const WindowMapping& wi
     const float across = std::max(std::abs(reach.s0 - 0.5f), std::abs(reach.s1 - 0.5f));
     const float up = std::max(std::abs(reach.t0 - 0.5f), std::abs(reach.t1 - 0.5f));
     const float radius = std::hypot(across, up);
-    return windowBox(window, mark.x - radius, mark.y - radius, mark.x + radius, mark.y + radius);
+    return window.boxOrViewport(mark.x - radius, mark.y - radius, mark.x + radius, mark.y + radius);
 }
 
 // Darkens the picture where the texture is bright, less as life falls.

@@ -29,12 +29,40 @@ std::vector<uint8_t> blockPicture(int x0, int y0, int x1, int y1, int n = side) 
     return rgba;
 }
 
-struct Scale {
+// A block of the picture drawn at a scale, all of it or its part from (0, 0) to (s1, t1), and
+// which sides of that part the reach must leave out.
+struct ReachCase {
     const char* name;
+    int x0, y0, x1, y1; // the block, top row first
     float texelsPerPixel;
+    float s1, t1;
+    bool trimsAcross, trimsUp;
+    bool lights = true; // the block shows in the part drawn
 };
 
-class TextureReach : public ::testing::TestWithParam<Scale> {
+const ReachCase reachCases[] = {
+    {"middle magnified four times", 30, 22, 35, 27, 0.25f, 1, 1, true, true},
+    {"middle magnified a little", 30, 22, 35, 27, 0.9f, 1, 1, true, true},
+    {"middle one to one", 30, 22, 35, 27, 1, 1, 1, true, true},
+    {"middle a little smaller", 30, 22, 35, 27, 1.7f, 1, 1, true, true},
+    {"middle just under a half", 30, 22, 35, 27, 1.9f, 1, 1, true, true},
+    {"middle a half", 30, 22, 35, 27, 2, 1, 1, true, true},
+    {"middle a little under a half", 30, 22, 35, 27, 2.2f, 1, 1, true, true},
+    {"middle a third", 30, 22, 35, 27, 3, 1, 1, true, true},
+    {"middle just over a quarter", 30, 22, 35, 27, 3.9f, 1, 1, true, true},
+    {"middle a quarter", 30, 22, 35, 27, 4, 1, 1, true, true},
+    {"middle a fifth", 30, 22, 35, 27, 5, 1, 1, true, true},
+    {"middle an eighth", 30, 22, 35, 27, 8, 1, 1, true, true},
+    // Repeat wrapping carries it to the right edge: all across, still trimmed upwards.
+    {"at the left edge one to one", 1, 30, 4, 33, 1, 1, 1, false, true},
+    {"at the left edge a half", 1, 30, 4, 33, 2, 1, 1, false, true},
+    // A panel's picture: its lower left filled, drawn short of the top and right edges, where
+    // the wrapped filtering would land.
+    {"lower left, shown short of the far edges", 1, 30, 45, 62, 1.7f, 0.95f, 0.95f, true, true},
+    {"beyond the part shown", 50, 22, 55, 27, 1, 0.5f, 1, true, true, false},
+};
+
+class TextureReach : public ::testing::TestWithParam<ReachCase> {
 protected:
     void SetUp() override {
         GlWindow::ensureOpen();
@@ -46,13 +74,14 @@ protected:
 // The quad is drawn adding its texels to a black window, so any texel filtering lets through
 // shows, however faint.
 TEST_P(TextureReach, HoldsEveryPixelTheFilteredPictureLights) {
-    const float texelsPerPixel = GetParam().texelsPerPixel;
-    const std::string path = dir.write("block.bmp", bmpFile(side, side, blockPicture(30, 22, 35, 27)));
+    const ReachCase& c = GetParam();
+    const std::string path =
+        dir.write("block.bmp", bmpFile(side, side, blockPicture(c.x0, c.y0, c.x1, c.y1)));
     Texture picture(path.c_str());
     ASSERT_TRUE(picture.upload());
     const float x0 = 0.1f, y0 = 0.1f;
-    const float x1 = x0 + float(side) / texelsPerPixel / GlWindow::width;
-    const float y1 = y0 + float(side) / texelsPerPixel / GlWindow::height;
+    const float x1 = x0 + float(side) * c.s1 / c.texelsPerPixel / GlWindow::width;
+    const float y1 = y0 + float(side) * c.t1 / c.texelsPerPixel / GlWindow::height;
 
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
@@ -61,19 +90,27 @@ TEST_P(TextureReach, HoldsEveryPixelTheFilteredPictureLights) {
     picture.begin();
     glBegin(GL_QUADS);
     const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (const auto& c : corners) {
-        glTexCoord2f(c[0], c[1]); // an image: unit 0 alone
-        glVertex2f(x0 + c[0] * (x1 - x0), y0 + c[1] * (y1 - y0));
+    for (const auto& corner : corners) {
+        glTexCoord2f(corner[0] * c.s1, corner[1] * c.t1); // an image: unit 0 alone
+        glVertex2f(x0 + corner[0] * (x1 - x0), y0 + corner[1] * (y1 - y0));
     }
     glEnd();
     picture.end();
     glDisable(GL_BLEND);
 
-    const Texture::Area reach = picture.reachOfNonZero(texelsPerPixel);
-    EXPECT_LT(reach.s1 - reach.s0, 1.0f) << "a block in the middle reaches less than the whole picture";
+    Texture::Area shown;
+    shown.s1 = c.s1, shown.t1 = c.t1;
+    const Texture::Area reach = picture.reachOfNonZero(c.texelsPerPixel, shown);
+    EXPECT_EQ(reach.s1 - reach.s0 < c.s1, c.trimsAcross)
+        << "the reach across: " << reach.s0 << " to " << reach.s1;
+    EXPECT_EQ(reach.t1 - reach.t0 < c.t1, c.trimsUp)
+        << "the reach upwards: " << reach.t0 << " to " << reach.t1;
+    EXPECT_TRUE(reach.s0 >= 0 && reach.s1 <= c.s1 && reach.t0 >= 0 && reach.t1 <= c.t1)
+        << "within the part shown";
+    const float width = (x1 - x0) / c.s1, height = (y1 - y0) / c.t1;
     PixelBox box;
-    ASSERT_TRUE(WindowMapping::current().box(x0 + reach.s0 * (x1 - x0), y0 + reach.t0 * (y1 - y0),
-                                             x0 + reach.s1 * (x1 - x0), y0 + reach.t1 * (y1 - y0), box));
+    ASSERT_TRUE(WindowMapping::current().box(x0 + reach.s0 * width, y0 + reach.t0 * height,
+                                             x0 + reach.s1 * width, y0 + reach.t1 * height, box));
     std::vector<uint8_t> pixels(size_t(GlWindow::width) * GlWindow::height * 4);
     glReadPixels(0, 0, GlWindow::width, GlWindow::height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     int lit = 0, outside = 0;
@@ -84,16 +121,12 @@ TEST_P(TextureReach, HoldsEveryPixelTheFilteredPictureLights) {
             ++lit;
             outside += x < box.x || y < box.y || x >= box.x + box.width || y >= box.y + box.height;
         }
-    EXPECT_GT(lit, 0) << "the block shows";
+    EXPECT_EQ(lit > 0, c.lights) << lit << " pixels lit";
     EXPECT_EQ(outside, 0) << "lit pixels outside the reach " << box.x << ", " << box.y << " + " << box.width
                           << " x " << box.height;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, TextureReach,
-                         ::testing::Values(Scale{"magnified four times", 0.25f}, Scale{"one to one", 1},
-                                           Scale{"a little smaller", 1.7f}, Scale{"a half", 2},
-                                           Scale{"a third", 3}, Scale{"a quarter", 4}, Scale{"an eighth", 8}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, TextureReach, ::testing::ValuesIn(reachCases), CaseName());
 
 struct WholeCase {
     const char* name;
@@ -103,12 +136,11 @@ struct WholeCase {
 
 // Pictures whose reach is the whole of them.
 const WholeCase wholeCases[] = {
-    {"block near an edge (wrapping carries it across)", side, [] { return blockPicture(1, 30, 4, 33); }},
     {"all black", side, [] { return blockPicture(1, 1, 0, 0); }},
     {"sides not powers of two", 48, [] { return blockPicture(20, 20, 22, 22, 48); }},
 };
 
-TEST(TextureReachWhole, WhenTheBlockCouldWrapTheImageIsBlackOrRescaled) {
+TEST(TextureReachWhole, WhenTheImageIsBlackOrRescaled) {
     GlWindow::ensureOpen();
     TempDir dir;
     for (const WholeCase& c : wholeCases) {
