@@ -6,14 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-const int lineBufferSize = 512;
 const char* const delimiters = " =\t";
 
 // Keys and values longer than 255 characters are cut to 255.
-std::string token(const char* text) { return std::string(text, strnlen(text, PropertyFile::valueSize - 1)); }
+std::string token(const char* text) {
+    return std::string(text, strnlen(text, PropertyFile::valueSize - 1));
+}
 
 // The line from `from` on, without the blanks and tabs that end it.
 std::string restOfLine(const std::string& line, size_t from) {
@@ -50,12 +52,12 @@ PropertyFile PropertyFile::fromText(const std::string& text, OnMalformedLine mal
 }
 
 void PropertyFile::readLines(const std::string& text, OnMalformedLine malformed) {
-    TextLines lines(text, lineBufferSize, true);
-    char line[lineBufferSize];
-    int nextNumber = 1; // of the line the next piece belongs to (a long line comes in pieces)
-    while (lines.next(line)) {
-        const int number = nextNumber;
-        if (std::strchr(line, '\n')) ++nextNumber;
+    // A buffer the size of the text holds any line whole, so that no tail of a long line is taken
+    // for a line of its own (a program rewriting the file by lines sees the same keys).
+    TextLines lines(text, text.size() + 1, true);
+    std::vector<char> buffer(text.size() + 1);
+    char* const line = buffer.data();
+    for (int number = 1; lines.next(line); ++number) {
         if (std::strcmp(line, "\n") == 0 || std::strcmp(line, "\r\n") == 0) continue;
         if (line[0] == '/' || line[0] == '#') continue;
         line[std::strcspn(line, "\r\n")] = '\0';

@@ -1,10 +1,10 @@
 #pragma once
-// A key-and-value text file read once, at construction, into a table of strings.
-// One pair per line: the first two tokens split on blanks, tabs and '=' (runs count as one).
-// Empty lines and lines starting with '/' or '#' are skipped; a line with a key but no value
-// stops the reading with MalformedLine, unless the reader asks for such lines to be skipped (a
-// file people edit by hand: then they are listed for the reader to warn about). The first
-// occurrence of a key wins. A UTF-8 byte-order mark at the start of the file is skipped.
+// A key-and-value text file read once, at construction, into a table of strings. One pair per line,
+// however long: the first two tokens split on blanks, tabs and '=' (runs count as one). Empty lines
+// and lines starting with '/' or '#' are skipped; a line with a key but no value stops the reading
+// with MalformedLine, unless the reader asks for such lines to be skipped (a file people edit by
+// hand: then they are listed for the reader to warn about). The first occurrence of a key wins. A
+// UTF-8 byte-order mark at the start of the file is skipped.
 #include <map>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 // a key no line sets is added at the end, and every other byte stays as it was.
 #include "game/ConfigRewrite.h"
 
+#include "engine/resources/PropertyFile.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
 
@@ -44,6 +45,25 @@ TEST_P(ConfigRewriteTexts, ChangeOnlyTheKeysLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConfigRewriteTexts, ::testing::ValuesIn(rewriteCases), CaseName());
+
+// A value the panel writes is the value read back, whatever long lines the file holds around it:
+// the reader and the rewrite see the same lines.
+TEST(ConfigRewrite, TheValueWrittenIsReadBackPastLongLines) {
+    const std::string longLines[] = {
+        "# " + std::string(509, 'c') + "scrw = 1\n",            // a long comment whose tail looks like a key
+        "keys_blue = " + std::string(498, 'k') + " scrw = 1\n", // a long value, a pair in its tail
+        std::string(600, ' ') + "scrw = 1\n",                   // the key itself far in
+    };
+    TempDir dir;
+    for (const std::string& line : longLines) {
+        const std::string path = dir.write("config.ini", line + "wind = 0\n");
+        std::string error;
+        ASSERT_TRUE(ConfigRewrite::rewrite(path, {{"scrw", "640"}}, error)) << error;
+        PropertyFile file(path.c_str(), PropertyFile::OnMalformedLine::Skip);
+        EXPECT_EQ(file.getInt("scrw"), 640) << "read back after: " << line.substr(line.size() - 12);
+        EXPECT_EQ(file.getInt("wind"), 0) << "the other keys as they were";
+    }
+}
 
 TEST(ConfigRewrite, WritesTheFileALinkPointsToAndSaysWhyItCannotWrite) {
     TempDir dir;

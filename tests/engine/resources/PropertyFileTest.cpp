@@ -13,13 +13,15 @@ namespace {
 
 struct LineCase {
     const char* name;
-    const char* text;     // the whole file
+    const char* text; // the whole file
     int status;
     const char* key;      // looked up after reading
     const char* expected; // its value, "" when absent
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const LineCase lineCases[] = {
     {"empty file", "", PropertyOk, "a", ""},
@@ -121,17 +123,28 @@ TEST(PropertyFile, LongTokensAreCutTo255Characters) {
     EXPECT_EQ(std::string(value), longValue) << "a 300-character key is found by its first 255";
 }
 
-TEST(PropertyFile, OverlongLineIsReadInPieces) {
+// However long a line, it is one line: nothing in its tail is read as a key of its own.
+TEST(PropertyFile, OverlongLinesAreReadWhole) {
     TempDir dir;
-    // 511 characters fill one read; the rest of the line is read as a line of its own.
-    const std::string line = "a " + std::string(509, 'x') + "b 2\n";
-    PropertyFile file(dir.write("pieces.txt", line).c_str());
-    EXPECT_EQ(file.takeStatus(), PropertyOk);
-    EXPECT_EQ(file.getInt("b"), 2) << "the second piece becomes its own entry";
+    const std::string longValue(600, 'v');
+    const std::string text = "# " + std::string(509, 'c') + "scrw = 1\n" + // a comment all along
+                             "a " + std::string(509, 'x') + "b 2\n" +      // the tail is a's words
+                             "title = " + longValue + "\n" +               // no tail left to stop at
+                             std::string(600, ' ') + "scrh = 7\n";         // a key far in
+    PropertyFile file(dir.write("long.txt", text).c_str());
+    EXPECT_EQ(file.takeStatus(), PropertyOk) << "a long value's tail is no malformed line";
+    char value[PropertyFile::valueSize];
+    file.getString("scrw", value);
+    EXPECT_STREQ(value, "") << "a long comment's tail sets nothing";
+    file.getString("b", value);
+    EXPECT_STREQ(value, "") << "nor does a long line's";
+    file.getString("title", value);
+    EXPECT_EQ(std::string(value), longValue.substr(0, 255)) << "a long value is cut to 255 as ever";
+    EXPECT_EQ(file.getInt("scrh"), 7) << "a key after 600 blanks is the line's key";
 }
 
 // A file people edit by hand: a line without a key or a value is skipped and listed by its number
-// (counted over empty lines, comments and the pieces of an overlong line), and the reading goes on.
+// (counted over empty lines, comments and an overlong line), and the reading goes on.
 TEST(PropertyFile, SkippingMalformedLinesListsThemAndKeepsTheRest) {
     TempDir dir;
     const std::string text = "a = 1\n"
@@ -145,7 +158,7 @@ TEST(PropertyFile, SkippingMalformedLinesListsThemAndKeepsTheRest) {
     PropertyFile file(dir.write("config.ini", text).c_str(), PropertyFile::OnMalformedLine::Skip);
     EXPECT_EQ(file.takeStatus(), PropertyOk) << "skipped lines are no failure";
     EXPECT_EQ(file.getInt("a"), 1);
-    EXPECT_EQ(file.getInt("b"), 2) << "the overlong line's second piece, as when stopping";
+    EXPECT_EQ(file.getInt("b"), 3) << "the overlong line's tail sets no b";
     const std::vector<std::pair<int, std::string>> expected = {
         {2, "keys_blue ="}, {5, "fullscreen"}, {6, "   "}, {9, "last"}};
     std::vector<std::pair<int, std::string>> skipped;
