@@ -3,9 +3,8 @@
 #include <GL/gl.h>
 
 void GuiRoot::createFont() {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    font.create("data/font.glf", name);
+    if (!fontTexture) glGenTextures(1, &fontTexture);
+    font.create("data/font.glf", fontTexture);
 }
 
 void GuiRoot::addWidget(Widget* widget) {

@@ -15,7 +15,8 @@ public:
     GuiRoot(const GuiRoot&) = delete;
     GuiRoot& operator=(const GuiRoot&) = delete;
 
-    // Loads data/font.glf into a fresh texture name; a missing font leaves text undrawn.
+    // Loads data/font.glf into the root's texture name, taken at the first call and kept for the
+    // next (a GUI built again); a missing font leaves text undrawn.
     void createFont();
     void setListener(GuiListener* newListener) { listener = newListener; }
 
@@ -43,6 +44,7 @@ public:
 
 private:
     Font font;
+    GLuint fontTexture = 0; // the font's, once createFont has made it
     std::vector<Widget*> widgets;
     Widget* focus = nullptr;
     GuiListener* listener = nullptr;

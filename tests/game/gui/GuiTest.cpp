@@ -190,12 +190,15 @@ TEST(GuiWithSettings, OffersTheGameSettingsAfterTheMapsItem) {
 }
 
 // The game's GUI lives as long as the process: built again (a second game in it), it holds only
-// the new widgets, every one alive, and the menu takes the focus as at the first build.
+// the new widgets, every one alive, the font in the texture it had, and the menu takes the focus
+// as at the first build.
 TEST_F(BuiltGui, BuiltAgainItHoldsOnlyItsNewWidgets) {
     const size_t once = gui.getRoot().getWidgets().size();
+    const GLuint fontTexture = gui.getRoot().getFont().textureName();
     ScopedChdir inDir(dir.path());
     gui.build(&listener);
     EXPECT_EQ(gui.getRoot().getWidgets().size(), once) << "no widget of the first build is left registered";
+    EXPECT_EQ(gui.getRoot().getFont().textureName(), fontTexture) << "no texture name is taken anew";
     gui.update(0.1f); // reaches every registered widget: a freed one is a fault here
     EXPECT_EQ(focus(), menu()) << "the new main menu holds the focus";
 }
