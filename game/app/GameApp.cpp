@@ -130,6 +130,10 @@ void GameApp::playWith(std::unique_ptr<WorldDriver> next) {
     driver->begin();
 }
 
+GameApp::~GameApp() {
+    if (gui) gui->forgetListener(this);
+}
+
 void GameApp::onShutdown() {
     sound.close();
     controls.closePads();

@@ -29,6 +29,7 @@ class Terrain;
 
 class GameApp : public BaseApp, public GuiListener, protected PlayHost {
 public:
+    ~GameApp() override; // the process-wide GUI sends this game no event after it
     // Acts on the main menu's events (a click sound for each, its items on return) and the
     // room code's field.
     void onGuiEvent(const GuiEvent& event) override;
@@ -115,5 +116,5 @@ private:
     std::unique_ptr<SettingsPanel> settingsPanel;
     bool settingsChanged = false; // in the panel, since the driver's session began
     bool backHere = false;        // the driver asked to give way to play here after its frame
-    int roomMode = 1;      // what the room code's field is for: 1 join, 2 watch
+    int roomMode = 1;             // what the room code's field is for: 1 join, 2 watch
 };

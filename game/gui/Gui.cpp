@@ -88,6 +88,12 @@ void Gui::build(GuiListener* newListener, Language newLanguage, bool onlineItems
     root.setFocus(mainMenu.get());
 }
 
+void Gui::forgetListener(const GuiListener* gone) {
+    if (listener != gone) return;
+    listener = nullptr;
+    root.setListener(nullptr);
+}
+
 // A panel at the screens' common corner with its eight coloured labels, registered and hidden.
 std::unique_ptr<Panel> Gui::buildPanel(float width, const PanelLine (&lines)[panelLabelCount],
                                        std::unique_ptr<Label> (&labels)[panelLabelCount]) {

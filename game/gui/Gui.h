@@ -34,6 +34,10 @@ public:
     // (the panel is built either way, empty: its owner fills its rows).
     void build(GuiListener* listener, Language language = Language::Turkish, bool onlineItems = false,
                bool settingsItem = false);
+    // Called by a listener about to be destroyed: when it is this GUI's, no event goes to one any
+    // more (the process-wide GUI outlives the game that built it).
+    void forgetListener(const GuiListener* gone);
+    bool hasListener() const { return listener != nullptr; }
 
     void showMessage(const char* text); // the message bar's text, until the next message
     void toggleMainMenu();              // hides the menu if it holds the focus, else shows it

@@ -26,6 +26,7 @@ void CombatTest::SetUp() {
         game->moveLeft[i] = game->moveRight[i] = game->aimUp[i] = game->aimDown[i] = game->fireHeld[i] =
             false;
     game->projectiles.clear();
+    letEarlierEffectsDieOut();
     game->choose(CombatGame::Rockets);
     game->frames(30);
     ASSERT_FALSE(blue().inAir) << "blue has landed after hopping in";
@@ -33,6 +34,25 @@ void CombatTest::SetUp() {
     game->projectiles.clear();
     game->bonuses.clear();
     silence();
+}
+
+bool CombatTest::playersSlot(int slot) {
+    for (int player = 0; player < 2; ++player)
+        if (slot == effects().playerSmokeSlot(player) || slot == effects().playerBurstSlot(player))
+            return true;
+    return false;
+}
+
+// The tests of one program share its game: the smoke, marks and fireballs an earlier test left,
+// and the trails of shots it took off the field by hand (which burn on until ended), are aged out
+// of sight, so that each test's pictures show its own alone. A game fresh from start-up shows none.
+void CombatTest::letEarlierEffectsDieOut() {
+    if (effects().showsNothing()) return;
+    effects().reset(); // the players' smoke off, as at a round start
+    for (int slot = 0; slot < EffectsManager::slotCount; ++slot)
+        if (!playersSlot(slot)) effects().endTrail(slot);
+    for (int second = 0; second < longestEffectSeconds && !effects().showsNothing(); ++second)
+        effects().update(1);
 }
 
 // Once per test program, in the first test's set-up so that a window failure fails it. The GUI

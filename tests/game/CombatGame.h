@@ -36,6 +36,9 @@ protected:
     static std::vector<unsigned char> readScreen();
 
 private:
+    static constexpr int longestEffectSeconds = 40; // longer than any mark lasts (blood: 33 s)
     static void startGame();
+    static void letEarlierEffectsDieOut();
+    static bool playersSlot(int slot); // an effects slot of a player's smoke or burst
     static int startsBeforeSilence;
 };

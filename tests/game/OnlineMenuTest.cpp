@@ -55,7 +55,10 @@ struct Peer {
 
 class OnlineMenuTest : public ::testing::Test {
 protected:
+    // A game of its own per test: not beside another game still alive in this process, whose
+    // GUI it would build again under it.
     void SetUp() override {
+        if (Gui::instance().hasListener()) GTEST_SKIP() << "another game in this process owns the GUI";
         ASSERT_GT(relay.port(), 0) << relay.output();
         Settings& settings = Settings::instance();
         std::snprintf(settings.relay, sizeof settings.relay, "ws://127.0.0.1:%d", relay.port());

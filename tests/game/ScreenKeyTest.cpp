@@ -10,6 +10,7 @@ class ScreenKeyTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         game->setSize(GlWindow::width, GlWindow::height); // the window comes back at the test window's size
     }
     void altEnter(SDLMod alt) {
