@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -44,10 +45,18 @@ bool catches(pid_t pid, int number) {
     return false;
 }
 
+// True when the process runs the game, not still the fork of this test program on its way to exec:
+// that one carries this program's handlers (SDL's, once a test here opened a window), and a signal
+// it catches is lost with it.
+bool runsTheGame(pid_t pid) {
+    std::error_code error;
+    return std::filesystem::equivalent("/proc/" + std::to_string(pid) + "/exe", builtGame(), error);
+}
+
 bool reached(Moment moment, const PrivateDisplay& display, ChildProcess& game, int number) {
     switch (moment) {
     case Moment::Catchable:
-        return catches(game.id(), number);
+        return runsTheGame(game.id()) && catches(game.id(), number);
     case Moment::WindowShown:
         return !display.run("xdotool search --onlyvisible --class zapra 2>/dev/null").empty();
     case Moment::Playing:

@@ -35,6 +35,7 @@ TEST(ReplayMapLabel, IsTheFileWithTheSameTextOrElseTheMapsName) {
 
 // This folder starts on tepeler.map; the replay was recorded on vadi.map.
 TEST(WatchedReplayMap, TheLabelNamesTheReplaysMap) {
+    if (Gui::instance().getMainMenu()) GTEST_SKIP() << "another game already built the GUI in this process";
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_NO_FATAL_FAILURE(GlWindow::ensureOpen());
     Replay replay;
