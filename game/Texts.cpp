@@ -88,6 +88,7 @@ constexpr Row rows[] = {
     {TextId::PlayingRed, "Rakip geldi! Sen kirmiziyi oynuyorsun.", "The opponent is here! You play red."},
     {TextId::OnlineRoomCode, "Oda kodu: %s  (rakibe bu kodu verin)",
      "Room code: %s  (give it to your opponent)"},
+    {TextId::RoomCodeSeated, "Oda kodu: %s", "Room code: %s"},
     {TextId::WatchingRoom, "%s odasi izleniyor", "Watching room %s"},
     {TextId::SeatFree, "Rakip cikti. %s odasi yeni rakibi bekliyor...",
      "The opponent left. Room %s waits for another..."},
@@ -105,6 +106,14 @@ constexpr Row rows[] = {
     {TextId::LeavingRoom, "%s odasindan cikildi, %s odasina geciliyor...", "Left room %s for room %s..."},
     {TextId::LeavingOpening, "Acilan oda birakildi, %s odasina geciliyor...",
      "The room being opened is given up for room %s..."},
+    {TextId::LeavingDuel, "Ag duellosu birakildi, %s odasina geciliyor...",
+     "The network duel is given up for room %s..."},
+    {TextId::LeavingDuelToHost, "Ag duellosu birakildi, oda aciliyor...",
+     "The network duel is given up, a room is being opened..."},
+    {TextId::LeavingToPlay, "Izleme birakildi, %s odasina oyuncu olarak katiliniyor...",
+     "Watching no more, joining room %s as a player..."},
+    {TextId::FullWhileWatching, "Oda dolu, %s odasi izlenmeye devam ediliyor.",
+     "The room is full, room %s is still watched."},
 };
 
 // Row k holds text k, so a lookup is an index.

@@ -84,7 +84,8 @@ enum class TextId {
     PlayingBlue,
     PlayingRed,
     // Online rooms.
-    OnlineRoomCode,  // %s: the room's code
+    OnlineRoomCode,  // %s: the room's code, while its other seat waits for a player
+    RoomCodeSeated,  // %s: the room's code, when no seat waits for a player
     WatchingRoom,    // %s: the room's code
     SeatFree,        // %s: the room's code (the opponent left it)
     SeatFreeWatched, // %s: the room's code (a player left the room watched)
@@ -95,9 +96,13 @@ enum class TextId {
     RelayLost,
     RoomEnded,
     RoomCodeInvalid,
-    RoomOpening,    // the room chosen again is still being opened
-    LeavingRoom,    // %s %s: the room left, the room chosen instead
-    LeavingOpening, // %s: the room chosen instead of the one being opened
+    RoomOpening,       // the room chosen again is still being opened
+    LeavingRoom,       // %s %s: the room left, the room chosen instead
+    LeavingOpening,    // %s: the room chosen instead of the one being opened
+    LeavingDuel,       // %s: the room chosen instead of the network duel (config.ini network)
+    LeavingDuelToHost, // the room being opened instead of the network duel
+    LeavingToPlay,     // %s: the room watched, joined as a player
+    FullWhileWatching, // %s: the room watched, whose seats are both taken
     Count
 };
 

@@ -21,6 +21,15 @@
 #include <cstring>
 #include <ctime>
 
+namespace {
+
+// What a room chosen by its code is entered for (mode 1 joins, 2 watches), for standard output.
+const char* roomPurpose(int mode) {
+    return mode == 2 ? "watch" : "join";
+}
+
+} // namespace
+
 // SDL 1.2 crashes on GL attributes when its video failed to start; the window then fails anyway.
 void GameApp::onPreVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
@@ -338,12 +347,13 @@ void GameApp::takeRoomCode(const GuiEvent& event) {
 void GameApp::chooseRoom(int mode, const char* code) {
     RoomStatus current;
     const bool inRoom = driver->onlineRoom(current);
-    if (inRoom && (mode == 0 || std::strcmp(current.code, code) == 0)) {
+    const bool sameRoom = inRoom && (mode == 0 || std::strcmp(current.code, code) == 0);
+    if (sameRoom && current.watching && mode == 1)
+        joinWatchedRoom(current);
+    else if (sameRoom)
         showRoom(current);
-    } else {
-        if (inRoom) sayLeaving(current, mode, code);
-        playWith(onlinePlay(mode, code, inRoom));
-    }
+    else
+        enterRoom(mode, code, inRoom ? &current : nullptr);
     if (gui->getMainMenu()->visible) toggleMainMenu();
 }
 
@@ -353,20 +363,58 @@ void GameApp::showRoom(const RoomStatus& room) {
         announcer->announce("%s", announcer->text(TextId::RoomOpening));
     } else {
         std::printf("online room: %s\n", room.code);
-        announcer->announce(announcer->text(room.watching ? TextId::WatchingRoom : TextId::OnlineRoomCode),
-                            room.code);
+        const TextId text = room.watching   ? TextId::WatchingRoom
+                            : room.seatFree ? TextId::OnlineRoomCode
+                                            : TextId::RoomCodeSeated;
+        announcer->announce(announcer->text(text), room.code);
     }
     std::fflush(stdout);
 }
 
+// A spectator who asks to join the room it watches takes its free seat, on a connection of a
+// player's; with both seats taken it watches on rather than lose the room to a refusal.
+void GameApp::joinWatchedRoom(const RoomStatus& room) {
+    char code[RelayFrame::codeLength + 1];
+    std::snprintf(code, sizeof code, "%s", room.code); // the room's own copy goes with its driver
+    if (room.full) {
+        std::printf("online: room %s is full; still watching it\n", code);
+        announcer->announce(announcer->text(TextId::FullWhileWatching), code);
+    } else {
+        std::printf("online: leaving room %s as a spectator, to join it\n", code);
+        announcer->announce(announcer->text(TextId::LeavingToPlay), code);
+        playWith(onlinePlay(1, code, true));
+    }
+    std::fflush(stdout);
+}
+
+void GameApp::enterRoom(int mode, const char* code, const RoomStatus* left) {
+    const bool leavingDuel = !left && driver->networkDuel();
+    if (left) sayLeaving(*left, mode, code);
+    if (leavingDuel) sayLeavingDuel(mode, code);
+    playWith(onlinePlay(mode, code, left || leavingDuel));
+}
+
 void GameApp::sayLeaving(const RoomStatus& room, int mode, const char* code) {
-    const char* to = mode == 2 ? "watch" : "join";
+    const char* to = roomPurpose(mode);
     if (room.code[0] == '\0') {
         std::printf("online: giving up the room being opened, to %s room %s\n", to, code);
         announcer->announce(announcer->text(TextId::LeavingOpening), code);
     } else {
         std::printf("online: leaving room %s, to %s room %s\n", room.code, to, code);
         announcer->announce(announcer->text(TextId::LeavingRoom), room.code, code);
+    }
+    std::fflush(stdout);
+}
+
+// The duel with config.ini's peer has no room to show again, and is not taken up again after
+// the room: it is left aloud (its peer is told as when a player quits).
+void GameApp::sayLeavingDuel(int mode, const char* code) {
+    if (mode == 0) {
+        std::printf("online: leaving the network duel, to host a room\n");
+        announcer->announce("%s", announcer->text(TextId::LeavingDuelToHost));
+    } else {
+        std::printf("online: leaving the network duel, to %s room %s\n", roomPurpose(mode), code);
+        announcer->announce(announcer->text(TextId::LeavingDuel), code);
     }
     std::fflush(stdout);
 }

@@ -87,10 +87,15 @@ private:
     // keepNotice: the message bar keeps its line while the room is asked for.
     std::unique_ptr<WorldDriver> onlinePlay(int mode, const char* code, bool keepNotice = false);
     // A room chosen from the menu (mode and code as above): the room this copy is in is shown
-    // again rather than left; another is entered once the player is told the current one is left.
+    // again rather than left (a spectator joining it takes a free seat); another is entered once
+    // the player is told the current room, or network duel, is left.
     void chooseRoom(int mode, const char* code);
     void showRoom(const RoomStatus& room); // its code again, on the bar and standard output
+    void joinWatchedRoom(const RoomStatus& room);
+    // Leaves the room `left` (null: none) or the network duel, aloud, for the room chosen.
+    void enterRoom(int mode, const char* code, const RoomStatus* left);
     void sayLeaving(const RoomStatus& room, int mode, const char* code);
+    void sayLeavingDuel(int mode, const char* code);
     void showRoomWhileSeatFree(); // the code under the message bar while a seat waits for a player
     void takeRoomCode(const GuiEvent& event);
     void changeSetting(const GuiEvent& event);

@@ -206,6 +206,7 @@ bool RelayLink::room(RoomStatus& status) const {
         status.seatFree = !seatTaken[0] || !seatTaken[1];
     else
         status.seatFree = !seatTaken[1 - role];
+    status.full = welcomed() && !status.seatFree;
     return true;
 }
 

@@ -38,6 +38,7 @@ public:
     int playerOfPad(int) const override { return duel->side(); } // every pad here plays this side
     bool menuPauses() const override { return false; }
     bool onlineRoom(RoomStatus& status) const override { return duel->room(status); }
+    bool networkDuel() const override { return duel->awaitsAnother(); } // only UDP duels await another link
 
     static double networkClock(); // seconds, for the duel's timeouts
 

@@ -38,4 +38,6 @@ public:
     // True while it plays in an online room (or is asking the relay for one), with what the
     // player is shown of the room.
     virtual bool onlineRoom(RoomStatus&) const { return false; }
+    // True while it plays a duel with config.ini's peer over UDP, or waits for one.
+    virtual bool networkDuel() const { return false; }
 };

@@ -1,6 +1,6 @@
-// The main menu's online items while this copy is in a room: one game in this process (a real GL
-// window, the real data files) hosting on a real relay, worked with its own keys, and the other
-// sides of its duels played beside it over the same relay by bare duels.
+// The main menu's online items while this copy is in a room or a network duel: one game in this
+// process (a real GL window, the real data files) on a real relay, worked with its own keys, and
+// the other sides of its duels played beside it by bare duels, over the same relay or UDP.
 #include "OpenGame.h"
 
 #include "game/Settings.h"
@@ -9,6 +9,7 @@
 #include "game/net/RelayLink.h"
 #include "game/play/NetworkPlay.h"
 #include "relay/RelayProcess.h"
+#include "support/FreeUdpPort.h"
 #include "support/GlWindow.h"
 
 #include <chrono>
@@ -101,6 +102,15 @@ protected:
             if (game->theGui().mainMenuItem(row) == item || game->theGui().mainMenuItem(row) == TextId::Count)
                 return row;
     }
+    // The menu opened (unless it is), its highlight moved to `item` and Return pressed.
+    void chooseFromMenu(TextId item) {
+        if (!game->menuShown()) game->tap(SDLK_ESCAPE);
+        const int row = menuRow(item);
+        for (int at = int(game->theGui().getMainMenu()->getSelected()); at != row; at += at < row ? 1 : -1)
+            game->tap(at < row ? SDLK_DOWN : SDLK_UP);
+        game->tap(SDLK_RETURN);
+    }
+    bool roomStatus(RoomStatus& status) const { return game->driver->onlineRoom(status); }
     void typeCode(const std::string& code) {
         for (char c : code)
             game->tap(SDLKey(std::tolower(c)));
@@ -126,6 +136,9 @@ TEST_F(OnlineMenuTest, InARoomTheHostItemShowsItAgainAndAnotherRoomIsLeftOnlyAft
     const BoxedLabel& roomLine = *game->theGui().getRoomLine();
     EXPECT_TRUE(roomLine.visible) << "the code stays in view while the guest is awaited";
     EXPECT_EQ(std::string(roomLine.getText()), "Oda kodu: " + code);
+    game->tap(SDLK_ESCAPE);
+    game->tap(SDLK_RETURN); // host again, while the guest is awaited
+    EXPECT_EQ(bar(), "Oda kodu: " + code + "  (rakibe bu kodu verin)");
 
     Peer guest(relay.port(), RelayLink::Mode::Join, code.c_str());
     ASSERT_TRUE(playUntil([&] { return guest.duel.playing() && barStarts("Rakip geldi!"); }, {&guest}))
@@ -136,7 +149,7 @@ TEST_F(OnlineMenuTest, InARoomTheHostItemShowsItAgainAndAnotherRoomIsLeftOnlyAft
     game->tap(SDLK_ESCAPE);
     ASSERT_TRUE(game->menuShown());
     game->tap(SDLK_RETURN); // the cursor is still on the host item
-    EXPECT_EQ(bar(), "Oda kodu: " + code + "  (rakibe bu kodu verin)");
+    EXPECT_EQ(bar(), "Oda kodu: " + code) << "no opponent to give the code to: the guest is here";
     EXPECT_FALSE(game->menuShown()) << "back to the duel";
     EXPECT_EQ(game->driver.get(), duel) << "the same duel";
     const size_t ticksThen = guest.world.hashes.size();
@@ -169,7 +182,7 @@ TEST_F(OnlineMenuTest, InARoomTheHostItemShowsItAgainAndAnotherRoomIsLeftOnlyAft
     game->tap(SDLK_RETURN); // join, where the cursor stayed
     typeCode(otherCode);
     EXPECT_EQ(game->driver.get(), joined);
-    EXPECT_EQ(bar(), "Oda kodu: " + otherCode + "  (rakibe bu kodu verin)");
+    EXPECT_EQ(bar(), "Oda kodu: " + otherCode);
 
     const std::string out = output();
     const std::string shown = "online room: " + code + "\n";
@@ -203,6 +216,98 @@ TEST_F(OnlineMenuTest, ARoomStillBeingOpenedIsSaidSoAndGivenUpAloud) {
     EXPECT_NE(out.find("online: the room is still being opened\n"), std::string::npos) << out;
     EXPECT_NE(out.find("online: giving up the room being opened, to join room ACDEFG\n"), std::string::npos)
         << out;
+}
+
+// A spectator who chooses join with the code of the room it watches takes the seat left free, and
+// plays the duel there; while both seats are taken it is told so and watches on.
+TEST_F(OnlineMenuTest, ASpectatorJoiningTheRoomItWatchesTakesTheFreeSeat) {
+    ASSERT_TRUE(game);
+    captureOutput();
+    Peer host(relay.port(), RelayLink::Mode::Host, "");
+    ASSERT_TRUE(playUntil([&] { return host.link->welcomed(); }, {&host}));
+    const std::string code = host.link->roomCode();
+    auto guest = std::make_unique<Peer>(relay.port(), RelayLink::Mode::Join, code.c_str());
+    ASSERT_TRUE(
+        playUntil([&] { return host.duel.playing() && guest->duel.playing(); }, {&host, guest.get()}));
+
+    chooseFromMenu(TextId::MenuOnlineWatch);
+    typeCode(code);
+    RoomStatus status;
+    ASSERT_TRUE(playUntil([&] { return roomStatus(status) && status.full; }, {&host, guest.get()})) << bar();
+    const WorldDriver* watching = game->driver.get();
+    chooseFromMenu(TextId::MenuOnlineJoin);
+    typeCode(code);
+    EXPECT_EQ(bar(), "Oda dolu, " + code + " odasi izlenmeye devam ediliyor.");
+    EXPECT_EQ(game->driver.get(), watching) << "still watching";
+    EXPECT_FALSE(game->menuShown()) << "back to the duel watched";
+
+    guest->duel.close();
+    guest.reset();
+    const std::string seatFree = "Bir oyuncu cikti. " + code + " odasi yeni duelloyu bekliyor...";
+    ASSERT_TRUE(playUntil([&] { return bar() == seatFree; }, {&host})) << bar();
+    chooseFromMenu(TextId::MenuOnlineJoin);
+    typeCode(code);
+    EXPECT_EQ(bar(), "Izleme birakildi, " + code + " odasina oyuncu olarak katiliniyor...");
+    ASSERT_TRUE(playUntil([&] { return host.duel.playing() && barStarts("Rakip geldi!"); }, {&host}))
+        << bar();
+    EXPECT_EQ(bar(), "Rakip geldi! Sen kirmiziyi oynuyorsun.");
+    ASSERT_TRUE(roomStatus(status));
+    EXPECT_FALSE(status.watching) << "seated";
+
+    const std::string out = output();
+    const size_t full = out.find("online: room " + code + " is full; still watching it\n");
+    const size_t leaving = out.find("online: leaving room " + code + " as a spectator, to join it\n");
+    ASSERT_NE(full, std::string::npos) << out;
+    ASSERT_NE(leaving, std::string::npos) << out;
+    EXPECT_LT(full, leaving) << out;
+    EXPECT_NE(out.find("online: in room " + code + " as red", leaving), std::string::npos)
+        << "seated after saying so (the guest before it was the peer): " << out;
+}
+
+// This copy plays a network duel (config.ini network, over UDP) and has a relay too.
+class OnlineMenuInANetworkDuel : public OnlineMenuTest {
+protected:
+    void SetUp() override {
+        Settings& settings = Settings::instance();
+        settings.network = 0;
+        settings.recv_port = freeUdpPort();
+        settings.send_port = freeUdpPort();
+        std::snprintf(settings.host, sizeof settings.host, "127.0.0.1");
+        std::string error;
+        ASSERT_TRUE(peer.open("127.0.0.1", settings.recv_port, settings.send_port, error)) << error;
+        peerWorld.mapText = shippedMap("kanyon.map");
+        OnlineMenuTest::SetUp();
+    }
+    void TearDown() override {
+        OnlineMenuTest::TearDown();
+        Settings::instance().network = -1;
+    }
+    void peerFrame() { peer.frame(NetworkPlay::networkClock(), 1, peerWorld); }
+    bool playUntilWithPeer(const std::function<bool()>& condition) {
+        return playUntil([&] {
+            peerFrame();
+            return condition();
+        });
+    }
+
+    NetDuel peer{1, 100};
+    HeadlessDuelWorld peerWorld;
+};
+
+// An online item chosen in a network duel leaves the duel (its peer is told), but never unsaid.
+TEST_F(OnlineMenuInANetworkDuel, AnOnlineItemLeavesTheDuelAloud) {
+    ASSERT_TRUE(game);
+    captureOutput();
+    ASSERT_TRUE(playUntilWithPeer([&] { return peer.playing() && barStarts("Rakip geldi!"); })) << bar();
+    chooseFromMenu(TextId::MenuOnlineHost);
+    EXPECT_EQ(bar(), "Ag duellosu birakildi, oda aciliyor...");
+    ASSERT_TRUE(playUntilWithPeer([&] { return peerWorld.noticed("Rakip oyundan cikti."); }))
+        << "the peer is told";
+    ASSERT_TRUE(playUntil([&] { return barStarts("Oda kodu: "); })) << bar();
+    const std::string out = output();
+    const size_t leaving = out.find("online: leaving the network duel, to host a room\n");
+    ASSERT_NE(leaving, std::string::npos) << out;
+    EXPECT_LT(leaving, out.find("online room: ")) << "said before the room is given";
 }
 
 } // namespace

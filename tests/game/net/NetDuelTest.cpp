@@ -1,6 +1,7 @@
 #include "game/net/NetDuel.h"
 #include "game/net/HeadlessDuelWorld.h"
 
+#include "support/FreeUdpPort.h"
 #include "support/LossyRelay.h"
 #include "support/Occurrences.h"
 
@@ -37,12 +38,6 @@ std::string shippedMap(const char* name) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-int freePort() {
-    UdpSocket probe;
-    std::string error;
-    return probe.open(0, error) ? probe.localPort() : 0;
 }
 
 // Keys a side presses on its own: blue starts a round with bombs, then each player walks, aims
@@ -84,8 +79,8 @@ struct DuelPair {
             duels[i] = std::make_unique<NetDuel>(own[i], 50, 0, silenceTimeout);
         worlds[0].mapText = shippedMap("kanyon.map");
         worlds[1].mapText = shippedMap("vadi.map");
-        ports[0] = freePort();
-        ports[1] = freePort();
+        ports[0] = freeUdpPort();
+        ports[1] = freeUdpPort();
         int peerPorts[2] = {ports[1], ports[0]};
         std::string error;
         if (throughRelay) {
@@ -285,7 +280,7 @@ TEST(NetDuel, TwoCopiesPlayingTheSameSideAreToldOnceAndWaitForTheOtherSide) {
 // sends to blue's. Blue says once where red's datagrams come from; red hears nothing to tell.
 TEST(NetDuel, PortsThatDoNotPairUpAreToldOnce) {
     DuelPair pair(false);
-    const int blue = freePort(), nobody = freePort(), red = freePort();
+    const int blue = freeUdpPort(), nobody = freeUdpPort(), red = freeUdpPort();
     const int recvPorts[2] = {blue, red}, sendPorts[2] = {nobody, blue};
     ::testing::internal::CaptureStdout();
     pair.reopen(recvPorts, sendPorts);
@@ -308,7 +303,7 @@ TEST(NetDuel, PortsThatDoNotPairUpAreToldOnce) {
 // does not take itself for a peer of the same side.
 TEST(NetDuel, ACopyThatHearsItselfSaysItsPortsAreOneOnce) {
     DuelPair pair(false);
-    const int blue = freePort(), red = freePort();
+    const int blue = freeUdpPort(), red = freeUdpPort();
     const int ports[2] = {blue, red};
     ::testing::internal::CaptureStdout();
     pair.reopen(ports, ports);

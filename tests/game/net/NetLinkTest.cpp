@@ -1,5 +1,6 @@
 #include "game/net/NetLink.h"
 
+#include "support/FreeUdpPort.h"
 #include "support/LossyRelay.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,6 @@ const NetAddress loopback{0x7f000001u, 0};
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// A free UDP port: one the system hands out, given back at once.
-int freePort() {
-    UdpSocket probe;
-    std::string error;
-    return probe.open(0, error) ? probe.localPort() : 0;
 }
 
 // Two links in this process that talk to each other through ports on this machine, directly or
@@ -66,7 +60,7 @@ bool sendText(NetLink& link, const std::string& text) {
 
 // Opens both links straight at each other on free ports and pumps until both are connected.
 void connectDirect(LinkPair& pair) {
-    const int portA = freePort(), portB = freePort();
+    const int portA = freeUdpPort(), portB = freeUdpPort();
     std::string error;
     ASSERT_TRUE(pair.a.open("127.0.0.1", portB, portA, error)) << error;
     ASSERT_TRUE(pair.b.open("localhost", portA, portB, error)) << error;
@@ -90,7 +84,7 @@ TEST(NetLink, TwoLinksOverLoopbackConnectAndExchangeMessages) {
 TEST(NetLink, ThroughALossyRelayEveryMessageArrivesInOrder) {
     LinkPair pair;
     LossyRelay relay;
-    const int portA = freePort(), portB = freePort();
+    const int portA = freeUdpPort(), portB = freeUdpPort();
     std::string error;
     ASSERT_TRUE(relay.open(0, NetAddress{loopback.ip, uint16_t(portA)}, 0,
                            NetAddress{loopback.ip, uint16_t(portB)}, LossyRelay::Conditions(), error))
@@ -144,7 +138,7 @@ TEST(NetLink, DatagramsFromAnyoneButThePeerAreCountedAndIgnored) {
 TEST(NetLink, GarbageAndOversizedDatagramsFromThePeersPortAreCountedByReason) {
     LinkPair pair;
     std::string error;
-    const int portA = freePort();
+    const int portA = freeUdpPort();
     UdpSocket fakePeer;
     ASSERT_TRUE(fakePeer.open(portA, error)) << error;
     ASSERT_TRUE(pair.b.open("127.0.0.1", portA, 0, error)) << error;
@@ -176,7 +170,7 @@ TEST(NetLink, ClosingTellsThePeerAtOnce) {
 // told apart by their session and never taken for a peer.
 TEST(NetLink, ItsOwnDatagramsComingBackAreNoPeer) {
     LinkPair pair;
-    const int port = freePort();
+    const int port = freeUdpPort();
     std::string error;
     ASSERT_TRUE(pair.a.open("127.0.0.1", port, port, error)) << error;
     ASSERT_TRUE(pair.pumpUntil([&] { return pair.a.ignored(DatagramVerdict::LoopedBack) >= 3; }))
@@ -190,7 +184,7 @@ TEST(NetLink, ItsOwnDatagramsComingBackAreNoPeer) {
 // b listens on a third and sends to a's. a sees b's datagrams come from the third port.
 TEST(NetLink, APeerOnAnotherPortOfItsMachineIsSeen) {
     LinkPair pair;
-    const int portA = freePort(), nobody = freePort(), portB = freePort();
+    const int portA = freeUdpPort(), nobody = freeUdpPort(), portB = freeUdpPort();
     std::string error;
     ASSERT_TRUE(pair.a.open("127.0.0.1", nobody, portA, error)) << error;
     ASSERT_TRUE(pair.b.open("127.0.0.1", portA, portB, error)) << error;

@@ -4,6 +4,7 @@
 #include "game/net/UdpSocket.h"
 
 #include "ProgramCopy.h"
+#include "support/FreeUdpPort.h"
 #include "support/Occurrences.h"
 #include "support/ScreenCapture.h"
 
@@ -21,12 +22,6 @@ namespace {
 
 const std::string screenshotDir = std::string(ZAPRA_BINARY_DIR) + "/screenshots";
 const char* const sideNames[2] = {"blue", "red"};
-
-int freePort() {
-    UdpSocket probe;
-    std::string error;
-    return probe.open(0, error) ? probe.localPort() : 0;
-}
 
 void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -121,7 +116,7 @@ struct Duel {
 };
 
 TEST(NetworkProgram, TwoCopiesPlayTheSameRoundWhileAThirdPortSpraysDatagrams) {
-    const int ports[2] = {freePort(), freePort()};
+    const int ports[2] = {freeUdpPort(), freeUdpPort()};
     const int sendPorts[2] = {ports[1], ports[0]};
     Duel duel;
     ASSERT_NO_FATAL_FAILURE(duel.start(ports, sendPorts));
@@ -155,8 +150,8 @@ TEST(NetworkProgram, TwoCopiesPlayTheSameRoundWhileAThirdPortSpraysDatagrams) {
 }
 
 TEST(NetworkProgram, TwoCopiesPlayTheSameRoundThroughALossyRelay) {
-    const int ends[2] = {freePort(), freePort()};
-    const int relayPorts[2] = {freePort(), freePort()};
+    const int ends[2] = {freeUdpPort(), freeUdpPort()};
+    const int relayPorts[2] = {freeUdpPort(), freeUdpPort()};
     ChildProcess relay(std::string(ZAPRA_BINARY_DIR) + "/tests/net_relay",
                        {std::to_string(relayPorts[0]), std::to_string(ends[0]), std::to_string(relayPorts[1]),
                         std::to_string(ends[1]), "10", "50", "5"},
@@ -180,7 +175,7 @@ int barTextEnd(const ScreenCapture& shot) {
 // sends to blue's. Blue tells once, on its message bar and standard output, where red's datagrams
 // come from, while red waits for an opponent it cannot hear.
 TEST(NetworkProgram, PortsThatDoNotPairUpAreToldOnceOnTheMessageBar) {
-    const int blue = freePort(), nobody = freePort(), red = freePort();
+    const int blue = freeUdpPort(), nobody = freeUdpPort(), red = freeUdpPort();
     Copy copies[2];
     ASSERT_NO_FATAL_FAILURE(copies[0].start(0, blue, nobody));
     ASSERT_NO_FATAL_FAILURE(copies[1].start(1, red, blue));
@@ -215,7 +210,7 @@ bool menuGreen(int r, int g, int b) {
 }
 
 TEST(NetworkProgram, KillingOneCopyMidRoundSendsTheOtherBackToItsMenu) {
-    const int ports[2] = {freePort(), freePort()};
+    const int ports[2] = {freeUdpPort(), freeUdpPort()};
     const int sendPorts[2] = {ports[1], ports[0]};
     Duel duel;
     ASSERT_NO_FATAL_FAILURE(duel.start(ports, sendPorts));

@@ -182,7 +182,8 @@ TEST(RelayPayload, SplitsWhatWasPackedAndRefusesBrokenLengths) {
     size_t used = 0;
     Bytes small(4);
     const uint8_t three[3] = {1, 2, 3};
-    EXPECT_FALSE(RelayPayload::append(three, 3, small.data(), small.size(), used)) << "5 bytes do not fit in 4";
+    EXPECT_FALSE(RelayPayload::append(three, 3, small.data(), small.size(), used))
+        << "5 bytes do not fit in 4";
     EXPECT_EQ(used, 0u);
 }
 
@@ -311,10 +312,11 @@ Bytes duelMessage(const DuelMessage& message) {
 TEST(RelayLink, ASpectatorsWholePastInOneFrameIsRunAtOnce) {
     Room room(RelayLink::Mode::Watch);
     const uint32_t past = 600;
-    const Bytes blue = payloadOf({duelMessage(DuelMessage::hello(0, 0)),
-                                  duelMessage(DuelMessage::session(7, WorldRules())),
-                                  duelMessage(DuelMessage::frontier(past))});
-    const Bytes red = payloadOf({duelMessage(DuelMessage::hello(1, 0)), duelMessage(DuelMessage::frontier(past))});
+    const Bytes blue =
+        payloadOf({duelMessage(DuelMessage::hello(0, 0)), duelMessage(DuelMessage::session(7, WorldRules())),
+                   duelMessage(DuelMessage::frontier(past))});
+    const Bytes red =
+        payloadOf({duelMessage(DuelMessage::hello(1, 0)), duelMessage(DuelMessage::frontier(past))});
     room.fromRelay.push_back(encoded(RelayFrame::welcome(RelayFrame::Spectator, "ACDEFG")));
     room.fromRelay.push_back(encoded(RelayFrame::relayed(0, blue.data(), blue.size())));
     room.fromRelay.push_back(encoded(RelayFrame::relayed(1, red.data(), red.size())));
@@ -326,8 +328,8 @@ TEST(RelayLink, ASpectatorsWholePastInOneFrameIsRunAtOnce) {
     EXPECT_TRUE(duel.playing());
     EXPECT_EQ(world.hashes.size(), size_t(past)) << "every tick of the past, in the frame it came";
     // The spectator's own keys and menu move nothing and say nothing.
-    for (const WorldInput& input : {WorldInput::keyDown(0, Fire), WorldInput::keyDown(1, Fire),
-                                    WorldInput::startRound(BombRound)})
+    for (const WorldInput& input :
+         {WorldInput::keyDown(0, Fire), WorldInput::keyDown(1, Fire), WorldInput::startRound(BombRound)})
         duel.submit(input);
     duel.submitMap("anything");
     duel.frame(0.01, 1, world);
@@ -347,7 +349,8 @@ std::vector<int> sentKinds(const std::vector<Bytes>& frames, size_t first) {
     std::vector<int> kinds;
     for (size_t i = first; i < frames.size(); ++i) {
         RelayFrame frame;
-        if (!decodeRelayFrame(frames[i].data(), frames[i].size(), frame) || frame.type != RelayFrame::Send) continue;
+        if (!decodeRelayFrame(frames[i].data(), frames[i].size(), frame) || frame.type != RelayFrame::Send)
+            continue;
         RelayPayload reader(frame.payload, frame.payloadSize, Datagram::maxMessageSize);
         const uint8_t* bytes;
         size_t size;
@@ -399,7 +402,9 @@ TEST(RelayLink, ASeatLeftFreeIsTakenAgainForANewDuel) {
     ASSERT_GE(kinds.size(), 2u);
     EXPECT_EQ(kinds[0], DuelMessage::Hello) << "the newcomer hears who waits first";
     EXPECT_EQ(kinds[1], DuelMessage::Session);
-    EXPECT_EQ(std::count(world.notices.begin(), world.notices.end(), "Rakip cikti. ACDEFG odasi yeni rakibi bekliyor..."), 1)
+    EXPECT_EQ(std::count(world.notices.begin(), world.notices.end(),
+                         "Rakip cikti. ACDEFG odasi yeni rakibi bekliyor..."),
+              1)
         << "told once";
 }
 
@@ -535,11 +540,13 @@ TEST(RelayLink, EveryFailureIsOneNoticeAndOneLine) {
 }
 
 // What the menu and the heads-up display are told of the room: its code once known, whether it is
-// watched and whether a seat waits for a player.
+// watched, whether a seat waits for a player and whether both seats are taken.
 TEST(RelayLink, SaysWhichRoomItIsInAndWhetherASeatWaits) {
     using Mode = RelayLink::Mode;
     const Bytes welcomeHost = encoded(RelayFrame::welcome(RelayFrame::HostSeat, "ACDEFG"));
+    const Bytes welcomeSpectator = encoded(RelayFrame::welcome(RelayFrame::Spectator, "ACDEFG"));
     const Bytes joinedBlue = encoded(RelayFrame::joined(0)), joinedRed = encoded(RelayFrame::joined(1));
+    const Bytes live = encoded(RelayFrame::live());
     const struct {
         const char* name;
         Mode mode;
@@ -547,42 +554,54 @@ TEST(RelayLink, SaysWhichRoomItIsInAndWhetherASeatWaits) {
         bool inRoom;
         const char* code;
         bool seatFree;
+        bool full;
     } cases[] = {
-        {"a host being opened", Mode::Host, {}, true, "", false},
-        {"a host waiting", Mode::Host, {welcomeHost}, true, "ACDEFG", true},
-        {"a host with its guest", Mode::Host, {welcomeHost, joinedRed}, true, "ACDEFG", false},
+        {"a host being opened", Mode::Host, {}, true, "", false, false},
+        {"a host waiting", Mode::Host, {welcomeHost}, true, "ACDEFG", true, false},
+        {"a host with its guest", Mode::Host, {welcomeHost, joinedRed}, true, "ACDEFG", false, true},
         {"a host whose guest left",
          Mode::Host,
          {welcomeHost, joinedRed, encoded(RelayFrame::left(1))},
          true,
          "ACDEFG",
-         true},
-        {"a guest asking", Mode::Join, {}, true, "ACDEFG", false},
+         true,
+         false},
+        {"a guest asking", Mode::Join, {}, true, "ACDEFG", false, false},
         {"a guest with its host",
          Mode::Join,
          {encoded(RelayFrame::welcome(RelayFrame::GuestSeat, "ACDEFG")), joinedBlue},
          true,
          "ACDEFG",
-         false},
+         false,
+         true},
+        {"a spectator asking", Mode::Watch, {}, true, "ACDEFG", false, false},
         {"watching a duel",
          Mode::Watch,
-         {encoded(RelayFrame::welcome(RelayFrame::Spectator, "ACDEFG")), joinedBlue, joinedRed,
-          encoded(RelayFrame::live())},
+         {welcomeSpectator, joinedBlue, joinedRed, live},
          true,
          "ACDEFG",
-         false},
+         false,
+         true},
         {"watching a room that waits",
          Mode::Watch,
-         {encoded(RelayFrame::welcome(RelayFrame::Spectator, "ACDEFG")), joinedBlue,
-          encoded(RelayFrame::live())},
+         {welcomeSpectator, joinedBlue, live},
          true,
          "ACDEFG",
-         true},
+         true,
+         false},
+        {"watching a room a player left",
+         Mode::Watch,
+         {welcomeSpectator, joinedBlue, joinedRed, live, encoded(RelayFrame::left(0))},
+         true,
+         "ACDEFG",
+         true,
+         false},
         {"a room lost",
          Mode::Host,
          {welcomeHost, encoded(RelayFrame::refused(RelayFrame::RoomEnded))},
          false,
          "",
+         false,
          false},
     };
     for (const auto& c : cases) {
@@ -596,6 +615,7 @@ TEST(RelayLink, SaysWhichRoomItIsInAndWhetherASeatWaits) {
         EXPECT_STREQ(status.code, c.code) << c.name;
         EXPECT_EQ(status.watching, c.mode == Mode::Watch) << c.name;
         EXPECT_EQ(status.seatFree, c.seatFree) << c.name;
+        EXPECT_EQ(status.full, c.full) << c.name;
     }
 }
 
