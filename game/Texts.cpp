@@ -113,7 +113,7 @@ constexpr Row rows[] = {
     {TextId::LeavingToPlay, "Izleme birakildi, %s odasina oyuncu olarak katiliniyor...",
      "Watching no more, joining room %s as a player..."},
     {TextId::FullWhileWatching, "Oda dolu, %s odasi izlenmeye devam ediliyor.",
-     "The room is full, room %s is still watched."},
+     "The room is full; still watching room %s."},
 };
 
 // Row k holds text k, so a lookup is an index.
