@@ -264,11 +264,13 @@ TEST_F(OnlineMenuTest, ASpectatorJoiningTheRoomItWatchesTakesTheFreeSeat) {
         << "seated after saying so (the guest before it was the peer): " << out;
 }
 
-// This copy plays a network duel (config.ini network, over UDP) and has a relay too.
+// This copy plays a network duel (config.ini network, over UDP) and has a relay too. The settings
+// are given back afterwards, for the tests that share this process.
 class OnlineMenuInANetworkDuel : public OnlineMenuTest {
 protected:
     void SetUp() override {
         Settings& settings = Settings::instance();
+        saved = settings;
         settings.network = 0;
         settings.recv_port = freeUdpPort();
         settings.send_port = freeUdpPort();
@@ -280,7 +282,7 @@ protected:
     }
     void TearDown() override {
         OnlineMenuTest::TearDown();
-        Settings::instance().network = -1;
+        Settings::instance() = saved;
     }
     void peerFrame() { peer.frame(NetworkPlay::networkClock(), 1, peerWorld); }
     bool playUntilWithPeer(const std::function<bool()>& condition) {
@@ -290,6 +292,7 @@ protected:
         });
     }
 
+    Settings saved;
     NetDuel peer{1, 100};
     HeadlessDuelWorld peerWorld;
 };
