@@ -78,6 +78,7 @@ void SceneDrawer::moveEffects(float playedSeconds) {
     const Player &blue = world.players[0], &red = world.players[1];
     effects.trackPlayers(blue.x, blue.y, red.x, red.y);
     effects.setWind(world.wind);
+    effects.followGround(world.ground);
     effects.update(playedSeconds);
     glLoadIdentity();
     glColor3f(1, 1, 1);

@@ -29,12 +29,24 @@ float texelsPerPixel(const Texture& texture, float x, float y, float side, const
                                  float(texture.width()), float(texture.height()));
 }
 
+template <class Mark, class Gone> void dropMarks(std::vector<Mark>& marks, Gone gone) {
+    marks.erase(std::remove_if(marks.begin(), marks.end(), gone), marks.end());
+}
+
 // A mark loses 0.3 x size of life per second and is gone once life is below 0.
 template <class Mark> void fadeMarks(std::vector<Mark>& marks, float dt) {
     for (Mark& mark : marks)
         mark.life -= dt * mark.size * 0.3f;
-    marks.erase(std::remove_if(marks.begin(), marks.end(), [](const Mark& mark) { return mark.life < 0; }),
-                marks.end());
+    dropMarks(marks, [](const Mark& mark) { return mark.life < 0; });
+}
+
+// Ground that rose over a mark: compared with the ground before too, because a shot's mark may
+// lie a step of its flight under a surface that has not moved.
+template <class Mark> void dropCovered(std::vector<Mark>& marks, const Ground& before, const Ground& after) {
+    dropMarks(marks, [&](const Mark& mark) {
+        return after.heightAt(mark.x) >
+               std::max(before.heightAt(mark.x), mark.y) + EffectsManager::coveredDepth;
+    });
 }
 
 } // namespace
@@ -201,6 +213,17 @@ void EffectsManager::addBlood(float x, float y, float size) {
     mark.angle = float(std::rand());
     bloodList.push_back(mark);
     markBoxesFound = false;
+}
+
+void EffectsManager::followGround(const Ground& ground) {
+    if (groundFollowed && ground == followedGround) return;
+    if (groundFollowed) {
+        dropCovered(scorchList, followedGround, ground);
+        dropCovered(bloodList, followedGround, ground);
+        markBoxesFound = false;
+    }
+    followedGround = ground;
+    groundFollowed = true;
 }
 
 // The next pooled material, or the spare (shared by every extra explosion) when none is left.

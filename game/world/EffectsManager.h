@@ -12,6 +12,7 @@
 #include "game/world/BloodMark.h"
 #include "game/world/EmitterSlot.h"
 #include "game/world/Explosion.h"
+#include "game/world/Ground.h"
 #include "game/world/ScorchMark.h"
 
 #include <memory>
@@ -22,6 +23,9 @@ public:
     static constexpr int slotCount = 500;
     static constexpr int pooledShaderCount = 5; // explosion materials besides the spare
     static constexpr int smokeLevelCount = 10;  // levels 0..9
+    // Ground risen less than this over a ground mark leaves it (world units, 3 pixels at 800 x
+    // 600): the mark still shows at the surface.
+    static constexpr float coveredDepth = 0.1f;
 
     static EffectsManager& instance(); // the game's one manager, created on first use
 
@@ -88,6 +92,13 @@ public:
     // run) at (x, y), shown for a second: data/dust.part, data/burstsmoke.part. Nothing when
     // every slot is used.
     void addPuff(const char* partPath, float x, float y);
+    // Every frame, the ground played on. The scorch and blood marks it now covers where it rose
+    // since the last call (a round starting on the map's ground again over the last one's craters,
+    // a heap, another map) are dropped, so that no mark of ground that is gone shows inside the
+    // ground. A mark is covered when the ground at its x stands more than coveredDepth above both
+    // the mark and the ground of the last call; marks elsewhere, and all of them where the ground
+    // only went down, stay. The first call only takes the ground.
+    void followGround(const Ground& ground);
 
     // True when draw() would draw nothing: no shown particle system, mark or explosion.
     bool showsNothing() const;
@@ -142,6 +153,8 @@ private:
     std::vector<Explosion> explosionList;
     std::vector<PixelBox> markBoxes; // scorch marks', then blood marks'
     bool markBoxesFound = false;     // markBoxes belong to the marks as they are
+    Ground followedGround;           // as the last followGround call gave it
+    bool groundFollowed = false;     // followGround has been called
 
     bool halfResolution = true;
     bool drawnOffScreen = false; // drawOffScreen() drew this frame's particles into the layer

@@ -133,6 +133,54 @@ TEST_F(EmitterSlots, MarksKeepTheirOrderAndPlace) {
     EXPECT_LT(effects->scorchMarks()[0].life, 1) << "the remaining scorch has faded only partly";
 }
 
+// Grounds for the marks' cases: the map's flat ground at `height`, made fine as craters make it.
+Ground flatGround(float height, bool fine = true) {
+    Ground ground;
+    for (int i = 0; i < Ground::sampleCount; ++i)
+        ground.setHeight(i, height);
+    if (fine) ground.refine();
+    return ground;
+}
+Ground dugGround(float x) {
+    Ground ground = flatGround(2);
+    ground.dig(x, 2, 1);
+    return ground;
+}
+Ground heapedGround(float x) {
+    Ground ground = flatGround(2);
+    ground.raise(x, 2, 1);
+    return ground;
+}
+
+TEST_F(EmitterSlots, MarksTheGroundRoseOverGoAndOthersStay) {
+    struct Case {
+        const char* what;
+        Ground before, after;
+        float x, y; // the marks' place
+        bool stays;
+    };
+    const Case cases[] = {
+        {"on a crater's bottom that the next round fills", dugGround(10), flatGround(2), 10, 1, false},
+        {"on ground a new round finds as it was", dugGround(10), flatGround(2), 5, 2, true},
+        {"under a heap", flatGround(2), heapedGround(10), 10.5f, 2, false},
+        {"beside a heap", flatGround(2), heapedGround(10), 11.2f, 2, true},
+        {"in the air over a heap", flatGround(2), heapedGround(10), 10, 3.5f, true},
+        {"on ground dug away under it", flatGround(2), dugGround(10), 10, 2, true},
+        {"a step of a shot under ground that did not move", flatGround(2), heapedGround(15), 5, 1.8f, true},
+        {"under another map's higher ground", flatGround(2, false), flatGround(4, false), 10, 2, false},
+        {"over another map's lower ground", flatGround(4, false), flatGround(2, false), 10, 4, true},
+    };
+    for (const Case& c : cases) {
+        EffectsManager marks;
+        marks.followGround(c.before);
+        marks.addScorch(c.x, c.y, 0.2f);
+        marks.addBlood(c.x, c.y, 0.1f);
+        marks.followGround(c.after);
+        EXPECT_EQ(marks.scorchMarks().size(), c.stays ? 1u : 0u) << "a scorch " << c.what;
+        EXPECT_EQ(marks.bloodMarks().size(), c.stays ? 1u : 0u) << "a blood mark " << c.what;
+    }
+}
+
 // The game's own data files, loaded with a GL context.
 class LoadedEffects : public ::testing::Test {
 protected:
