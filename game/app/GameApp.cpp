@@ -87,7 +87,7 @@ void GameApp::buildGui() {
     settingsPanel = std::make_unique<SettingsPanel>(*gui->getSettingsPanel(), settings, configFile,
                                                     announcer->language());
     settingsPanel->fill();
-    if (settings.specials) gui->addHowToLine(TextId::HowToSpecials);
+    showSpecialsRule();
     announcer->showOn(*gui);
     // The panel names a player's own keys; today's keep its own words.
     const KeyBindings& keys = KeyBindings::instance();
@@ -318,12 +318,20 @@ void GameApp::changeSetting(const GuiEvent& event) {
     sound.playJump();
     std::string error;
     const SettingsPanel::Change change = settingsPanel->take(event, error);
-    if (change != SettingsPanel::Change::None) settingsChanged = true;
+    if (change != SettingsPanel::Change::None) {
+        settingsChanged = true;
+        showSpecialsRule();
+    }
     if (change == SettingsPanel::Change::Unsaved) {
         std::fprintf(stderr, "%s was not written (%s); the setting holds until the game ends\n",
                      configFile.c_str(), error.c_str());
         announcer->announce(announcer->text(TextId::SettingsNotSaved), error.c_str());
     }
+}
+
+// The how-to-play panel tells how crates work while the setting drops them.
+void GameApp::showSpecialsRule() {
+    gui->showHowToLine(TextId::HowToSpecials, Settings::instance().specials != 0);
 }
 
 // Return in the room code's field tries the room; escape goes back to the menu.

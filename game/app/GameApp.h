@@ -99,6 +99,7 @@ private:
     void showRoomWhileSeatFree(); // the code under the message bar while a seat waits for a player
     void takeRoomCode(const GuiEvent& event);
     void changeSetting(const GuiEvent& event);
+    void showSpecialsRule();
     void startRound(RoundMode mode); // in a fresh session when a setting changed since this one began
     void act(const Command& command);
     void feedPerson(const WorldInput& input); // a player's key from this machine's keyboard or pads

@@ -29,6 +29,9 @@ const float roomLineRight = 0.79f;
 // Where the how-to panel's titles start inside it; its key lines are indented further.
 const float howToTitleLeft = 0.01f;
 
+// The credits and how-to panels' height, which holds their eight lines.
+const float panelHeight = 0.27f;
+
 } // namespace
 
 Gui& Gui::instance() {
@@ -65,6 +68,7 @@ void Gui::build(GuiListener* newListener, Language newLanguage, bool onlineItems
 
     creditsPanel = buildPanel(0.25f, creditsLines, creditsLabels);
     howToPanel = buildPanel(0.32f, howToLines, howToLabels);
+    howToExtraLine.reset(); // a new panel has no line of a setting's yet
     buildMainMenu(onlineItems, settingsItem);
 
     speechLabels[0] = root.addLabel("host chat", 0, 0);
@@ -97,7 +101,7 @@ void Gui::forgetListener(const GuiListener* gone) {
 // A panel at the screens' common corner with its eight coloured labels, registered and hidden.
 std::unique_ptr<Panel> Gui::buildPanel(float width, const PanelLine (&lines)[panelLabelCount],
                                        std::unique_ptr<Label> (&labels)[panelLabelCount]) {
-    auto panel = std::make_unique<Panel>(0.62f, 0.6f, width, 0.27f);
+    auto panel = std::make_unique<Panel>(0.62f, 0.6f, width, panelHeight);
     for (int i = 0; i < panelLabelCount; ++i) {
         labels[i] = std::make_unique<Label>(Texts::of(lines[i].text, language), lines[i].x, lines[i].y);
         labels[i]->colour = lines[i].colour;
@@ -149,14 +153,19 @@ void Gui::buildRoomCode() {
     roomCodePanel->visible = false;
 }
 
-void Gui::addHowToLine(TextId text) {
-    if (howToExtraLine || !howToPanel) return;
+// The rule of a setting that can be switched in the settings panel, so the line comes and goes
+// with it; an empty label draws nothing.
+void Gui::showHowToLine(TextId text, bool shown) {
+    if (!howToPanel) return;
     const float lineStep = 0.03f;
-    const Label& last = *howToLabels[panelLabelCount - 1];
-    howToExtraLine = std::make_unique<Label>(Texts::of(text, language), last.x, last.y - lineStep);
-    howToExtraLine->colour = last.colour;
-    howToPanel->addChild(howToExtraLine.get());
-    howToPanel->box.height += lineStep;
+    if (!howToExtraLine) {
+        const Label& last = *howToLabels[panelLabelCount - 1];
+        howToExtraLine = std::make_unique<Label>("", last.x, last.y - lineStep);
+        howToExtraLine->colour = last.colour;
+        howToPanel->addChild(howToExtraLine.get());
+    }
+    howToExtraLine->setText(shown ? Texts::of(text, language) : "");
+    howToPanel->box.height = panelHeight + (shown ? lineStep : 0);
 }
 
 void Gui::showRoomCode(bool show) {

@@ -61,8 +61,9 @@ public:
     // The how-to-play panel's line naming player k's keys (0 blue, 1 red); build() gives the
     // default keys' line.
     void setHowToKeys(int player, const char* text);
-    // A line under the how-to-play panel's last (the panel grows to hold it), once; after build().
-    void addHowToLine(TextId text);
+    // A line under the how-to-play panel's last, the panel grown to hold it; with shown false,
+    // no such line and the panel at its own height. After build(); may be called again.
+    void showHowToLine(TextId text, bool shown);
     // Positions in world units (0 to 20) of each line's top-left corner, moved just enough to
     // keep the whole line on the screen; a text that differs from the label's shows for
     // speechSeconds.

@@ -5,6 +5,8 @@
 #include "OpenGame.h"
 
 #include "game/Settings.h"
+#include "game/Texts.h"
+#include "game/gui/Label.h"
 #include "game/play/NetworkPlay.h"
 #include "game/world/Terrain.h"
 #include "support/GlWindow.h"
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,6 +118,15 @@ protected:
 
     static Player& blue() { return game->players[0]; }
     static Player& red() { return game->players[1]; }
+
+    // The settings panel as the menu opens it (the default config.ini does not offer it), on its
+    // first row, and escape back to the menu.
+    static void onThePanel(const std::function<void()>& press) {
+        game->theGui().showSettings(true);
+        game->settingsShown = true;
+        press();
+        game->tap(SDLK_ESCAPE);
+    }
 };
 
 InputGame* InputGameTest::game = nullptr;
@@ -252,14 +264,6 @@ TEST_F(InputGameTest, InNetworkPlayEveryPadPlaysThisMachinesPlayer) {
 // A round going on keeps its rules; the next one started from the menu plays the changed
 // setting, in a fresh session. A duel plays on with the rules it began with.
 TEST_F(InputGameTest, ASettingChangedInThePanelPlaysFromTheNextRoundStartedFromTheMenu) {
-    // The panel as the menu opens it (the default config.ini does not offer it), on its first row,
-    // and escape back to the menu.
-    const auto onThePanel = [](const std::function<void()>& press) {
-        game->theGui().showSettings(true);
-        game->settingsShown = true;
-        press();
-        game->tap(SDLK_ESCAPE);
-    };
     ASSERT_EQ(game->world.rules().wind, 0);
     onThePanel([] { game->tap(SDLK_RIGHT); });
     EXPECT_EQ(Settings::instance().wind, 1) << "the right arrow made the wind light";
@@ -284,6 +288,36 @@ TEST_F(InputGameTest, ASettingChangedInThePanelPlaysFromTheNextRoundStartedFromT
     EXPECT_EQ(game->fed[0].kind, WorldInput::StartRound);
     game->playHere();
     EXPECT_EQ(game->world.rules().wind, 0) << "play here begins with the calm chosen since";
+}
+
+// Switched in the settings panel, special shots bring their line to the how-to-play panel, and
+// take it away again, as they do when config.ini has them from the start.
+TEST_F(InputGameTest, TheHowToPlayPanelTellsOfCratesWhileTheSettingsPanelHasThemOn) {
+    const Panel& panel = *game->theGui().getHowToPanel();
+    const float height = panel.box.height;
+    const std::string crates = Texts::of(TextId::HowToSpecials, Language::Turkish);
+    const auto cratesLineShown = [&] {
+        for (const Widget* child : panel.getChildren())
+            if (child->visible && static_cast<const Label*>(child)->getText() == crates) return true;
+        return false;
+    };
+    ASSERT_EQ(Settings::instance().specials, 0);
+    EXPECT_FALSE(cratesLineShown()) << "without special shots the panel says nothing of crates";
+    const auto stepSpecials = [](SDLKey arrow) {
+        onThePanel([arrow] {
+            for (int row = 0; row < 3; ++row)
+                game->tap(SDLK_DOWN);
+            game->tap(arrow);
+        });
+    };
+    stepSpecials(SDLK_RIGHT);
+    ASSERT_EQ(Settings::instance().specials, 1) << "the fourth row's right arrow turned special shots on";
+    EXPECT_TRUE(cratesLineShown()) << "the how-to-play panel now tells how crates work";
+    EXPECT_GT(panel.box.height, height) << "and grew to hold the line";
+    stepSpecials(SDLK_LEFT);
+    ASSERT_EQ(Settings::instance().specials, 0) << "the left arrow turned them off again";
+    EXPECT_FALSE(cratesLineShown()) << "the line on crates went with them";
+    EXPECT_FLOAT_EQ(panel.box.height, height) << "and the panel is its own height again";
 }
 
 TEST_F(InputGameTest, WithTodaysKeysTheHowToPlayPanelReadsAsItAlwaysDid) {
