@@ -31,6 +31,7 @@ void ReplayWatch::begin() {
     }
     stage.announcer().showScore();
     host.closeMenu();
+    runFrame(1); // the shown round starts, with its own line on the bar, which the notice replaces
     host.notice(TextId::WatchingReplay, false);
 }
 

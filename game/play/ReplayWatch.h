@@ -16,7 +16,8 @@ public:
     // `replay` must outlive the driver.
     ReplayWatch(Stage& stage, PlayHost& host, const Replay& replay);
 
-    // The recording's world, played unseen to the start of its last round, the menu put away.
+    // The recording's world, played unseen to the start of its last round and its first tick
+    // shown, the menu put away and the message bar telling how to leave.
     void begin() override;
     void feed(const WorldInput&) override {} // the recording's inputs only
     void feedMap(const std::string&) override {}

@@ -5,6 +5,8 @@
 #include "OpenGame.h"
 
 #include "engine/resources/DataFile.h"
+#include "game/Texts.h"
+#include "game/gui/BoxedLabel.h"
 #include "game/play/ReplayWatch.h"
 #include "game/replay/ComputerRound.h"
 #include "support/GlWindow.h"
@@ -33,6 +35,10 @@ TEST(ReplayWatch, PlaysTheRecordingToItsWinnerAndHashWithTheCursorInStep) {
     EXPECT_FALSE(viewer->menuShown()) << "the menu is put away";
 
     ReplayWatch& watch = viewer->watch();
+    watch.runFrame(1);
+    EXPECT_STREQ(viewer->theGui().getDebugLabel()->getText(),
+                 Texts::of(TextId::WatchingReplay, Language::Turkish))
+        << "the message bar tells how to leave, not overwritten by the shown round's start";
     while (viewer->world.ticks() < replay.endTick) {
         const size_t next = watch.nextEntry();
         ASSERT_TRUE(next == 0 || replay.entries[next - 1].tick <= viewer->world.ticks())
