@@ -95,7 +95,7 @@ void GameApp::buildGui() {
         if (!keys.areTodays(p))
             gui->setHowToKeys(p, keys.describe(p, announcer->text(TextId::ArrowKeys)).c_str());
     gui->setAmmo(world.players[0].ammo, world.players[1].ammo);
-    gui->getMapLabel()->setText(terrain->currentMapPath());
+    gui->setMapName(terrain->currentMapPath());
     announcer->announce("%s", announcer->text(TextId::Title));
 }
 
@@ -474,7 +474,7 @@ void GameApp::switchScreenMode() {
 // The next map of the terrain's list, for the terrain (its look) and the world (its ground).
 void GameApp::changeMap() {
     terrain->nextMap();
-    gui->getMapLabel()->setText(terrain->currentMapPath());
+    gui->setMapName(terrain->currentMapPath());
     std::string text;
     if (mapText(text)) driver->feedMap(text);
 }
@@ -488,7 +488,7 @@ bool GameApp::mapText(std::string& text) const {
 // A recording's map, shown and named.
 void GameApp::showMap(const std::string& mapText) {
     terrain->loadMapText(mapText);
-    gui->getMapLabel()->setText(replayMapLabel(mapText, terrain->mapList()).c_str());
+    gui->setMapName(replayMapLabel(mapText, terrain->mapList()).c_str());
 }
 
 void GameApp::notice(TextId text, bool backToMenu) {

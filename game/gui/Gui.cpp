@@ -23,6 +23,9 @@ const float worldToScreen = 0.05f;
 // The score's box: its top-left corner just under the message bar's, as high as the bar.
 const float scoreLeft = 0.001f, scoreTop = 0.969f, scoreHeight = 0.029f;
 
+// The map label's top-left corner, when the name ends inside the screen from there.
+const float mapLabelLeft = 0.8f, mapLabelTop = 0.999f;
+
 // The room's line ends left of the web label, clear of a long score's line.
 const float roomLineRight = 0.79f;
 
@@ -73,7 +76,7 @@ void Gui::build(GuiListener* newListener, Language newLanguage, bool onlineItems
 
     speechLabels[0] = root.addLabel("host chat", 0, 0);
     speechLabels[1] = root.addLabel("peer chat", 0, 0);
-    mapLabel = root.addLabel("[map.name]", 0.8f, 0.999f);
+    mapLabel = root.addLabel("[map.name]", mapLabelLeft, mapLabelTop);
     speechLabels[0]->colour = {0, 1, 0};
     speechLabels[1]->colour = red;
     // A neutral text: the game has no web site to name.
@@ -290,9 +293,15 @@ void Gui::setSpeech(float x0, float y0, const char* text0, float x1, float y1, c
     }
 }
 
-// Red stands near the right edge and a line hangs right and down from its corner, so a line
-// that would leave the screen is moved just enough to show whole; one that fits stays put. A
-// line wider than the screen (a long quote of a mod's) is drawn smaller, from the left edge.
+void Gui::setMapName(const char* text) {
+    mapLabel->setText(text);
+    placeInsideScreen(*mapLabel, mapLabelLeft, mapLabelTop);
+}
+
+// A line hangs right and down from its corner (red's speech near the right edge, the map's
+// name), so a line that would leave the screen is moved just enough to show whole; one that
+// fits stays put. A line wider than the screen (a long quote of a mod's) is drawn smaller,
+// from the left edge.
 void Gui::placeInsideScreen(Label& label, float x, float y) const {
     const float fullWidth = root.getFont().textWidth(label.getText()) * Label::fontScale;
     label.scale = fullWidth > 1 ? 1 / fullWidth : 1;

@@ -61,6 +61,9 @@ public:
     // The how-to-play panel's line naming player k's keys (0 blue, 1 red); build() gives the
     // default keys' line.
     void setHowToKeys(int player, const char* text);
+    // The map label at the top right names `text`: a name too long to end inside the screen there
+    // (a mod's map) is moved left just enough to show whole.
+    void setMapName(const char* text);
     // A line under the how-to-play panel's last, the panel grown to hold it; with shown false,
     // no such line and the panel at its own height. After build(); may be called again.
     void showHowToLine(TextId text, bool shown);

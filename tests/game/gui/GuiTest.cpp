@@ -366,6 +366,30 @@ TEST_F(BuiltGui, ASpeechLineWiderThanTheWindowIsDrawnSmallerInsideIt) {
         EXPECT_EQ(at(x, middle).r, 255) << "the line covers the window's width, at " << x;
 }
 
+struct MapNameCase {
+    int glyphs; // solid glyphs, each 0.01 of the screen wide at full size
+    float x, scale;
+    const char* what;
+};
+
+// The map label starts at 0.8 of the width: a mod's long map name is moved left to end inside
+// the screen, and one wider than the screen is drawn smaller from its left edge.
+TEST_F(BuiltGui, TheMapsNameShowsWholeAtTheTopRight) {
+    const MapNameCase cases[] = {
+        {16, 0.8f, 1, "a shipped map's name keeps its place"},
+        {20, 0.8f, 1, "a name that just fits keeps its place"},
+        {30, 0.7f, 1, "a longer name ends at the right edge"},
+        {150, 0, 1 / 1.5f, "a name wider than the screen is squeezed into it"},
+    };
+    for (const MapNameCase& c : cases) {
+        gui.setMapName(std::string(size_t(c.glyphs), 'm').c_str());
+        const Label& label = *gui.getMapLabel();
+        EXPECT_NEAR(label.x, c.x, 1e-5f) << c.what;
+        EXPECT_NEAR(label.scale, c.scale, 1e-5f) << c.what;
+        EXPECT_FLOAT_EQ(label.y, 0.999f) << c.what << ", at the top";
+    }
+}
+
 TEST_F(BuiltGui, DrawsTheMenuBoxAndItsHighlightedItemInPlace) {
     gui.draw();
     const Pixel box = at(0.6f, 0.35f);
