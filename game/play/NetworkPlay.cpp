@@ -43,7 +43,7 @@ std::unique_ptr<NetDuel> NetworkPlay::openRoom(int mode, const char* code, std::
 void NetworkPlay::begin() {
     stage.startSessionHere(recorder, seats);
     std::string mapText;
-    if (host.mapText(mapText)) applyMap(mapText);
+    if (host.mapText(mapText)) stage.applyMap(mapText); // the map this machine already shows
 }
 
 void NetworkPlay::feed(const WorldInput& input) {
@@ -71,8 +71,10 @@ void NetworkPlay::applyInput(const WorldInput& input) {
     stage.apply(input);
 }
 
+// Blue's map is played on both machines: the other side shows it too, not only its ground.
 void NetworkPlay::applyMap(const std::string& mapText) {
     stage.applyMap(mapText);
+    if (duel->side() != 0) host.showMap(mapText);
 }
 
 void NetworkPlay::runTick(bool shown) {

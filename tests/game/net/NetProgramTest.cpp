@@ -205,6 +205,39 @@ TEST(NetworkProgram, PortsThatDoNotPairUpAreToldOnceOnTheMessageBar) {
     EXPECT_EQ(copies[1].output().find("datagrams keep coming"), std::string::npos) << "red heard nothing";
 }
 
+// The sky of the first map (tepeler) is blue, the second's (vadi) a dusk purple: a patch of sky
+// at the left of a 400 x 300 window, clear of the menu, the clouds and the ground.
+int blueSkyPixels(const ScreenCapture& shot) {
+    return shot.count(10, 90, 30, 110, [](int r, int, int b) { return b > r + 80; });
+}
+
+// Blue moves to its next map from its menu: red plays it and shows it too, sky and all, not only
+// its ground under the first map's look.
+TEST(NetworkProgram, BluesNextMapIsShownOnRedToo) {
+    const int ports[2] = {freeUdpPort(), freeUdpPort()};
+    Copy copies[2];
+    for (int side = 0; side < 2; ++side)
+        ASSERT_NO_FATAL_FAILURE(copies[side].start(side, ports[side], ports[1 - side]));
+    for (Copy& copy : copies)
+        ASSERT_TRUE(copy.waitForOutput("network: duel started", 30)) << copy.output();
+    const ScreenCapture before(copies[1].display, screenshotDir + "/network-map-red-before.png");
+    ASSERT_EQ(blueSkyPixels(before), 400) << "both start on the first map, under a blue sky";
+
+    copies[0].key("Down Down Return"); // "Harita Degistir"
+    const auto blueShowsDusk = [](const ScreenCapture& shot) { return blueSkyPixels(shot) == 0; };
+    const ScreenCapture blueShot =
+        ScreenCapture::once(copies[0].display, screenshotDir + "/network-map-blue.png", blueShowsDusk, 20000);
+    EXPECT_EQ(blueSkyPixels(blueShot), 0) << "blue shows its next map";
+    const ScreenCapture redShot =
+        ScreenCapture::once(copies[1].display, screenshotDir + "/network-map-red.png", blueShowsDusk, 20000);
+    EXPECT_EQ(blueSkyPixels(redShot), 0) << "red shows the map it plays, blue's next";
+
+    for (Copy& copy : copies) {
+        copy.key("Down Down Down Down Down Return");
+        EXPECT_EQ(copy.game().waitForExit(60000), 0) << copy.game().standardError();
+    }
+}
+
 bool menuGreen(int r, int g, int b) {
     return g > r + 40 && g > b + 40 && g < 160;
 }
