@@ -71,7 +71,9 @@ enum class TextId {
     SoundOn,
     FullScreenRefused,
     WatchingReplay,
-    NetworkFailed, // %s: why
+    NetworkFailed,       // %s: why
+    NetworkHostNotFound, // %s: config.ini's host
+    NetworkPortUnusable, // %s: config.ini's recv_port
     PeerWaiting,
     PeerResumed,
     PeerLeft,

@@ -105,11 +105,12 @@ std::unique_ptr<WorldDriver> GameApp::chosenPlay() {
     if (Settings::instance().online >= 0)
         return onlinePlay(Settings::instance().online, Settings::instance().online_room);
     if (Settings::instance().network < 0) return localPlay();
-    std::string error;
-    std::unique_ptr<NetDuel> duel = NetworkPlay::openDuel(error);
+    std::string error, named;
+    TextId notice = TextId::NetworkFailed;
+    std::unique_ptr<NetDuel> duel = NetworkPlay::openDuel(error, notice, named);
     if (duel) return std::make_unique<NetworkPlay>(*stage, host(), std::move(duel));
     std::fprintf(stderr, "network: %s; playing on this keyboard\n", error.c_str());
-    announcer->announce(announcer->text(TextId::NetworkFailed), error.c_str());
+    announcer->announce(announcer->text(notice), named.c_str());
     return localPlay();
 }
 

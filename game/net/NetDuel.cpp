@@ -50,7 +50,10 @@ bool NetDuel::open(const char* peerHost, int peerPort, int localPort, std::strin
     sendPort = peerPort;
     recvPort = localPort;
     auto udp = std::make_unique<NetLink>(NetLink::randomSession(), silenceTimeout);
-    if (!udp->open(peerHost, peerPort, localPort, error)) return false;
+    if (!udp->open(peerHost, peerPort, localPort, error)) {
+        failedOpen = udp->openFailure();
+        return false;
+    }
     link = std::move(udp);
     send(DuelMessage::hello(ownSide, ownComputer));
     helloSent = true;

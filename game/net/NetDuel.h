@@ -37,8 +37,10 @@ public:
     NetDuel(int side, int delayMs, int computerSkill = 0,
             double silenceTimeout = NetLink::defaultSilenceTimeout);
 
-    // Opens the link: listens on recvPort, talks to host:sendPort. False, with a reason.
+    // Opens the link: listens on recvPort, talks to host:sendPort. False, with a reason, and what
+    // failed in openFailure() (NetLink::openFailure).
     bool open(const char* host, int sendPort, int recvPort, std::string& error);
+    TextId openFailure() const { return failedOpen; }
     // Plays over `link` (opening or open) the duels of a room: a new one each time the seat the
     // other side left is taken again; none once the link is lost.
     void openOn(std::unique_ptr<DuelLink> link);
@@ -126,6 +128,7 @@ private:
     double silenceTimeout;
     std::string host;
     int sendPort = 0, recvPort = 0;
+    TextId failedOpen = TextId::NetworkFailed;
     std::unique_ptr<DuelLink> link; // none between a duel's end and the next wait
     bool reopens = true;            // a UDP duel awaits the next one
     Phase phase = Phase::Waiting;

@@ -19,7 +19,10 @@ NetLink::~NetLink() {
 }
 
 bool NetLink::open(const char* host, int peerPort, int localPort, std::string& error) {
-    return NetAddress::resolve(host, peerPort, peerAddress, error) && socket.open(localPort, error);
+    failedOpen = TextId::NetworkHostNotFound;
+    if (!NetAddress::resolve(host, peerPort, peerAddress, error)) return false;
+    failedOpen = TextId::NetworkPortUnusable;
+    return socket.open(localPort, error);
 }
 
 void NetLink::close() {

@@ -21,8 +21,12 @@ public:
     explicit NetLink(uint32_t session, double silenceTimeout = defaultSilenceTimeout);
     ~NetLink() override; // says goodbye when still open
 
-    // Listens on localPort and talks to host:peerPort. False, with a one-line reason in error.
+    // Listens on localPort and talks to host:peerPort. False, with a one-line reason in error
+    // and what failed in openFailure().
     bool open(const char* host, int peerPort, int localPort, std::string& error);
+    // Why the last open failed, for the message bar: NetworkHostNotFound (host) or
+    // NetworkPortUnusable (localPort).
+    TextId openFailure() const { return failedOpen; }
     // Tells the peer we leave (a few times, since any datagram may be lost) and closes the socket.
     void close() override;
 
@@ -68,5 +72,6 @@ private:
     int budget = maxDatagramsPerFrame;
     bool loopBackShown = false;  // this link was told it hears itself
     bool strayPortShown = false; // this link was told the peer's machine sends from another port
+    TextId failedOpen = TextId::NetworkFailed;
     uint8_t buffer[Datagram::maxSize + 1] = {}; // one more, so a longer datagram shows as longer
 };
