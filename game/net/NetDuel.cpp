@@ -49,6 +49,8 @@ bool NetDuel::open(const char* peerHost, int peerPort, int localPort, std::strin
     host = peerHost;
     sendPort = peerPort;
     recvPort = localPort;
+    stalls = 0; // each link's summary counts its own duel's
+    framesWaited = 0;
     auto udp = std::make_unique<NetLink>(NetLink::randomSession(), silenceTimeout);
     if (!udp->open(peerHost, peerPort, localPort, error)) {
         failedOpen = udp->openFailure();

@@ -75,9 +75,11 @@ public:
     // half is the way to the peer (the duel hurries them when the peer will need them sooner).
     int gatherTicks() const;
     double gatherSeconds() const { return gatherTicks() * World::tickSeconds; }
-    // Frames that ended with a tick due but waiting for the other side's inputs (0 in a smooth duel).
+    // Frames that ended with a tick due but waiting for the other side's inputs (0 in a smooth duel),
+    // since the link was opened.
     long waitedFrames() const { return framesWaited; }
-    // Counts for standard output: the link's datagrams, the stalls, the frames that waited.
+    // Counts for standard output: the link's datagrams, the stalls, the frames that waited, all
+    // since the link was opened.
     std::string summary() const;
 
     struct Ending; // why a duel ended

@@ -233,6 +233,14 @@ TEST(NetDuel, APeerThatFallsSilentEndsTheDuelAfterTheTimeout) {
     ASSERT_TRUE(pair.playUntil([&] { return pair.worlds[0].backAtMenu; }));
     EXPECT_TRUE(pair.worlds[0].noticed("Rakip bekleniyor...")) << "first the stall is shown";
     EXPECT_TRUE(pair.worlds[0].noticed("Rakipten ses yok, duello bitti."));
+    const std::string ended = pair.duels[0]->summary();
+    EXPECT_EQ(ended.find(" 0 frames waited"), std::string::npos) << "blue waited for red: " << ended;
+
+    // The next duel's link counts its own stalls and waits, from none.
+    const double from = pair.now();
+    ASSERT_TRUE(pair.playUntil([&] { return pair.now() > from + 1.5 * NetDuel::restartPause; }));
+    const std::string next = pair.duels[0]->summary();
+    EXPECT_NE(next.find(" 0 stalls, 0 frames waited"), std::string::npos) << next;
 }
 
 int timesNoticed(const HeadlessDuelWorld& world, const std::string& text) {
