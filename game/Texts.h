@@ -73,7 +73,7 @@ enum class TextId {
     WatchingReplay,
     NetworkFailed,       // %s: why
     NetworkHostNotFound, // %s: config.ini's host
-    NetworkPortUnusable, // %s: config.ini's recv_port
+    NetworkPortUnusable, // %d: config.ini's recv_port
     PeerWaiting,
     PeerResumed,
     PeerLeft,

@@ -105,12 +105,16 @@ std::unique_ptr<WorldDriver> GameApp::chosenPlay() {
     if (Settings::instance().online >= 0)
         return onlinePlay(Settings::instance().online, Settings::instance().online_room);
     if (Settings::instance().network < 0) return localPlay();
-    std::string error, named;
+    std::string error;
     TextId notice = TextId::NetworkFailed;
-    std::unique_ptr<NetDuel> duel = NetworkPlay::openDuel(error, notice, named);
+    std::unique_ptr<NetDuel> duel = NetworkPlay::openDuel(error, notice);
     if (duel) return std::make_unique<NetworkPlay>(*stage, host(), std::move(duel));
     std::fprintf(stderr, "network: %s; playing on this keyboard\n", error.c_str());
-    announcer->announce(announcer->text(notice), named.c_str());
+    const Settings& settings = Settings::instance();
+    if (notice == TextId::NetworkHostNotFound)
+        announcer->announce(announcer->text(notice), settings.host);
+    else
+        announcer->announce(announcer->text(notice), settings.recv_port);
     return localPlay();
 }
 

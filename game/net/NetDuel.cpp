@@ -76,17 +76,24 @@ void NetDuel::close() {
     link.reset();
 }
 
-// A new link for the next duel; when the port cannot be had now, another try after the pause.
-void NetDuel::openLink(double now) {
+// A new link for the next duel; when it cannot be had now (another program took the port
+// meanwhile), that is said once and it is tried again after each pause.
+void NetDuel::openLink(double now, DuelWorld& world) {
     if (!reopens) return;
     std::string error;
     phase = Phase::Waiting;
     waitingShown = helloFrom[0] = helloFrom[1] = false;
-    if (open(host.c_str(), sendPort, recvPort, error)) return;
-    std::fprintf(stderr, "network: %s\n", error.c_str());
+    if (open(host.c_str(), sendPort, recvPort, error)) {
+        reopenFailureTold = false;
+        return;
+    }
     link.reset();
     phase = Phase::Ended;
     endedAt = now;
+    if (reopenFailureTold) return;
+    reopenFailureTold = true;
+    std::fprintf(stderr, "network: %s; trying again every %g s\n", error.c_str(), restartPause);
+    if (failedOpen == TextId::NetworkPortUnusable) world.portNotice(failedOpen, recvPort, sendPort);
 }
 
 void NetDuel::send(const DuelMessage& message) {
@@ -133,7 +140,7 @@ void NetDuel::submitMap(const std::string& mapText) {
 void NetDuel::frame(double now, int ticksDue, DuelWorld& world) {
     if (phase == Phase::Ended) {
         if (now - endedAt < restartPause) return;
-        openLink(now);
+        openLink(now, world);
     }
     if (!link) return;
     // A spectator's past may arrive whole with its end in one frame: all of it is run unseen.

@@ -101,7 +101,7 @@ private:
     };
     static constexpr int hashSlots = 64;
 
-    void openLink(double now);
+    void openLink(double now, DuelWorld& world);
     void send(const DuelMessage& message);
     void takeMessages(double now, DuelWorld& world);
     void take(double now, const DuelMessage& m, DuelWorld& world);
@@ -131,6 +131,7 @@ private:
     std::string host;
     int sendPort = 0, recvPort = 0;
     TextId failedOpen = TextId::NetworkFailed;
+    bool reopenFailureTold = false; // the link for the next duel could not open, and that was said
     std::unique_ptr<DuelLink> link; // none between a duel's end and the next wait
     bool reopens = true;            // a UDP duel awaits the next one
     Phase phase = Phase::Waiting;

@@ -13,14 +13,13 @@
 NetworkPlay::NetworkPlay(Stage& stage, PlayHost& host, std::unique_ptr<NetDuel> duel)
     : stage(stage), host(host), duel(std::move(duel)) {}
 
-std::unique_ptr<NetDuel> NetworkPlay::openDuel(std::string& error, TextId& notice, std::string& named) {
+std::unique_ptr<NetDuel> NetworkPlay::openDuel(std::string& error, TextId& notice) {
     const Settings& settings = Settings::instance();
     // The computer, when asked for, plays this machine's player.
     const int computerSkill = settings.cpu_players > 0 ? settings.cpu_skill : 0;
     auto duel = std::make_unique<NetDuel>(settings.network, settings.network_delay_ms, computerSkill);
     if (duel->open(settings.host, settings.send_port, settings.recv_port, error)) return duel;
     notice = duel->openFailure();
-    named = notice == TextId::NetworkHostNotFound ? settings.host : std::to_string(settings.recv_port);
     return nullptr;
 }
 

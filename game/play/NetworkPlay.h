@@ -24,8 +24,8 @@ public:
     // Plays through `duel` (opened, or not yet: it then only waits).
     NetworkPlay(Stage& stage, PlayHost& host, std::unique_ptr<NetDuel> duel);
     // The duel config.ini asks for, opened; null when it cannot open, with the reason (a line for
-    // standard output), the message bar's notice and the config.ini value it names.
-    static std::unique_ptr<NetDuel> openDuel(std::string& error, TextId& notice, std::string& named);
+    // standard error) and the message bar's notice (NetLink::openFailure).
+    static std::unique_ptr<NetDuel> openDuel(std::string& error, TextId& notice);
     // An online room through config.ini's relay: mode 0 hosts, 1 joins, 2 watches the room `code`
     // (what a player typed); connecting goes on in the frames to come. Null with the reason when
     // the code or relay is not usable.

@@ -1,5 +1,6 @@
 #include "game/net/NetDuel.h"
 #include "game/net/HeadlessDuelWorld.h"
+#include "game/net/UdpSocket.h"
 
 #include "support/FreeUdpPort.h"
 #include "support/LossyRelay.h"
@@ -252,6 +253,31 @@ int timesNoticed(const HeadlessDuelWorld& world, const std::string& text) {
 void playPastARestart(DuelPair& pair) {
     const double from = pair.now();
     ASSERT_TRUE(pair.playUntil([&] { return pair.now() > from + 2 * NetDuel::restartPause; }));
+}
+
+// Another program takes blue's port while blue pauses after a duel: that is said once on the
+// bar, not every try, and blue waits for a new duel once the port is free again.
+TEST(NetDuel, APortTakenBeforeTheNextDuelIsSaidOnceAndTriedUntilItIsFree) {
+    DuelPair pair(false);
+    ASSERT_TRUE(pair.playUntil([&] { return bothPastTick(pair, 60); }));
+    pair.duels[1]->close();
+    pair.pumping[1] = false;
+    ASSERT_TRUE(pair.playUntil([&] { return pair.worlds[0].backAtMenu; }));
+    pair.worlds[0].notices.clear();
+    UdpSocket squatter;
+    std::string error;
+    ASSERT_TRUE(squatter.open(pair.ports[0], error)) << error;
+
+    ASSERT_NO_FATAL_FAILURE(playPastARestart(pair));
+    ASSERT_NO_FATAL_FAILURE(playPastARestart(pair));
+    const std::string told =
+        "Ag acilamadi: UDP portu " + std::to_string(pair.ports[0]) + " kullanilamiyor (recv_port).";
+    EXPECT_EQ(timesNoticed(pair.worlds[0], told), 1) << "said once over several tries";
+    EXPECT_FALSE(pair.worlds[0].noticed("Rakip bekleniyor...")) << "nothing is awaited without the port";
+
+    squatter.close();
+    EXPECT_TRUE(pair.playUntil([&] { return pair.worlds[0].noticed("Rakip bekleniyor..."); }))
+        << "blue waits for a new duel once its port is free";
 }
 
 TEST(NetDuel, TwoCopiesPlayingTheSameSideAreToldOnceAndWaitForTheOtherSide) {
