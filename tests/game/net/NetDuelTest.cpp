@@ -204,12 +204,17 @@ TEST(NetDuel, DifferentWorldsEndTheDuelOnBothSides) {
     }
 }
 
-TEST(NetDuel, APeerThatLeavesEndsTheDuelAndANewOneIsAwaited) {
-    DuelPair pair(false);
+// Red quits a duel under way through its menu; blue is back at its menu.
+void redLeavesMidDuel(DuelPair& pair) {
     ASSERT_TRUE(pair.playUntil([&] { return bothPastTick(pair, 60); }));
     pair.duels[1]->close();
     pair.pumping[1] = false;
     ASSERT_TRUE(pair.playUntil([&] { return pair.worlds[0].backAtMenu; }));
+}
+
+TEST(NetDuel, APeerThatLeavesEndsTheDuelAndANewOneIsAwaited) {
+    DuelPair pair(false);
+    ASSERT_NO_FATAL_FAILURE(redLeavesMidDuel(pair));
     EXPECT_TRUE(pair.worlds[0].noticed("Rakip oyundan cikti."));
     EXPECT_LT(pair.now(), NetLink::defaultSilenceTimeout) << "told by the goodbye, not by the silence";
 
@@ -259,10 +264,7 @@ void playPastARestart(DuelPair& pair) {
 // bar, not every try, and blue waits for a new duel once the port is free again.
 TEST(NetDuel, APortTakenBeforeTheNextDuelIsSaidOnceAndTriedUntilItIsFree) {
     DuelPair pair(false);
-    ASSERT_TRUE(pair.playUntil([&] { return bothPastTick(pair, 60); }));
-    pair.duels[1]->close();
-    pair.pumping[1] = false;
-    ASSERT_TRUE(pair.playUntil([&] { return pair.worlds[0].backAtMenu; }));
+    ASSERT_NO_FATAL_FAILURE(redLeavesMidDuel(pair));
     pair.worlds[0].notices.clear();
     UdpSocket squatter;
     std::string error;
