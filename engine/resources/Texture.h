@@ -40,15 +40,13 @@ public:
     // Where drawing the part `drawn` of the picture (within 0..1) can show anything but zero
     // (black, and clear where it has alpha) when each pixel spans `texelsPerPixel` texels (below
     // 1: magnified): the part of `drawn` that its non-zero texels reach, grown by what mipmaps
-    // and linear filtering spread them and carried across the edges by repeat wrapping. An
-    // empty side (s0 == s1 or t0 == t1) when they reach
-    // none of it; `drawn` itself when the picture is all zero, when its sides are not powers of
-    // two, and for a texture whose image this object did not decode itself (cached, shader,
-    // failed).
+    // and linear filtering spread them and carried across the edges by repeat wrapping. An empty
+    // side (s0 == s1 or t0 == t1) when they reach none of it; `drawn` itself when the picture is
+    // all zero, when its sides are not powers of two, and for a texture whose image this object
+    // did not decode itself (cached, shader, failed).
     Area reachOfNonZero(float texelsPerPixel, const Area& drawn) const;
-    Area reachOfNonZero(float texelsPerPixel) const {
-        return reachOfNonZero(texelsPerPixel, Area());
-    }                                          // all of it
+    // As above, drawing all of the picture.
+    Area reachOfNonZero(float texelsPerPixel) const { return reachOfNonZero(texelsPerPixel, Area()); }
     int width() const { return imageWidth; }   // texels of the decoded image; 0 when not decoded
     int height() const { return imageHeight; } // as width()
 

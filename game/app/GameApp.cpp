@@ -111,10 +111,13 @@ std::unique_ptr<WorldDriver> GameApp::chosenPlay() {
     if (duel) return std::make_unique<NetworkPlay>(*stage, host(), std::move(duel));
     std::fprintf(stderr, "network: %s; playing on this keyboard\n", error.c_str());
     const Settings& settings = Settings::instance();
+    // Each notice has its own argument; an unnamed failure says the reason itself.
     if (notice == TextId::NetworkHostNotFound)
         announcer->announce(announcer->text(notice), settings.host);
-    else
+    else if (notice == TextId::NetworkPortUnusable)
         announcer->announce(announcer->text(notice), settings.recv_port);
+    else
+        announcer->announce(announcer->text(TextId::NetworkFailed), error.c_str());
     return localPlay();
 }
 
